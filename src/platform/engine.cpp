@@ -1,0 +1,62 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+namespace pp {
+
+Engine::Engine() : scene_(std::make_unique<Scene>(*this)) {}
+
+Engine::~Engine() {
+  shutdown();
+  // The scene goes before the systems, so components can still reach them in their last hooks.
+  scene_.reset();
+  // Systems go in the reverse order of their making: a later one may lean on an earlier one.
+  for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
+    systems_.erase(std::type_index(typeid(**it)));
+  }
+}
+
+void Engine::stepSystems(FrameStage stage) {
+  std::vector<EngineSystem*> due;
+  for (EngineSystem* s : systemOrder_) {
+    if (s->stage() == stage) due.push_back(s);
+  }
+  std::stable_sort(due.begin(), due.end(),
+                   [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+  for (EngineSystem* s : due) s->step();
+}
+
+void Engine::frame(double realDelta) {
+  // The order of a frame. Tests and the game's own rules rely on it; change it only here.
+  //  1. The clock moves on: frame time and game clock by the time scale, real clock unscaled.
+  //  2. Input: the backend has already written this frame's touches and keys into input();
+  //     systems of the BeforeStart stage (the UI toolkit's pointer) read it.
+  //  3. Start hooks of components that are active and have not had theirs yet.
+  //  4. Per-frame hooks, in the order the components were created.
+  //  5. AfterUpdate systems (animation players).
+  //  6. Timed sequences, in the order they were started, each up to its next wait.
+  //  7. AfterSequences systems (particles, sound).
+  //  8. Delayed destroys that are due; then every object destroyed this frame gets its
+  //     destruction hooks and its memory is reclaimed.
+  //  9. AfterReclaim systems: physics steps, then the draw list is built. The backend presents
+  //     it after this function returns.
+  clock_.advance(realDelta);
+  stepSystems(FrameStage::BeforeStart);
+  scene_->runStartHooks();
+  scene_->runUpdateHooks();
+  stepSystems(FrameStage::AfterUpdate);
+  sequences_.advance();
+  stepSystems(FrameStage::AfterSequences);
+  scene_->reclaim();
+  stepSystems(FrameStage::AfterReclaim);
+}
+
+void Engine::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  scene_->shutdown();
+  for (EngineSystem* s : systemOrder_) s->onShutdown();
+  sequences_.stopEverything();
+}
+
+}  // namespace pp

@@ -1,0 +1,324 @@
+#include "platform/services/preference_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/services/checksum.h"
+#include "platform/services/json.h"
+
+namespace pp {
+
+namespace {
+
+constexpr std::string_view kMagic = "pieceplay-preferences";
+constexpr int kFormatVersion = 1;
+
+// A damaged file: where (1-based line, 0 for the file as a whole) and what.
+struct ParseError {
+  int line = 0;
+  std::string what;
+};
+
+std::string errnoText(int err) {
+  return std::strerror(err);
+}
+
+// Reads one whole number of type T from the front of `text`, consuming it.
+template <typename T>
+bool takeNumber(std::string_view& text, T& out, int base = 10) {
+  // from_chars would take a leading '-' for signed types only; refuse '+' and spaces outright.
+  if (text.empty() || text.front() == '+' || text.front() == ' ') return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
+  if (ec != std::errc() || end == text.data()) return false;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return true;
+}
+
+bool takeLiteral(std::string_view& text, std::string_view literal) {
+  if (!text.starts_with(literal)) return false;
+  text.remove_prefix(literal.size());
+  return true;
+}
+
+bool parseFile(std::string_view text, std::map<std::string, int, std::less<>>& values,
+               ParseError& error) {
+  if (text.empty()) {
+    error = {0, "the file is empty"};
+    return false;
+  }
+  const std::size_t headerEnd = text.find('\n');
+  if (headerEnd == std::string_view::npos) {
+    error = {1, "the header line is incomplete"};
+    return false;
+  }
+  std::string_view header = text.substr(0, headerEnd);
+  const std::string_view body = text.substr(headerEnd + 1);
+
+  int version = 0;
+  std::uint32_t checksum = 0;
+  std::size_t bytes = 0;
+  if (!takeLiteral(header, kMagic) || !takeLiteral(header, " ") || !takeNumber(header, version)) {
+    error = {1, "not a preference file header"};
+    return false;
+  }
+  if (version != kFormatVersion) {
+    error = {1, "unknown format version " + std::to_string(version)};
+    return false;
+  }
+  if (!takeLiteral(header, " crc32=") || header.size() < 8) {
+    error = {1, "the header has no checksum"};
+    return false;
+  }
+  std::string_view hex = header.substr(0, 8);
+  header.remove_prefix(8);
+  if (!takeNumber(hex, checksum, 16) || !hex.empty()) {
+    error = {1, "the header has no checksum"};
+    return false;
+  }
+  if (!takeLiteral(header, " bytes=") || !takeNumber(header, bytes) || !header.empty()) {
+    error = {1, "the header has no length"};
+    return false;
+  }
+  if (bytes != body.size()) {
+    error = {0, "the body has " + std::to_string(body.size()) + " bytes, the header says " +
+                    std::to_string(bytes)};
+    return false;
+  }
+  if (crc32(body) != checksum) {
+    error = {0, "the checksum does not match"};
+    return false;
+  }
+
+  // The checksum matched, so what follows only fails for a file that was written wrongly, not
+  // damaged afterwards; check every line all the same rather than trust it.
+  std::map<std::string, int, std::less<>> parsed;
+  std::string_view rest = body;
+  int line = 1;
+  while (!rest.empty()) {
+    ++line;
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos) {
+      error = {line, "the last line has no end"};
+      return false;
+    }
+    const std::string_view entry = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string_view::npos) {
+      error = {line, "a line without '='"};
+      return false;
+    }
+    const std::string_view key = entry.substr(0, eq);
+    std::string_view valueText = entry.substr(eq + 1);
+    int value = 0;
+    if (!PreferenceStore::isValidKey(key)) {
+      error = {line, "invalid key " + jsonString(key)};
+      return false;
+    }
+    if (!takeNumber(valueText, value) || !valueText.empty()) {
+      error = {line, "the value " + jsonString(entry.substr(eq + 1)) + " is not an integer"};
+      return false;
+    }
+    if (!parsed.emplace(key, value).second) {
+      error = {line, "the key " + jsonString(key) + " appears twice"};
+      return false;
+    }
+  }
+  values = std::move(parsed);
+  return true;
+}
+
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PreferenceStore::parse(std::string_view text, std::map<std::string, int, std::less<>>& values,
+                            std::string& error) {
+  ParseError e;
+  if (parseFile(text, values, e)) return true;
+  error = e.line > 0 ? "line " + std::to_string(e.line) + ": " + e.what : e.what;
+  return false;
+}
+
+bool PreferenceStore::isValidKey(std::string_view key) {
+  if (key.empty() || key.size() > kMaxKeyLength) return false;
+  for (char ch : key) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '=' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file, EngineLog& log)
+    : path_(std::move(file)), log_(log) {
+  load();
+}
+
+void PreferenceStore::load() {
+  const std::string name = path_.string();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // No file yet is the normal first launch: nothing to say.
+    if (errno != ENOENT) {
+      log_.warning(name + ": cannot read the preferences (" + errnoText(errno) +
+                   "); using the defaults");
+      dirty_ = true;
+    }
+    return;
+  }
+  std::string text;
+  std::string problem;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    problem = errnoText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = "not a regular file";
+  } else {
+    char buffer[4096];
+    while (text.size() <= kMaxFileBytes) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        problem = errnoText(errno);
+        break;
+      }
+      if (n == 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (!problem.empty()) {
+    log_.warning(name + ": cannot read the preferences (" + problem + "); using the defaults");
+    dirty_ = true;
+    return;
+  }
+  ParseError error;
+  if (text.size() > kMaxFileBytes) {
+    error = {0, "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes"};
+  } else if (parseFile(text, values_, error)) {
+    return;
+  }
+  values_.clear();
+  const std::string where = error.line > 0 ? name + ":" + std::to_string(error.line) : name;
+  log_.warning(where + ": damaged preference file, using the defaults (" + error.what + ")");
+  // The damaged file goes at the next flush even if no value changes before it.
+  dirty_ = true;
+}
+
+int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+bool PreferenceStore::setInt(std::string_view key, int value) {
+  if (!isValidKey(key)) {
+    log_.warning(path_.string() + ": refused to store the preference key " + jsonString(key) +
+                 " (keys are 1 to " + std::to_string(kMaxKeyLength) +
+                 " bytes without '=' or control characters)");
+    return false;
+  }
+  auto [it, inserted] = values_.try_emplace(std::string(key), value);
+  if (inserted || it->second != value) {
+    it->second = value;
+    dirty_ = true;
+  }
+  if (writeListener_) writeListener_(key, value);
+  return true;
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const {
+  return values_.contains(key);
+}
+
+bool PreferenceStore::deleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return false;
+  values_.erase(it);
+  dirty_ = true;
+  return true;
+}
+
+std::string PreferenceStore::serialize(const std::map<std::string, int, std::less<>>& values) {
+  std::string body;
+  for (const auto& [key, value] : values) {
+    body += key;
+    body += '=';
+    body += std::to_string(value);
+    body += '\n';
+  }
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(crc32(body)));
+  std::string text = std::string(kMagic) + " " + std::to_string(kFormatVersion) + " crc32=" + hex +
+                     " bytes=" + std::to_string(body.size()) + "\n";
+  return text + body;
+}
+
+bool PreferenceStore::flush() {
+  if (!dirty_) return true;
+  std::string error;
+  if (!writeFile(serialize(values_), error)) {
+    log_.warning(path_.string() + ": could not save the preferences (" + error + ")");
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+bool PreferenceStore::writeFile(const std::string& text, std::string& error) {
+  const std::string name = path_.string();
+  const std::string temp = name + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "create " + temp + ": " + errnoText(errno);
+    return false;
+  }
+  bool ok = writeAll(fd, text);
+  if (!ok) error = "write " + temp + ": " + errnoText(errno);
+  // The data must be on disk before the rename makes it the real file, or a power cut could
+  // leave the new name pointing at an empty file.
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = "sync " + temp + ": " + errnoText(errno);
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = "close " + temp + ": " + errnoText(errno);
+  }
+  if (ok && ::rename(temp.c_str(), name.c_str()) != 0) {
+    ok = false;
+    error = "rename " + temp + ": " + errnoText(errno);
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable. The values are already in place, so a folder that cannot
+  // be synced is worth a note but not a failed flush.
+  std::filesystem::path folder = path_.parent_path();
+  if (folder.empty()) folder = ".";
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0 || (::fsync(dirFd) != 0 && errno != EINVAL)) {
+    log_.warning(folder.string() + ": could not sync the folder after saving the preferences (" +
+                 errnoText(errno) + ")");
+  }
+  if (dirFd >= 0) ::close(dirFd);
+  return true;
+}
+
+}  // namespace pp

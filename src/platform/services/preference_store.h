@@ -1,0 +1,85 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/engine_log.h"
+
+namespace pp {
+
+// The file is one header line, "pieceplay-preferences 1 crc32=<hex> bytes=<n>" (both over the
+// body), then one "key=value" line per key in key order. Anything that does not check out in every
+// byte is dropped whole with one warning and replaced by the next flush. A flush writes a temporary
+// file beside the real one, syncs it and renames it over the real one, so a crash leaves the old
+// or the new file, never a mix. One process owns the file at a time.
+
+/// Integers by string key, kept in one text file in the user's data folder.
+class PreferenceStore {
+ public:
+  /// Called after every accepted setInt with the key and the value (the headless trace records it).
+  using WriteListener = std::function<void(std::string_view key, int value)>;
+
+  /// Name of the preference file inside the data folder.
+  static constexpr std::string_view kFileName = "preferences.txt";
+  /// Keys longer than this many bytes are refused.
+  static constexpr std::size_t kMaxKeyLength = 256;
+  /// Files larger than this many bytes are treated as damaged rather than read.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
+  /// The preference file inside a data folder.
+  static std::filesystem::path fileIn(const std::filesystem::path& dataFolder) {
+    return dataFolder / kFileName;
+  }
+  /// True when the key can be stored: 1 to kMaxKeyLength bytes, no '=', no control characters.
+  static bool isValidKey(std::string_view key);
+
+  /// Opens the store on `file` and reads it at once; a missing file is silent, a damaged or
+  /// unreadable one gives one warning in `log`. The log must outlive the store.
+  PreferenceStore(std::filesystem::path file, EngineLog& log);
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  /// The integer stored under `key`, or `defaultValue` when there is none (or the key is invalid).
+  int getInt(std::string_view key, int defaultValue) const;
+  /// Stores `value` under `key` in memory until the next flush; false, with a warning, for an
+  /// invalid key (nothing is stored then).
+  bool setInt(std::string_view key, int value);
+  /// True when a value is stored under `key`.
+  bool hasKey(std::string_view key) const;
+  /// Removes `key`; true when it was there.
+  bool deleteKey(std::string_view key);
+
+  /// Writes every value to disk atomically when something changed since the last successful flush
+  /// (or the file on disk was damaged). True when the file now holds the values; false, with a
+  /// warning, when writing failed, and the next flush tries again.
+  bool flush();
+  /// True when the values in memory differ from the file on disk.
+  bool dirty() const { return dirty_; }
+
+  /// The file this store reads and writes.
+  const std::filesystem::path& path() const { return path_; }
+  /// Every stored value by key, in key order.
+  const std::map<std::string, int, std::less<>>& values() const { return values_; }
+  /// Sets (or with an empty function clears) the listener told of every accepted setInt.
+  void setWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
+
+  /// The file text that holds `values` (header and body); what flush writes.
+  static std::string serialize(const std::map<std::string, int, std::less<>>& values);
+  /// Reads file text into `values`; on damage false, `values` untouched, `error` "line N: what".
+  static bool parse(std::string_view text, std::map<std::string, int, std::less<>>& values,
+                    std::string& error);
+
+ private:
+  void load();
+  bool writeFile(const std::string& text, std::string& error);
+
+  std::filesystem::path path_;
+  EngineLog& log_;
+  std::map<std::string, int, std::less<>> values_;
+  WriteListener writeListener_;
+  bool dirty_ = false;
+};
+
+}  // namespace pp
