@@ -29,6 +29,24 @@ SceneObject& Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* pare
   return o;
 }
 
+void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> objects) {
+  std::vector<SceneObject*> placed;
+  for (auto& o : objects) {
+    SceneObject& ref = *o;
+    ref.parent_ = nullptr;
+    roots_.push_back(std::move(o));
+    ref.transform().invalidate();
+    ref.walk([](SceneObject& x) {
+      x.inTree_ = true;
+      x.activeInScene_ = false;
+    });
+    placed.push_back(&ref);
+  }
+  for (SceneObject* o : placed) {
+    if (o->alive()) o->refreshActive(true);
+  }
+}
+
 void Scene::enterTree(SceneObject& o) {
   // Mark the whole subtree first, so hooks that look around see the tree complete.
   o.walk([](SceneObject& x) {

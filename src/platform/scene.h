@@ -33,6 +33,9 @@ class Scene {
   /// Puts a detached object (with its subtree) into the tree under parent, keeping its local
   /// placement, and wakes what is now active.
   SceneObject& adopt(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
+  /// Puts several detached objects at the scene root, then wakes them, so that no creation hook
+  /// runs before all of them stand in the tree (the scene file's objects find each other).
+  void adoptAll(std::vector<std::unique_ptr<SceneObject>> objects);
 
   /// Copies original with its whole subtree, components and field values, at a world position
   /// and rotation, under parent (null: the scene root). References that point inside the

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core_fixture.h"
+#include "platform/core_fixture.h"
 
 namespace pp {
 namespace {

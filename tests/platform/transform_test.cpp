@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "core_fixture.h"
+#include "platform/core_fixture.h"
 
 namespace pp {
 namespace {

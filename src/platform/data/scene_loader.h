@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace pp {
+
+/// What a data file gave: its top-level objects, built outside the scene, or the list of
+/// problems, each "file:line: what is wrong". Never half of both: on any error there are no
+/// objects.
+struct LoadedFile {
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  std::vector<std::string> errors;
+  bool ok() const { return errors.empty(); }
+};
+
+/// The version of the data format this build reads.
+inline constexpr int kSceneFormatVersion = 1;
+
+/// Reads scene and template files: a versioned YAML tree of objects with their components and
+/// field values, read through each component class's field table. The format is described in
+/// `assets/README-format.md`.
+class SceneLoader {
+ public:
+  explicit SceneLoader(Engine& engine) : engine_(engine) {}
+
+  /// Loads a file by its path under the asset folder.
+  LoadedFile loadFile(std::string_view assetPath);
+  /// Loads text as if it were the named file (includes are still read from the asset folder).
+  LoadedFile loadText(std::string_view text, std::string_view fileName);
+
+ private:
+  Engine& engine_;
+};
+
+/// Loads a scene file and puts its objects into the engine's scene, all or nothing. Returns the
+/// problems found; the scene is untouched when there are any.
+std::vector<std::string> loadScene(Engine& engine, std::string_view assetPath);
+
+}  // namespace pp
