@@ -1,39 +1,94 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "backend/headless/headless_runner.h"
+#include "backend/headless/trace_writer.h"
+#include "platform/data/asset_catalog.h"
+#include "platform/data/scene_loader.h"
 #include "platform/engine.h"
+#include "platform/services/data_folder.h"
+#include "platform/services/services.h"
 
 namespace pp::app {
 
+namespace {
+
+int fail(const std::string& message, int code) {
+  std::fprintf(stderr, "pieceplay: %s\n", message.c_str());
+  return code;
+}
+
+}  // namespace
+
 int runApp(const std::vector<std::string>& args) {
   ParseResult parsed = parseOptions(args);
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "pieceplay: %s\n", parsed.error.c_str());
-    return 2;
-  }
+  if (!parsed.error.empty()) return fail(parsed.error, 2);
   const Options& o = parsed.options;
   if (o.help) {
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
+  if (!o.headless && !o.validate)
+    return fail("the window backend is not built yet; use --headless", 2);
+
   Engine engine;
   if (o.seeded) engine.random().seed(o.seed);
-  if (!o.headless) {
-    // The window backend joins with the SDL layer; until then only headless runs exist.
-    std::fprintf(stderr, "pieceplay: the window backend is not built yet; use --headless\n");
-    return 2;
+  engine.input().screenWidth = o.width;
+  engine.input().screenHeight = o.height;
+  if (!o.assets.empty()) engine.system<AssetCatalog>().setRoot(o.assets);
+  registerGameComponents(engine.components());
+
+  std::unique_ptr<headless::TraceWriter> trace;
+  if (!o.trace.empty()) {
+    trace = std::make_unique<headless::TraceWriter>(engine, o.trace);
+    if (!trace->ok()) return fail(trace->error(), 2);
   }
+  std::filesystem::path data = dataFolderFromEnvironment(o.dataDir);
+  if (data.empty()) return fail("no folder for the preferences: give --data-dir", 2);
+  if (std::string problem = engine.system<Services>().configure(data); !problem.empty())
+    return fail(problem, 2);
+
+  if (o.validate) return validateGame(engine, o.scene);
+
+  // The script is read whole before anything runs, so a bad line stops the run at once.
+  std::optional<headless::Script> script;
+  if (!o.script.empty()) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) return fail(o.script + ": cannot read the script", 2);
+    std::stringstream text;
+    text << in.rdbuf();
+    script = headless::parseScript(text.str(), o.script);
+    if (!script->ok()) return fail(script->error, 2);
+  }
+
+  if (std::string problem = startGame(engine, o); !problem.empty()) return fail(problem, 1);
+
   headless::RunSettings rs;
   rs.fps = o.fps;
   rs.frames = o.frames;
   rs.seconds = o.seconds;
-  if (rs.frames < 0 && rs.seconds < 0) rs.frames = 600;  // a bounded default: ten seconds
-  std::int64_t n = headless::run(engine, rs);
+  if (rs.frames < 0 && rs.seconds < 0 && !script)
+    rs.frames = 600;  // a bounded default: ten seconds
+  headless::RunOutcome outcome =
+      headless::run(engine, rs, script ? &*script : nullptr, gameRunHooks(engine));
+  if (outcome.exitCode == 0 && !o.screenshot.empty()) {
+    if (auto shot = gameRunHooks(engine).screenshot) {
+      if (std::string problem = shot(o.screenshot); !problem.empty())
+        outcome = {outcome.frames, 1, problem};
+    } else {
+      outcome = {outcome.frames, 1, o.screenshot + ": this run cannot take screenshots"};
+    }
+  }
+  engine.log().info("headless run finished after " + std::to_string(outcome.frames) + " frames");
   engine.shutdown();
-  engine.log().info("headless run finished after " + std::to_string(n) + " frames");
+  if (outcome.exitCode != 0) return fail(outcome.message, outcome.exitCode);
   return 0;
 }
 

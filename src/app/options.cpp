@@ -2,84 +2,204 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 namespace pp::app {
 
 namespace {
 
-template <class T>
-bool parseNumber(const std::string& s, T& out) {
-  if (s.empty()) return false;
-  if constexpr (std::is_floating_point_v<T>) {
-    try {
-      std::size_t used = 0;
-      double v = std::stod(s, &used);
-      if (used != s.size() || !std::isfinite(v)) return false;
-      out = static_cast<T>(v);
-      return true;
-    } catch (...) {
-      return false;
-    }
-  } else {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-  }
+bool parseInt(const std::string& s, long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseDouble(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+struct Option {
+  const char* name;
+  const char* arg;  // null: a switch
+  const char* help;
+  // Takes the argument; returns what is wrong with it, or an empty string.
+  std::function<std::string(Options&, const std::string&)> take;
+};
+
+const std::vector<Option>& table() {
+  static const std::vector<Option> t = {
+      {"--help", nullptr, "print this text and exit",
+       [](Options& o, const std::string&) {
+         o.help = true;
+         return std::string();
+       }},
+      {"--headless", nullptr, "run without a window or sound, at a fixed frame step",
+       [](Options& o, const std::string&) {
+         o.headless = true;
+         return std::string();
+       }},
+      {"--frames", "N", "headless: stop after N frames",
+       [](Options& o, const std::string& v) {
+         return parseInt(v, o.frames) && o.frames >= 0 ? std::string()
+                                                       : "'" + v + "' is not a frame count";
+       }},
+      {"--seconds", "S", "headless: stop after S seconds of game clock",
+       [](Options& o, const std::string& v) {
+         return parseDouble(v, o.seconds) && o.seconds >= 0
+                    ? std::string()
+                    : "'" + v + "' is not a number of seconds";
+       }},
+      {"--fps", "N", "headless: frames per second of game clock (default 60)",
+       [](Options& o, const std::string& v) {
+         long long n;
+         if (!parseInt(v, n) || n < 1 || n > 1000)
+           return "'" + v + "' is not a frame rate from 1 to 1000";
+         o.fps = static_cast<int>(n);
+         return std::string();
+       }},
+      {"--seed", "N", "seed every random source (repeatable runs)",
+       [](Options& o, const std::string& v) {
+         auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+         o.seeded = true;
+         return !v.empty() && ec == std::errc() && p == v.data() + v.size()
+                    ? std::string()
+                    : "'" + v + "' is not a seed (a whole number)";
+       }},
+      {"--script", "FILE", "headless: play the touches of a script (see README)",
+       [](Options& o, const std::string& v) {
+         o.script = v;
+         return std::string();
+       }},
+      {"--trace", "FILE", "write what happens as JSON lines",
+       [](Options& o, const std::string& v) {
+         o.trace = v;
+         return std::string();
+       }},
+      {"--screenshot", "FILE", "headless: write the last frame as PNG",
+       [](Options& o, const std::string& v) {
+         o.screenshot = v;
+         return std::string();
+       }},
+      {"--data-dir", "DIR", "keep preferences and statistics in DIR",
+       [](Options& o, const std::string& v) {
+         o.dataDir = v;
+         return std::string();
+       }},
+      {"--assets", "DIR", "load the game's data from DIR",
+       [](Options& o, const std::string& v) {
+         o.assets = v;
+         return std::string();
+       }},
+      {"--scene", "FILE", "the scene file under the data folder (default scenes/game.yaml)",
+       [](Options& o, const std::string& v) {
+         o.scene = v;
+         return std::string();
+       }},
+      {"--validate", nullptr,
+       "load the whole game, check its content and exit (1 if anything is wrong)",
+       [](Options& o, const std::string&) {
+         o.validate = true;
+         return std::string();
+       }},
+      {"--edition", "full|free", "the edition to play (overrides the scene's)",
+       [](Options& o, const std::string& v) {
+         if (v != "full" && v != "free") return "'" + v + "' is not an edition (full or free)";
+         o.edition = v;
+         return std::string();
+       }},
+      {"--skip-puzzle", nullptr, "development: levels start with their tap-action half",
+       [](Options& o, const std::string&) {
+         o.skipPuzzle = true;
+         return std::string();
+       }},
+      {"--always-ads", nullptr, "development: try an advert at every chance",
+       [](Options& o, const std::string&) {
+         o.alwaysAds = true;
+         return std::string();
+       }},
+      {"--debug-console", nullptr, "development: keep the debug console on screen",
+       [](Options& o, const std::string&) {
+         o.debugConsole = true;
+         return std::string();
+       }},
+      {"--size", "WxH", "window or screen size in pixels (default 1280x720)",
+       [](Options& o, const std::string& v) {
+         auto x = v.find('x');
+         long long w, h;
+         if (x == std::string::npos || !parseInt(v.substr(0, x), w) ||
+             !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
+           return "'" + v + "' is not a size like 1280x720";
+         o.width = static_cast<int>(w);
+         o.height = static_cast<int>(h);
+         return std::string();
+       }},
+      {"--fullscreen", nullptr, "fill the screen",
+       [](Options& o, const std::string&) {
+         o.fullscreen = true;
+         return std::string();
+       }},
+      {"--renderer", "auto|gpu|software", "how the window draws (default auto)",
+       [](Options& o, const std::string& v) {
+         if (v != "auto" && v != "gpu" && v != "software")
+           return "'" + v + "' is not a renderer (auto, gpu or software)";
+         o.renderer = v;
+         return std::string();
+       }},
+      {"--mute", nullptr, "play no sound",
+       [](Options& o, const std::string&) {
+         o.mute = true;
+         return std::string();
+       }},
+      {"--level-file", "FILE", "development: play the level in FILE",
+       [](Options& o, const std::string& v) {
+         o.levelFile = v;
+         return std::string();
+       }},
+  };
+  return t;
 }
 
 }  // namespace
 
 std::string usage() {
-  return "Piece & Play - a touch puzzle game for small children\n"
-         "\n"
-         "Usage: pieceplay [options]\n"
-         "\n"
-         "  --help             print this text and exit\n"
-         "  --headless         run without a window or sound, at a fixed frame step\n"
-         "  --frames N         headless: stop after N frames\n"
-         "  --seconds S        headless: stop after S seconds of game clock\n"
-         "  --fps N            headless: frames per second of game clock (default 60)\n"
-         "  --seed N           seed every random source (repeatable runs)\n";
+  std::string s =
+      "Piece & Play - a touch puzzle game for small children\n"
+      "\n"
+      "Usage: pieceplay [options]\n"
+      "\n";
+  for (const Option& o : table()) {
+    std::string left = std::string("  ") + o.name + (o.arg ? std::string(" ") + o.arg : "");
+    if (left.size() < 28)
+      left.resize(28, ' ');
+    else
+      left += "  ";
+    s += left + o.help + "\n";
+  }
+  return s;
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
   ParseResult r;
-  Options& o = r.options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](const char* what) -> const std::string* {
-      if (i + 1 >= args.size()) {
-        r.error = a + ": missing " + what;
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    auto bad = [&](const std::string& v, const char* what) {
-      r.error = a + ": '" + v + "' is not " + what;
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--frames") {
-      const std::string* v = value("a frame count");
-      if (!v) return r;
-      if (!parseNumber(*v, o.frames) || o.frames < 0) return bad(*v, "a frame count"), r;
-    } else if (a == "--seconds") {
-      const std::string* v = value("a number of seconds");
-      if (!v) return r;
-      if (!parseNumber(*v, o.seconds) || o.seconds < 0) return bad(*v, "a number of seconds"), r;
-    } else if (a == "--fps") {
-      const std::string* v = value("a frame rate");
-      if (!v) return r;
-      if (!parseNumber(*v, o.fps) || o.fps <= 0 || o.fps > 1000)
-        return bad(*v, "a frame rate from 1 to 1000"), r;
-    } else if (a == "--seed") {
-      const std::string* v = value("a seed");
-      if (!v) return r;
-      if (!parseNumber(*v, o.seed)) return bad(*v, "a seed (a whole number)"), r;
-      o.seeded = true;
-    } else {
+    const Option* found = nullptr;
+    for (const Option& o : table()) {
+      if (a == o.name || (a == "-h" && std::string(o.name) == "--help")) found = &o;
+    }
+    if (!found) {
       r.error = "unknown option: " + a + " (see --help)";
+      return r;
+    }
+    std::string value;
+    if (found->arg) {
+      if (i + 1 >= args.size()) {
+        r.error = a + ": missing " + found->arg;
+        return r;
+      }
+      value = args[++i];
+    }
+    if (std::string problem = found->take(r.options, value); !problem.empty()) {
+      r.error = a + ": " + problem;
       return r;
     }
   }

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,22 @@ struct Options {
   int fps = 60;           // headless: frames per second of clock
   unsigned long long seed = 0;
   bool seeded = false;
+  std::string script;      // headless: play this script of touches
+  std::string trace;       // write the trace (JSON lines) here
+  std::string screenshot;  // headless: write the last frame as PNG here
+  std::string dataDir;     // preferences and statistics here instead of the user's folder
+  std::string assets;      // the game's data folder instead of the build's assets/
+  std::string scene = "scenes/game.yaml";  // the scene file, under the data folder
+  bool validate = false;                   // load everything, check the content, exit
+  std::string edition;                     // "full" or "free": overrides the scene's edition
+  bool skipPuzzle = false;
+  bool alwaysAds = false;
+  bool debugConsole = false;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::string renderer = "auto";  // auto, gpu or software
+  bool mute = false;
+  std::string levelFile;  // development: play this level file instead of the game's
 };
 
 /// Parsed options, or an error message naming the bad argument.

@@ -12,7 +12,8 @@ Engine::~Engine() {
   scene_.reset();
   // Systems go in the reverse order of their making: a later one may lean on an earlier one.
   for (auto it = systemOrder_.rbegin(); it != systemOrder_.rend(); ++it) {
-    systems_.erase(std::type_index(typeid(**it)));
+    const EngineSystem& sys = **it;
+    systems_.erase(std::type_index(typeid(sys)));
   }
 }
 

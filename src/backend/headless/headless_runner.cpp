@@ -2,21 +2,70 @@
 
 namespace pp::headless {
 
-std::int64_t run(Engine& engine, const RunSettings& settings,
-                 const std::function<void(Engine&)>& beforeFrame,
-                 const std::function<bool(Engine&)>& afterFrame) {
+namespace {
+
+pp::TouchPhase toEngine(TouchPhase p) {
+  switch (p) {
+    case TouchPhase::Began:
+      return pp::TouchPhase::Began;
+    case TouchPhase::Moved:
+      return pp::TouchPhase::Moved;
+    case TouchPhase::Stationary:
+      return pp::TouchPhase::Stationary;
+    case TouchPhase::Ended:
+      return pp::TouchPhase::Ended;
+    case TouchPhase::Cancelled:
+      return pp::TouchPhase::Cancelled;
+  }
+  return pp::TouchPhase::Began;
+}
+
+}  // namespace
+
+RunOutcome run(Engine& engine, const RunSettings& settings, const Script* script,
+               const RunHooks& hooks, const std::function<bool(Engine&)>& afterFrame) {
   const double step = 1.0 / (settings.fps > 0 ? settings.fps : 60);
-  std::int64_t n = 0;
+  std::optional<ScriptPlayer> player;
+  if (script) player.emplace(*script, step);
+  RunOutcome out;
   while (!engine.quitRequested()) {
-    if (settings.frames >= 0 && n >= settings.frames) break;
+    if (settings.frames >= 0 && out.frames >= settings.frames) break;
     // Stop once the clock has covered the asked time; the half step absorbs rounding.
     if (settings.seconds >= 0 && engine.clock().gameTime() + step * 0.5 >= settings.seconds) break;
-    if (beforeFrame) beforeFrame(engine);
+    std::vector<std::string> shots;
+    if (player) {
+      FrameContext ctx;
+      ctx.screenHeight = engine.input().screenHeight;
+      ctx.resolveObject = hooks.resolveObject;
+      ctx.currentState = hooks.currentState;
+      FrameInput in = player->next(ctx);
+      if (in.error) {
+        out.exitCode = in.error->exitCode;
+        out.message = in.error->message;
+        return out;
+      }
+      if (in.quit || in.finished) break;
+      Input& input = engine.input();
+      input.touches.clear();
+      for (const Touch& t : in.touches)
+        input.touches.push_back({t.id, {t.x, t.y}, toEngine(t.phase)});
+      input.backKeyDown = in.backDown;
+      shots = std::move(in.screenshots);
+    }
     engine.frame(step);
-    ++n;
+    ++out.frames;
+    for (const std::string& file : shots) {
+      std::string problem =
+          hooks.screenshot ? hooks.screenshot(file) : file + ": this run cannot take screenshots";
+      if (!problem.empty()) {
+        out.exitCode = 1;
+        out.message = problem;
+        return out;
+      }
+    }
     if (afterFrame && !afterFrame(engine)) break;
   }
-  return n;
+  return out;
 }
 
 }  // namespace pp::headless

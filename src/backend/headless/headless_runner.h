@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "backend/headless/script.h"
 #include "platform/engine.h"
 
 namespace pp::headless {
@@ -13,11 +16,25 @@ struct RunSettings {
   double seconds = -1;       // stop after this much game clock (-1: no limit)
 };
 
-/// Runs frames of a fixed step until a limit is reached or the game asks to quit. beforeFrame
-/// (if set) fills the input of each frame; afterFrame (if set) sees each finished frame and may
-/// return false to stop. Returns the number of frames run.
-std::int64_t run(Engine& engine, const RunSettings& settings,
-                 const std::function<void(Engine&)>& beforeFrame = {},
-                 const std::function<bool(Engine&)>& afterFrame = {});
+/// What a scripted run asks of the game beyond the engine: where a named object is on screen,
+/// which screen state is current, and how to write a screenshot (an empty string when it worked).
+struct RunHooks {
+  ObjectResolver resolveObject;
+  StateQuery currentState;
+  std::function<std::string(const std::string& file)> screenshot;
+};
+
+/// How a run ended.
+struct RunOutcome {
+  std::int64_t frames = 0;
+  int exitCode = 0;
+  std::string message;  // why a script failed
+};
+
+/// Runs frames of a fixed step until a limit is reached, the script ends or the game asks to
+/// quit. With a script, its touches and keys are the input of each frame. afterFrame (if set)
+/// sees each finished frame and may return false to stop.
+RunOutcome run(Engine& engine, const RunSettings& settings, const Script* script = nullptr,
+               const RunHooks& hooks = {}, const std::function<bool(Engine&)>& afterFrame = {});
 
 }  // namespace pp::headless

@@ -171,6 +171,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, EngineLog& log)
 }
 
 void PreferenceStore::load() {
+  if (path_.empty()) return;  // a store kept in memory only
   const std::string name = path_.string();
   const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -270,6 +271,10 @@ std::string PreferenceStore::serialize(const std::map<std::string, int, std::les
 }
 
 bool PreferenceStore::flush() {
+  if (path_.empty()) {
+    dirty_ = false;
+    return true;
+  }
   if (!dirty_) return true;
   std::string error;
   if (!writeFile(serialize(values_), error)) {

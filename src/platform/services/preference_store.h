@@ -35,7 +35,7 @@ class PreferenceStore {
   /// True when the key can be stored: 1 to kMaxKeyLength bytes, no '=', no control characters.
   static bool isValidKey(std::string_view key);
 
-  /// Opens the store on `file` and reads it at once; a missing file is silent, a damaged or
+  /// Opens the store on `file` (an empty path: a store in memory only) and reads it at once; a missing file is silent, a damaged or
   /// unreadable one gives one warning in `log`. The log must outlive the store.
   PreferenceStore(std::filesystem::path file, EngineLog& log);
   PreferenceStore(const PreferenceStore&) = delete;
