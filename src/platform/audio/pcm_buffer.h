@@ -1,0 +1,64 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Sound as the mixers see it: plain float frames, nothing tied to a device. Both the headless and
+// the SDL mixer take clips in this shape, whether they came from a WAV file or from a recipe.
+
+namespace pp::audio {
+
+/// The rate every clip is made at unless a caller asks otherwise, in frames per second.
+inline constexpr int kDefaultSampleRate = 44100;
+
+/// A clip in memory: interleaved float samples in [-1, 1], one or two channels.
+struct PcmBuffer {
+  /// Frames per second.
+  int sampleRate = kDefaultSampleRate;
+  /// 1 (mono) or 2 (stereo, left first).
+  int channels = 1;
+  /// frameCount() * channels samples, frame after frame.
+  std::vector<float> samples;
+
+  /// Number of frames (one sample per channel each).
+  std::size_t frameCount() const {
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
+  /// Length in seconds; 0 for an empty buffer.
+  double lengthSeconds() const {
+    return sampleRate > 0 ? static_cast<double>(frameCount()) / sampleRate : 0.0;
+  }
+  /// One sample; frame < frameCount() and channel < channels.
+  float sample(std::size_t frame, int channel = 0) const {
+    return samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+  }
+};
+
+/// What a loader gives back: the value, or a message of the form "file:line: what is wrong".
+template <typename T>
+struct Loaded {
+  /// The result; empty when loading failed.
+  std::optional<T> value;
+  /// Why loading failed; empty on success.
+  std::string error;
+
+  /// True when value holds the result.
+  bool ok() const { return value.has_value(); }
+  /// A failed result carrying message.
+  static Loaded failure(std::string message) { return Loaded{std::nullopt, std::move(message)}; }
+  /// A successful result.
+  static Loaded success(T v) { return Loaded{std::move(v), {}}; }
+};
+
+/// Outcome of an action that yields nothing but may fail: empty error means it worked.
+struct Status {
+  /// Why it failed; empty on success.
+  std::string error;
+
+  /// True when nothing went wrong.
+  bool ok() const { return error.empty(); }
+};
+
+}  // namespace pp::audio
