@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libglm-dev libbox2d-dev libyaml-cpp-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
-  fontconfig fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
+  fontconfig libfontconfig-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "test" ]; then
   packages+=(xvfb xauth clang libclang-rt-14-dev)
 fi

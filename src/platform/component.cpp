@@ -18,6 +18,12 @@ Engine& Component::engine() const {
   return object_->scene().engine();
 }
 
+void Component::setEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  if (object_) object_->scene().noteChange();
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && alive() && object_ && object_->activeInScene();
 }

@@ -40,7 +40,7 @@ class Component {
 
   /// Whether the per-frame hook runs (while the object is active in the scene too).
   bool enabled() const { return enabled_; }
-  void setEnabled(bool e) { enabled_ = e; }
+  void setEnabled(bool e);
   /// Enabled and on an object active in the scene.
   bool isActiveAndEnabled() const;
   /// False from the moment the component or its object is destroyed.

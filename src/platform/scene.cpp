@@ -153,6 +153,7 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& o) {
 }
 
 void Scene::markDead(SceneObject& o) {
+  noteChange();
   o.anchor_.kill();
   o.activeInScene_ = false;
   for (auto& c : o.components_) {
@@ -183,6 +184,7 @@ void Scene::destroy(SceneObject& object, double delaySeconds) {
 
 void Scene::destroy(Component& component) {
   if (!component.alive()) return;
+  noteChange();
   component.anchor_.kill();
   engine_.sequences().stopAll(component);
   auto& list = component.object_->components_;

@@ -72,6 +72,11 @@ class Scene {
   }
   /// Number of live objects in the tree.
   std::size_t objectCount() const;
+  /// Grows whenever something moves, shows, hides, is enabled, disabled, added or destroyed:
+  /// systems that mirror the scene (physics) skip their refresh while it stands still.
+  std::uint64_t changeCount() const { return changes_; }
+  /// Records a change (the tree and components call it).
+  void noteChange() { ++changes_; }
 
   /// Frame step: start hooks of components that have not had theirs.
   void runStartHooks();
@@ -106,6 +111,7 @@ class Scene {
   std::vector<std::unique_ptr<Component>> deadComponents_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t copyPass_ = 0;
+  std::uint64_t changes_ = 0;
   bool shuttingDown_ = false;
 };
 

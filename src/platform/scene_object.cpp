@@ -13,6 +13,7 @@ SceneObject::~SceneObject() = default;
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  scene_.noteChange();
   if (inTree_) refreshActive(parent_ ? parent_->activeInScene_ : true);
 }
 
@@ -35,6 +36,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
   c.object_ = this;
   c.serial_ = 0;
   components_.push_back(std::move(component));
+  scene_.noteChange();
   if (inTree_ && activeInScene_) scene_.wake(c);
   return c;
 }

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace pp {
@@ -30,6 +31,7 @@ void Transform::invalidate() {
   // Invariant: a dirty transform has only dirty descendants, so a dirty node ends the walk.
   if (dirty_) return;
   dirty_ = true;
+  owner_.scene().noteChange();
   for (auto& child : owner_.children()) child->transform().invalidate();
 }
 

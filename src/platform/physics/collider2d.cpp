@@ -1,0 +1,99 @@
+#include "platform/physics/collider2d.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+namespace pp {
+
+namespace {
+
+glm::vec2 place(const glm::mat4& m, glm::vec2 p) {
+  return glm::vec2(m * glm::vec4(p.x, p.y, 0.0f, 1.0f));
+}
+
+}  // namespace
+
+std::string Collider2D::shapeProblem() const {
+  if (layer >= 0 && layer < 32) return {};
+  return "layer " + std::to_string(layer) + " is outside 0..31";
+}
+
+void BoxCollider2D::describe(FieldTable& f) {
+  Collider2D::describe(f);
+  f.add("size", &BoxCollider2D::size);
+}
+
+void BoxCollider2D::outline(const glm::mat4& world, ColliderOutline& out) const {
+  // Through the full matrix: under a turned, unevenly scaled parent the box becomes the
+  // parallelogram that is drawn.
+  const glm::vec2 h = glm::abs(size) * 0.5f;
+  out.isCircle = false;
+  out.points = {
+      place(world, offset + glm::vec2(-h.x, -h.y)), place(world, offset + glm::vec2(h.x, -h.y)),
+      place(world, offset + glm::vec2(h.x, h.y)), place(world, offset + glm::vec2(-h.x, h.y))};
+}
+
+bool BoxCollider2D::shapeFieldsChanged() const {
+  return Collider2D::shapeFieldsChanged() || !detail::sameBits(size, builtSize_);
+}
+
+void BoxCollider2D::rememberShapeFields() {
+  Collider2D::rememberShapeFields();
+  builtSize_ = size;
+}
+
+void CircleCollider2D::describe(FieldTable& f) {
+  Collider2D::describe(f);
+  f.add("radius", &CircleCollider2D::radius);
+}
+
+void CircleCollider2D::outline(const glm::mat4& world, ColliderOutline& out) const {
+  const float sx = glm::length(glm::vec2(world[0]));
+  const float sy = glm::length(glm::vec2(world[1]));
+  out.isCircle = true;
+  out.center = place(world, offset);
+  out.radius = std::abs(radius) * std::max(sx, sy);
+}
+
+bool CircleCollider2D::shapeFieldsChanged() const {
+  return Collider2D::shapeFieldsChanged() || !detail::sameBits(radius, builtRadius_);
+}
+
+void CircleCollider2D::rememberShapeFields() {
+  Collider2D::rememberShapeFields();
+  builtRadius_ = radius;
+}
+
+void PolygonCollider2D::describe(FieldTable& f) {
+  Collider2D::describe(f);
+  f.add("points", &PolygonCollider2D::points);
+}
+
+std::string PolygonCollider2D::shapeProblem() const {
+  if (points.size() >= 3) return Collider2D::shapeProblem();
+  return std::to_string(points.size()) + " points, a polygon needs at least 3";
+}
+
+void PolygonCollider2D::outline(const glm::mat4& world, ColliderOutline& out) const {
+  out.isCircle = false;
+  out.points.clear();
+  for (glm::vec2 p : points) out.points.push_back(place(world, offset + p));
+}
+
+bool PolygonCollider2D::shapeFieldsChanged() const {
+  return Collider2D::shapeFieldsChanged() || points.size() != builtPoints_.size() ||
+         (!points.empty() &&
+          std::memcmp(points.data(), builtPoints_.data(), points.size() * sizeof(glm::vec2)) != 0);
+}
+
+void PolygonCollider2D::rememberShapeFields() {
+  Collider2D::rememberShapeFields();
+  builtPoints_ = points;
+}
+
+}  // namespace pp

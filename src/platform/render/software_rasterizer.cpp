@@ -1,0 +1,263 @@
+#include "platform/render/software_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace pp {
+
+namespace {
+
+constexpr int kFracBits = 16;
+constexpr double kOne = 1 << kFracBits;
+
+// a + (b - a) * f / 256 on all four channels at once, two per 32-bit lane pair.
+inline Texel lerpTexel(Texel a, Texel b, std::uint32_t f) {
+  std::uint32_t g = 256 - f;
+  std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+  std::uint32_t ag = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// Premultiplied "over": s + d * (255 - sa) / 255, rounded, all channels at once.
+inline Texel blendOver(Texel s, Texel d) {
+  std::uint32_t sa = s >> 24;
+  if (sa == 255) return s;
+  if (s == 0) return d;
+  std::uint32_t inv = 255 - sa;
+  std::uint32_t rb = (d & 0x00FF00FFu) * inv + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return s + (rb | ag);
+}
+
+// Tint factors on a 0..256 scale, premultiplied: colour channels carry the tint's alpha.
+struct Tint {
+  std::uint32_t r, g, b, a;
+  bool identity;
+};
+
+Tint makeTint(const Color& c) {
+  auto scale = [](float v) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256.0f));
+  };
+  float a = std::clamp(c.a, 0.0f, 1.0f);
+  Tint t{scale(c.r * a), scale(c.g * a), scale(c.b * a), scale(a), false};
+  t.identity = t.r == 256 && t.g == 256 && t.b == 256 && t.a == 256;
+  return t;
+}
+
+inline Texel applyTint(Texel c, const Tint& t) {
+  return (((c & 0xFFu) * t.r) >> 8) | (((((c >> 8) & 0xFFu) * t.g) >> 8) << 8) |
+         (((((c >> 16) & 0xFFu) * t.b) >> 8) << 16) | ((((c >> 24) * t.a) >> 8) << 24);
+}
+
+// The pixel centres x + 0.5 of one row where 0 <= s0 + ds * x < 1, narrowed into [lo, hi).
+inline void narrow(double s0, double ds, double& lo, double& hi) {
+  if (std::abs(ds) < 1e-12) {
+    if (!(s0 >= 0.0 && s0 < 1.0)) hi = lo;
+    return;
+  }
+  double a = -s0 / ds, b = (1.0 - s0) / ds;
+  if (a > b) std::swap(a, b);
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+  return -floorDiv(-a, b);
+}
+
+// Narrows [a, b) to the steps n with lo <= f0 + d * n < hi.
+void narrowSteps(std::int64_t f0, std::int64_t d, std::int64_t lo, std::int64_t hi, std::int64_t& a,
+                 std::int64_t& b) {
+  if (d == 0) {
+    if (!(lo <= f0 && f0 < hi)) b = a;
+    return;
+  }
+  if (d > 0) {
+    a = std::max(a, ceilDiv(lo - f0, d));
+    b = std::min(b, ceilDiv(hi - f0, d));
+  } else {
+    a = std::max(a, floorDiv(f0 - hi, -d) + 1);
+    b = std::min(b, floorDiv(f0 - lo, -d) + 1);
+  }
+}
+
+// Bilinear taps of one sprite rectangle, tinted. Clamp repeats the rectangle's edge texels; the
+// caller may leave it off where all four taps are known to lie inside.
+struct Sampler {
+  const Texel* texels;
+  std::ptrdiff_t stride;
+  int rx0, rx1, ry0, ry1;
+  Tint tint;
+  Texel lastRaw = 0, lastTinted = 0;
+
+  template <bool Clamp>
+  inline void run(Texel* out, int count, std::int32_t fx, std::int32_t fy, std::int32_t dtx,
+                  std::int32_t dty) {
+    for (int i = 0; i < count; ++i, fx += dtx, fy += dty) {
+      int xa = fx >> kFracBits, ya = fy >> kFracBits, xb = xa + 1, yb = ya + 1;
+      if constexpr (Clamp) {
+        xb = std::clamp(xb, rx0, rx1);
+        xa = std::clamp(xa, rx0, rx1);
+        yb = std::clamp(yb, ry0, ry1);
+        ya = std::clamp(ya, ry0, ry1);
+      }
+      const Texel* rowA = texels + ya * stride;
+      const Texel* rowB = texels + yb * stride;
+      const Texel t00 = rowA[xa], t10 = rowA[xb], t01 = rowB[xa], t11 = rowB[xb];
+      Texel c;
+      // Vector art is mostly flat colour: where all four taps agree there is nothing to filter,
+      // and the tint of the last such texel can be reused.
+      if (t00 == t10 && t00 == t01 && t00 == t11) {
+        if (t00 == 0) continue;
+        if (t00 != lastRaw) {
+          lastRaw = t00;
+          lastTinted = tint.identity ? t00 : applyTint(t00, tint);
+        }
+        c = lastTinted;
+      } else {
+        const std::uint32_t ax = (static_cast<std::uint32_t>(fx) >> 8) & 0xFFu;
+        const std::uint32_t ay = (static_cast<std::uint32_t>(fy) >> 8) & 0xFFu;
+        c = lerpTexel(lerpTexel(t00, t10, ax), lerpTexel(t01, t11, ax), ay);
+        if (!tint.identity) c = applyTint(c, tint);
+      }
+      out[i] = blendOver(c, out[i]);
+    }
+  }
+
+  // Texel centres on pixel centres at one texel per pixel: a straight copy of one texel row.
+  inline void copy(Texel* out, int count, std::int32_t fx, std::int32_t fy) {
+    const Texel* in = texels + (fy >> kFracBits) * stride + (fx >> kFracBits);
+    for (int i = 0; i < count; ++i) {
+      Texel c = in[i];
+      if (c == 0) continue;
+      if (!tint.identity) {
+        if (c != lastRaw) {
+          lastRaw = c;
+          lastTinted = applyTint(c, tint);
+        }
+        c = lastTinted;
+      }
+      out[i] = blendOver(c, out[i]);
+    }
+  }
+};
+
+}  // namespace
+
+void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn, Framebuffer& fb) {
+  PixelRect clip = clipIn.intersect({0, 0, fb.width(), fb.height()});
+  if (item.clip) clip = clip.intersect(*item.clip);
+  if (clip.empty()) return;
+  const Affine2& m = item.transform;
+  if (!(std::abs(m.determinant()) > 1e-9f)) return;  // squashed flat: covers no pixel centre
+
+  // Only the quad's bounding box is scanned.
+  glm::vec2 c0 = m.apply({0, 0}), c1 = m.apply({1, 0}), c2 = m.apply({0, 1}), c3 = m.apply({1, 1});
+  glm::vec2 lo = glm::min(glm::min(c0, c1), glm::min(c2, c3));
+  glm::vec2 hi = glm::max(glm::max(c0, c1), glm::max(c2, c3));
+  int x0 = std::max(clip.x, static_cast<int>(std::floor(lo.x)));
+  int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(hi.x)));
+  int y0 = std::max(clip.y, static_cast<int>(std::floor(lo.y)));
+  int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(hi.y)));
+  if (x0 >= x1 || y0 >= y1) return;
+
+  const Affine2 inv = m.inverse();  // framebuffer pixel -> unit square
+  const Tint tint = makeTint(item.tint);
+  const Texture* tex = item.texture;
+  if (tex && (tex->width() == 0 || tex->height() == 0)) return;
+
+  // Unit square -> texel space; sampling points sit half a texel off the texel corners.
+  const Rect& src = item.source;
+  Affine2 toTexel{{src.w, 0}, {0, src.h}, {src.x - 0.5f, src.y - 0.5f}};
+  Affine2 t = toTexel * inv;
+  const std::int32_t dtx = static_cast<std::int32_t>(std::lround(t.xAxis.x * kOne));
+  const std::int32_t dty = static_cast<std::int32_t>(std::lround(t.xAxis.y * kOne));
+  int rx0 = 0, rx1 = 0, ry0 = 0, ry1 = 0, tw = 0;
+  const Texel* texels = nullptr;
+  if (tex) {
+    tw = tex->width();
+    rx0 = std::clamp(static_cast<int>(std::floor(src.x)), 0, tex->width() - 1);
+    rx1 = std::clamp(static_cast<int>(std::ceil(src.x + src.w)) - 1, rx0, tex->width() - 1);
+    ry0 = std::clamp(static_cast<int>(std::floor(src.y)), 0, tex->height() - 1);
+    ry1 = std::clamp(static_cast<int>(std::ceil(src.y + src.h)) - 1, ry0, tex->height() - 1);
+    texels = tex->data();
+  }
+  const Texel solid = premultipliedTexel(item.tint);
+  if (!tex && solid == 0) return;
+  Sampler sampler{texels, tw, rx0, rx1, ry0, ry1, tint};
+
+  for (int y = y0; y < y1; ++y) {
+    const double py = y + 0.5;
+    double spanLo = x0 + 0.5, spanHi = x1 + 0.5;
+    narrow(inv.origin.x + inv.yAxis.x * py, inv.xAxis.x, spanLo, spanHi);
+    narrow(inv.origin.y + inv.yAxis.y * py, inv.xAxis.y, spanLo, spanHi);
+    if (!(spanLo < spanHi)) continue;
+    // Pixel x is in when lo <= x + 0.5 < hi.
+    int xs = std::max(x0, static_cast<int>(std::ceil(spanLo - 0.5)));
+    int xe = std::min(x1, static_cast<int>(std::ceil(spanHi - 0.5)));
+    if (xs >= xe) continue;
+    Texel* out = fb.row(y);
+
+    if (!tex) {
+      if ((solid >> 24) == 255) {
+        std::fill(out + xs, out + xe, solid);
+      } else {
+        for (int x = xs; x < xe; ++x) out[x] = blendOver(solid, out[x]);
+      }
+      continue;
+    }
+
+    const double px = xs + 0.5;
+    const std::int32_t fx = static_cast<std::int32_t>(
+        std::lround((t.origin.x + t.xAxis.x * px + t.yAxis.x * py) * kOne));
+    const std::int32_t fy = static_cast<std::int32_t>(
+        std::lround((t.origin.y + t.xAxis.y * px + t.yAxis.y * py) * kOne));
+    // Most of a span samples well inside the rectangle; only its ends need the clamps.
+    std::int64_t inA = 0, inB = xe - xs;
+    narrowSteps(fx, dtx, std::int64_t{rx0} << kFracBits, std::int64_t{rx1} << kFracBits, inA, inB);
+    narrowSteps(fy, dty, std::int64_t{ry0} << kFracBits, std::int64_t{ry1} << kFracBits, inA, inB);
+    if (inA >= inB) {
+      sampler.run<true>(out + xs, xe - xs, fx, fy, dtx, dty);
+      continue;
+    }
+    const int a = static_cast<int>(inA), b = static_cast<int>(inB);
+    sampler.run<true>(out + xs, a, fx, fy, dtx, dty);
+    const std::int32_t ifx = fx + a * dtx, ify = fy + a * dty;
+    if (dtx == (1 << kFracBits) && dty == 0 && (ifx & 0xFFFF) == 0 && (ify & 0xFFFF) == 0) {
+      sampler.copy(out + xs + a, b - a, ifx, ify);
+    } else {
+      sampler.run<false>(out + xs + a, b - a, ifx, ify, dtx, dty);
+    }
+    sampler.run<true>(out + xs + b, xe - xs - b, fx + b * dtx, fy + b * dty, dtx, dty);
+  }
+}
+
+void SoftwareRasterizer::render(const DrawList& list, Framebuffer& target) const {
+  if (target.width() != list.width || target.height() != list.height) {
+    target.resize(list.width, list.height);
+  } else {
+    target.fill(0);
+  }
+  const PixelRect whole{0, 0, target.width(), target.height()};
+  for (const CameraPass& pass : list.passes) {
+    PixelRect vp = pass.viewport.intersect(whole);
+    if (vp.empty()) continue;
+    if (pass.clearFlags == CameraClearFlags::SolidColor) {
+      Texel bg = premultipliedTexel(pass.background);
+      for (int y = vp.y; y < vp.y + vp.h; ++y) {
+        std::fill(target.row(y) + vp.x, target.row(y) + vp.x + vp.w, bg);
+      }
+    }
+    for (const DrawItem& item : pass.items) drawItem(item, vp, target);
+  }
+}
+
+}  // namespace pp

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/render/draw_list.h"
+#include "platform/render/texture.h"
+
+namespace pp {
+
+/// The framebuffer of the software path: premultiplied RGBA8, top row first.
+using Framebuffer = Texture;
+
+/// Paints draw lists into memory, for headless runs and screenshots. Quads are filled by pixel
+/// centre (a pixel belongs to a quad when its centre lies inside), textures are sampled
+/// bilinearly with the edge texels of the sprite's rectangle repeated (so neighbours in an atlas
+/// never bleed in), tinted, and blended over what is there with premultiplied alpha. There is no
+/// edge anti-aliasing: soft edges come from the pictures' own transparent borders.
+class SoftwareRasterizer {
+ public:
+  /// Paints a whole list: the target takes the list's size and starts transparent black, then
+  /// each pass clears (if it says so) and draws its items in order.
+  void render(const DrawList& list, Framebuffer& target) const;
+  /// Paints one item, touching only pixels inside clip (and the item's own clip).
+  static void drawItem(const DrawItem& item, const PixelRect& clip, Framebuffer& target);
+};
+
+}  // namespace pp

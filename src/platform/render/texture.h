@@ -1,0 +1,71 @@
+#pragma once
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/fields.h"
+
+// Pixels are kept with PREMULTIPLIED alpha: bilinear filtering and blending are then plain sums,
+// and a transparent texel never bleeds its (meaningless) colour into a filtered edge. A GPU
+// backend uploads them as they are and blends with (ONE, ONE_MINUS_SRC_ALPHA).
+
+namespace pp {
+
+static_assert(std::endian::native == std::endian::little,
+              "texels are packed so that their bytes read R, G, B, A in memory");
+
+/// One texel: red in the low byte, then green, blue and alpha; colour premultiplied by alpha.
+using Texel = std::uint32_t;
+
+/// Packs straight-alpha bytes into a premultiplied texel.
+Texel premultipliedTexel(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+/// Packs a straight-alpha colour (components 0..1, clamped) into a premultiplied texel.
+Texel premultipliedTexel(const Color& c);
+/// The straight-alpha colour (components 0..1) of a premultiplied texel.
+Color straightColor(Texel t);
+
+/// An RGBA8 picture in memory with premultiplied alpha, top row first, rows tightly packed.
+/// Textures of sprites and the rasteriser's framebuffer are both of this kind.
+class Texture {
+ public:
+  Texture() = default;
+  /// A picture of width x height pixels, all transparent black.
+  Texture(int width, int height, std::string name = {});
+
+  /// Width in pixels.
+  int width() const { return width_; }
+  /// Height in pixels.
+  int height() const { return height_; }
+  /// Where it came from (a file path or a caller's label), for messages.
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+
+  /// Changes the size; every pixel becomes transparent black.
+  void resize(int width, int height);
+  /// Sets every pixel to t.
+  void fill(Texel t);
+
+  /// width() * height() texels, top row first.
+  Texel* data() { return pixels_.data(); }
+  const Texel* data() const { return pixels_.data(); }
+  /// First texel of row y (0 = top).
+  Texel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const Texel* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  /// The texel at column x, row y from the top; both must be inside.
+  Texel texel(int x, int y) const { return row(y)[x]; }
+  void setTexel(int x, int y, Texel t) { row(y)[x] = t; }
+  /// The straight-alpha colour at column x, row y from the top.
+  Color colorAt(int x, int y) const { return straightColor(texel(x, y)); }
+
+  /// The picture as straight-alpha RGBA bytes, top row first: what PNG writers want.
+  std::vector<std::uint8_t> straightRgba() const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::string name_;
+  std::vector<Texel> pixels_;
+};
+
+}  // namespace pp

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "backend/headless/png_writer.h"
+#include "platform/render/render_helpers.h"
+#include "platform/render/software_rasterizer.h"
+#include "platform/render/texture_loader.h"
+
+namespace pp {
+namespace {
+
+using testing::colorNear;
+using testing::renderData;
+using testing::RenderFixture;
+using testing::solidTexture;
+
+constexpr float kByte = 1.5f / 255;  // rounding of one 8-bit step, and a half to spare
+
+DrawList oneItemList(int w, int h, const DrawItem& item, Color background = {0, 0, 0, 0}) {
+  DrawList list;
+  list.width = w;
+  list.height = h;
+  CameraPass pass;
+  pass.background = background;
+  pass.viewport = {0, 0, w, h};
+  pass.items.push_back(item);
+  list.passes.push_back(pass);
+  return list;
+}
+
+int coveredPixels(const Framebuffer& fb) {
+  int n = 0;
+  for (int y = 0; y < fb.height(); ++y) {
+    for (int x = 0; x < fb.width(); ++x) n += fb.texel(x, y) != 0;
+  }
+  return n;
+}
+
+TEST(SoftwareRasterizer, QuadCoversExactlyThePixelsWhoseCentresLieInside) {
+  DrawItem item;
+  item.tint = {1, 0, 0, 1};
+  item.transform = {{4, 0}, {0, 3}, {2, 1}};
+  Framebuffer fb;
+  SoftwareRasterizer().render(oneItemList(10, 6, item), fb);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      bool inside = x >= 2 && x < 6 && y >= 1 && y < 4;
+      EXPECT_EQ(fb.texel(x, y), inside ? 0xFF0000FFu : 0u) << x << "," << y;
+    }
+  }
+
+  // A turned, sheared quad: every painted pixel has its centre inside, and the count is its area.
+  item.transform = {{30, 12}, {-9, 25}, {20, 3}};
+  SoftwareRasterizer().render(oneItemList(64, 48, item), fb);
+  Affine2 inv = item.transform.inverse();
+  for (int y = 0; y < fb.height(); ++y) {
+    for (int x = 0; x < fb.width(); ++x) {
+      if (!fb.texel(x, y)) continue;
+      glm::vec2 u = inv.apply({x + 0.5f, y + 0.5f});
+      EXPECT_TRUE(u.x >= -1e-4f && u.x <= 1 + 1e-4f && u.y >= -1e-4f && u.y <= 1 + 1e-4f)
+          << x << "," << y;
+    }
+  }
+  EXPECT_NEAR(coveredPixels(fb), item.transform.determinant(), 0.03f * 858);
+}
+
+TEST(SoftwareRasterizer, ClipRectanglesKeepTheirOutsideUntouched) {
+  DrawItem item;
+  item.tint = {1, 1, 1, 1};
+  item.transform = {{8, 0}, {0, 8}, {0, 0}};
+  item.clip = PixelRect{3, 2, 2, 10};
+  Framebuffer fb;
+  SoftwareRasterizer().render(oneItemList(8, 8, item), fb);
+  EXPECT_EQ(coveredPixels(fb), 2 * 6);
+  EXPECT_NE(fb.texel(3, 2), 0u);
+  EXPECT_EQ(fb.texel(2, 2), 0u);
+  EXPECT_EQ(fb.texel(3, 1), 0u);
+}
+
+TEST(SoftwareRasterizer, TextureDrawnOneToOneCopiesTexelsExactly) {
+  Texture tex(4, 2, "grid");
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      tex.setTexel(x, y,
+                   premultipliedTexel(static_cast<std::uint8_t>(60 * x),
+                                      static_cast<std::uint8_t>(200 * y), 90, 255));
+    }
+  }
+  DrawItem item;
+  item.texture = &tex;
+  item.source = {0, 0, 4, 2};
+  item.transform = {{4, 0}, {0, 2}, {3, 1}};
+  Framebuffer fb;
+  SoftwareRasterizer().render(oneItemList(10, 4, item), fb);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(fb.texel(3 + x, 1 + y), tex.texel(x, y)) << x << y;
+  }
+}
+
+TEST(SoftwareRasterizer, MagnifiedCutSpriteNeverBleedsItsNeighbourIn) {
+  Texture tex(4, 1, "atlas");
+  Texel red = premultipliedTexel(255, 0, 0, 255), green = premultipliedTexel(0, 255, 0, 255);
+  tex.setTexel(0, 0, red);
+  tex.setTexel(1, 0, red);
+  tex.setTexel(2, 0, green);
+  tex.setTexel(3, 0, green);
+  DrawItem item;
+  item.texture = &tex;
+  item.source = {2, 0, 2, 1};  // the green half only
+  item.transform = {{16, 0}, {0, 8}, {0, 0}};
+  Framebuffer fb;
+  SoftwareRasterizer().render(oneItemList(16, 8, item), fb);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(fb.texel(x, y), green) << x << "," << y;
+  }
+}
+
+TEST(SoftwareRasterizer, TintAndAlphaBlendOverWhatIsThere) {
+  auto white = solidTexture(2, 2, {1, 1, 1, 1});
+  DrawItem item;
+  item.texture = white.get();
+  item.source = {0, 0, 2, 2};
+  item.transform = {{4, 0}, {0, 4}, {0, 0}};
+  item.tint = {1, 0, 0, 0.5f};
+  Framebuffer fb;
+  SoftwareRasterizer().render(oneItemList(4, 4, item, {0, 0, 1, 1}), fb);
+  EXPECT_TRUE(colorNear(fb.colorAt(1, 1), {0.5f, 0, 0.5f, 1}, kByte));
+  // A solid quad blends the same way.
+  item.texture = nullptr;
+  SoftwareRasterizer().render(oneItemList(4, 4, item, {0, 0, 1, 1}), fb);
+  EXPECT_TRUE(colorNear(fb.colorAt(2, 2), {0.5f, 0, 0.5f, 1}, kByte));
+}
+
+TEST(SoftwareRasterizer, DepthOnlyCameraDrawsOverThePassBeforeIt) {
+  DrawItem item;
+  item.tint = {1, 1, 1, 1};
+  item.transform = {{2, 0}, {0, 2}, {0, 0}};
+  DrawList list = oneItemList(4, 4, item, {0, 1, 0, 1});
+  CameraPass top;
+  top.clearFlags = CameraClearFlags::Depth;
+  top.viewport = {0, 0, 4, 4};
+  item.transform.origin = {2, 2};
+  item.tint = {1, 0, 0, 1};
+  top.items.push_back(item);
+  list.passes.push_back(top);
+  Framebuffer fb;
+  SoftwareRasterizer().render(list, fb);
+  EXPECT_EQ(fb.texel(0, 0), 0xFFFFFFFFu);  // first pass's quad survives
+  EXPECT_EQ(fb.texel(3, 0), 0xFF00FF00u);  // first pass's background
+  EXPECT_EQ(fb.texel(3, 3), 0xFF0000FFu);  // second pass's quad
+  list.passes[1].clearFlags = CameraClearFlags::SolidColor;
+  list.passes[1].background = {0, 0, 1, 1};
+  SoftwareRasterizer().render(list, fb);
+  EXPECT_EQ(fb.texel(0, 0), 0xFFFF0000u);  // a clearing camera wipes what came before
+}
+
+// The scene of the headless screenshot: background, tinted and turned sprites on several
+// sorting layers, a half-transparent one and a skewed child, drawn by two cameras.
+struct RenderScreenshot : ::testing::Test, RenderFixture {
+  RenderScreenshot() : RenderFixture(320, 240) {}  // size 5: 24 pixels per unit
+};
+
+TEST_F(RenderScreenshot, TestSceneLooksAsDrawnAtKnownPoints) {
+  render.sortingLayers().insert(0, "Background", 3);
+  render.sortingLayers().add("Level", 1);
+  render.sortingLayers().add("UI", 2);
+  TextureLoad tile = loadSvgTexture(renderData("tile.svg"), 64, 64);
+  TextureLoad arrow = loadSvgTexture(renderData("arrow.svg"), 64, 64);
+  TextureLoad atlas = loadSvgTexture(renderData("atlas.svg"), 128, 64);
+  ASSERT_TRUE(tile.ok() && arrow.ok() && atlas.ok());
+  auto tileSprite = Sprite::create(tile.texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 32);  // 2 units
+  auto arrowSprite = Sprite::create(arrow.texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 32);
+  auto block = Sprite::create(atlas.texture, {64, 0, 64, 64}, {0.5f, 0.5f}, 32);  // right half
+  auto ball = Sprite::create(atlas.texture, {0, 0, 64, 64}, {0.5f, 0.5f}, 32);
+
+  Camera& main = camera("Main Camera");
+  main.backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+  main.cullingMask = ~(1 << 5);
+  Camera& ui = camera("UI Camera", 5, {100, 0, -10});
+  ui.depth = 1;
+  ui.clearFlags = CameraClearFlags::Depth;
+  ui.cullingMask = 1 << 5;
+
+  // A red tile, grown by half.
+  SpriteRenderer& red = sprite("Red", tileSprite, {-4.5f, 2.2f, 0});
+  red.color = {1, 0, 0, 1};
+  red.transform().setLocalScale({1.5f, 1.5f, 1});
+  // Overlap: blue sits on a higher sorting layer than green, though green is nearer and has
+  // the higher order in its layer. Blue must win.
+  SpriteRenderer& blue = sprite("Blue", tileSprite, {-0.6f, 1.6f, 2});
+  blue.color = {0, 0, 1, 1};
+  blue.sortingLayerName = "Level";
+  SpriteRenderer& green = sprite("Green", tileSprite, {0.6f, 2.4f, -2});
+  green.color = {0, 1, 0, 1};
+  green.sortingOrder = 50;
+  // Half-transparent yellow over the background.
+  SpriteRenderer& ghost = sprite("Ghost", tileSprite, {4.5f, 2.2f, 0});
+  ghost.color = {1, 1, 0, 0.5f};
+  // A turned orange arrow, and a mirrored one beside it.
+  SpriteRenderer& turned = sprite("Turned", arrowSprite, {-5, -2.5f, 0});
+  turned.color = {1, 0.6f, 0.1f, 1};
+  turned.transform().setLocalEulerAngles({0, 0, 30});
+  SpriteRenderer& upside = sprite("Upside", arrowSprite, {-2.2f, -2.5f, 0});
+  upside.flipY = true;
+  // A turned arrow inside a stretched parent: sheared.
+  SceneObject& stretch = scene().createObject("Stretch");
+  stretch.transform().setPosition({1.6f, -2.5f, 0});
+  stretch.transform().setLocalScale({1.8f, 0.9f, 1});
+  SpriteRenderer& sheared = sprite("Sheared", arrowSprite, {0, 0, 0}, &stretch);
+  sheared.transform().setLocalEulerAngles({0, 0, 40});
+  sheared.color = {0.6f, 0.9f, 1, 1};
+  // Sprites cut from the two halves of one atlas, behind everything else on Background.
+  SpriteRenderer& blockR = sprite("Block", block, {5, -2.5f, 0});
+  blockR.sortingLayerName = "Background";
+  SpriteRenderer& ballR = sprite("Ball", ball, {5.6f, -1.6f, 0});
+  ballR.sortingLayerName = "Background";
+  ballR.transform().setLocalScale({0.6f, 0.6f, 1});
+  // On the UI layer, seen only by the UI camera, which sits 100 units to the right.
+  SpriteRenderer& badge = sprite("Badge", tileSprite, {100, 4.2f, 0});
+  badge.layer = 5;
+  badge.color = {1, 1, 1, 1};
+  badge.transform().setLocalScale({0.4f, 0.4f, 1});
+  // On the UI layer but in the world: the main camera's mask leaves it out.
+  sprite("NotShown", tileSprite, {-4.5f, 2.2f, -5}).layer = 5;
+
+  Framebuffer fb;
+  SoftwareRasterizer().render(render.buildDrawList(320, 240), fb);
+
+  auto shot = std::filesystem::path(PIECEPLAY_BINARY).parent_path() / "screenshots";
+  std::filesystem::create_directories(shot);
+  std::vector<std::uint8_t> rgba = fb.straightRgba();
+  EXPECT_EQ(headless::writePng((shot / "render_scene.png").string(), fb.width(), fb.height(),
+                               rgba.data(), fb.width() * 4),
+            "");
+
+  // The colour under a world point, as camera c sees it.
+  auto px = [&](glm::vec3 world, const Camera& c) {
+    glm::vec3 s = c.worldToScreenPoint(world);
+    return fb.colorAt(static_cast<int>(s.x), fb.height() - 1 - static_cast<int>(s.y));
+  };
+  EXPECT_TRUE(colorNear(px({0, -0.2f, 0}, main), main.backgroundColor, kByte)) << "background";
+  // Also proves the main camera's mask: the nearer white "NotShown" would cover this point.
+  EXPECT_TRUE(colorNear(px({-4.5f, 2.2f, 0}, main), {1, 0, 0, 1}, kByte)) << "tinted centre";
+  EXPECT_TRUE(colorNear(px({0, 2, 0}, main), {0, 0, 1, 1}, kByte)) << "higher layer wins";
+  EXPECT_TRUE(colorNear(px({1.2f, 2.9f, 0}, main), {0, 1, 0, 1}, kByte)) << "green outside";
+  Color half{0.5f * 1 + 0.5f * 0.2f, 0.5f * 1 + 0.5f * 0.4f, 0.5f * 0 + 0.5f * 0.6f, 1};
+  EXPECT_TRUE(colorNear(px({4.5f, 2.2f, 0}, main), half, kByte)) << "half-transparent";
+  EXPECT_TRUE(colorNear(px({5, -2.5f, 0}, main), {0, 96 / 255.0f, 0, 1}, kByte)) << "block";
+  EXPECT_TRUE(colorNear(px({100, 4.2f, 0}, ui), {1, 1, 1, 1}, kByte)) << "UI camera's badge";
+}
+
+}  // namespace
+}  // namespace pp
