@@ -1,0 +1,102 @@
+#include "platform/render/sprite_library.h"
+
+#include <charconv>
+
+#include "platform/data/asset_catalog.h"
+#include "platform/render/texture_loader.h"
+
+namespace pp {
+
+namespace {
+
+bool number(const DataNode* n, float& out) {
+  if (!n || !n->isScalar()) return false;
+  const std::string& s = n->scalar;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool numbers(const DataNode* n, float* out, std::size_t count) {
+  if (!n || !n->isList() || n->items.size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!number(&n->items[i], out[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(Engine& engine) : EngineSystem(engine) {
+  engine.system<AssetCatalog>().addLoader("sprite", [this](void* value, const DataNode& spec) {
+    return read(*static_cast<std::shared_ptr<const Sprite>*>(value), spec);
+  });
+}
+
+std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath, int width,
+                                                      int height, std::string& error) {
+  auto key = std::make_tuple(std::string(assetPath), width, height);
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  auto& catalog = engine().system<AssetCatalog>();
+  std::filesystem::path file = catalog.resolve(assetPath);
+  if (file.empty()) {
+    error = "'" + std::string(assetPath) + "' is not a path inside the game's data";
+    return nullptr;
+  }
+  if (!std::filesystem::exists(file)) {
+    error = "no picture '" + std::string(assetPath) + "'";
+    return nullptr;
+  }
+  const bool svg = file.extension() == ".svg";
+  TextureLoad load = svg ? loadSvgTexture(file, width, height) : loadPngTexture(file);
+  if (!load.ok()) {
+    error = std::string(assetPath) + ": " + load.error;
+    return nullptr;
+  }
+  textures_.emplace(key, load.texture);
+  return load.texture;
+}
+
+std::string SpriteLibrary::read(std::shared_ptr<const Sprite>& out, const DataNode& spec) {
+  std::string path;
+  const DataNode* opts = nullptr;
+  if (spec.isScalar()) {
+    path = spec.scalar;
+  } else if (spec.isMap()) {
+    opts = &spec;
+    const DataNode* file = spec.get("svg") ? spec.get("svg") : spec.get("png");
+    if (!file || !file->isScalar()) return "a picture is a path, or a map with 'svg' or 'png'";
+    path = file->scalar;
+    for (const auto& e : spec.fields) {
+      if (e.key != "svg" && e.key != "png" && e.key != "size" && e.key != "ppu" &&
+          e.key != "pivot" && e.key != "rect")
+        return "a picture has no key '" + e.key + "' (svg, png, size, ppu, pivot, rect)";
+    }
+  } else {
+    return "expected a picture path or a map";
+  }
+  float size[2] = {0, 0}, pivot[2] = {0.5f, 0.5f}, rect[4] = {0, 0, 0, 0};
+  float ppu = 100;
+  if (opts) {
+    if (opts->get("size") && !numbers(opts->get("size"), size, 2))
+      return "'size' is [width, height] in pixels";
+    if (opts->get("ppu") && (!number(opts->get("ppu"), ppu) || !(ppu > 0)))
+      return "'ppu' is a number above 0";
+    if (opts->get("pivot") && !numbers(opts->get("pivot"), pivot, 2))
+      return "'pivot' is [x, y] from 0 to 1";
+    if (opts->get("rect") && !numbers(opts->get("rect"), rect, 4))
+      return "'rect' is [x, y, width, height] in pixels";
+  }
+  if (size[0] < 0 || size[1] < 0 || size[0] > 8192 || size[1] > 8192)
+    return "'size' must lie from 0 to 8192 pixels";
+  std::string error;
+  auto tex = texture(path, static_cast<int>(size[0]), static_cast<int>(size[1]), error);
+  if (!tex) return error;
+  Rect r{rect[0], rect[1], rect[2], rect[3]};
+  if (r.w <= 0 || r.h <= 0)
+    r = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+  out = Sprite::create(tex, r, {pivot[0], pivot[1]}, ppu);
+  if (!out) return "the rectangle does not lie inside the picture '" + path + "'";
+  return {};
+}
+
+}  // namespace pp

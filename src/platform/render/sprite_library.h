@@ -1,0 +1,41 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "platform/data/data_node.h"
+#include "platform/engine.h"
+#include "platform/render/sprite.h"
+
+namespace pp {
+
+/// Pictures for the data files: textures loaded once per file and raster size, and sprites cut
+/// from them. Making it registers the "sprite" loader with the AssetCatalog, so scene files can
+/// name pictures:
+///
+///     sprite: art/cow.svg                      # the whole picture at the size the file declares
+///     sprite: {svg: art/cow.svg, size: [256, 0], ppu: 100, pivot: [0.5, 0], rect: [0, 0, 128,
+///     128]} sprite: {png: art/photo.png}
+///
+/// `size` is the raster size in pixels (0 for one side keeps the aspect), `ppu` pixels per world
+/// unit (100), `pivot` normalised from the bottom-left (centre), `rect` the part of the texture
+/// in pixels, y from the top (all of it).
+class SpriteLibrary : public EngineSystem {
+ public:
+  explicit SpriteLibrary(Engine& engine);
+
+  /// The texture of a picture file under the asset folder at a raster size; cached.
+  std::shared_ptr<const Texture> texture(std::string_view assetPath, int width, int height,
+                                         std::string& error);
+  /// Fills a sprite from its description in a data file; "" or what is wrong.
+  std::string read(std::shared_ptr<const Sprite>& out, const DataNode& spec);
+  /// Textures loaded so far.
+  std::size_t textureCount() const { return textures_.size(); }
+
+ private:
+  std::map<std::tuple<std::string, int, int>, std::shared_ptr<const Texture>> textures_;
+};
+
+}  // namespace pp

@@ -1,0 +1,113 @@
+#include "platform/sound/sound_clip.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "platform/audio/synth.h"
+#include "platform/audio/wav.h"
+#include "platform/data/asset_catalog.h"
+
+namespace pp {
+
+namespace {
+
+// Recipes are a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxRecipeBytes = 1u << 20;
+
+// Reads a whole file, refusing anything larger than limit. Errors name the asset, not the
+// machine's path, so messages and traces read the same on every machine.
+bool readWhole(const std::filesystem::path& file, std::uintmax_t limit, const std::string& name,
+               std::string& out, std::string& error) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || !std::filesystem::is_regular_file(file, ec)) {
+    error = name + ": no such sound file";
+    return false;
+  }
+  if (size > limit) {
+    error = name + ": too large for a sound (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = name + ": cannot open the file";
+    return false;
+  }
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad() || out.size() != size) {
+    error = name + ": cannot read the file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const SoundClip> SoundClip::create(std::string name, audio::PcmBuffer pcm) {
+  auto clip = std::shared_ptr<SoundClip>(new SoundClip());
+  clip->name_ = std::move(name);
+  clip->lengthSeconds_ = pcm.lengthSeconds();
+  clip->pcm_ = std::make_shared<const audio::PcmBuffer>(std::move(pcm));
+  return clip;
+}
+
+double SoundClip::timeAfter(double elapsed, bool loop) const {
+  if (elapsed <= 0 || lengthSeconds_ <= 0) return 0;
+  if (!loop) return elapsed < lengthSeconds_ ? elapsed : lengthSeconds_;
+  double t = std::fmod(elapsed, lengthSeconds_);
+  // A whole number of loops, give or take rounding, is the start of the next one.
+  return lengthSeconds_ - t < kEndSlack ? 0 : t;
+}
+
+SoundLibrary::SoundLibrary(Engine& engine) : EngineSystem(engine) {
+  // The loader finds the library through the engine rather than holding `this`, so it never
+  // outlives what it points at whatever order the systems go in.
+  engine.system<AssetCatalog>().addLoader(
+      FieldTraits<std::shared_ptr<const SoundClip>>::name,
+      [&engine](void* value, const DataNode& data) -> std::string {
+        if (!data.isScalar() || data.scalar.empty())
+          return "expected the path of a sound file (sounds/pop.recipe), found " + data.describe();
+        SoundClipLoad got = engine.system<SoundLibrary>().load(data.scalar);
+        if (!got.ok()) return got.error;
+        *static_cast<std::shared_ptr<const SoundClip>*>(value) = std::move(got.clip);
+        return {};
+      });
+}
+
+SoundClipLoad SoundLibrary::load(std::string_view assetPath) {
+  const std::string key = std::filesystem::path(assetPath).lexically_normal().generic_string();
+  if (auto it = cache_.find(key); it != cache_.end()) return {it->second, {}};
+
+  const std::filesystem::path file = engine().system<AssetCatalog>().resolve(key);
+  if (file.empty()) return {nullptr, std::string(assetPath) + ": not a file of the game's data"};
+
+  const std::string ext = std::filesystem::path(key).extension().string();
+  std::string bytes, error;
+  audio::Loaded<audio::PcmBuffer> pcm;
+  if (ext == ".recipe") {
+    if (!readWhole(file, kMaxRecipeBytes, key, bytes, error)) return {nullptr, error};
+    pcm = audio::synthesizeText(bytes, key, sampleRate_);
+  } else if (ext == ".wav") {
+    if (!readWhole(file, audio::kMaxWavFileBytes, key, bytes, error)) return {nullptr, error};
+    pcm =
+        audio::decodeWav({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, key);
+  } else {
+    return {nullptr, key + ": not a sound file (sounds are .recipe or .wav)"};
+  }
+  if (!pcm.ok()) return {nullptr, pcm.error};
+
+  auto clip = SoundClip::create(key, std::move(*pcm.value));
+  cache_.emplace(key, clip);
+  return {std::move(clip), {}};
+}
+
+void registerSoundAssets(Engine& engine) {
+  engine.system<SoundLibrary>();
+}
+
+}  // namespace pp

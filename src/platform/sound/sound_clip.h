@@ -1,0 +1,94 @@
+#pragma once
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/pcm_buffer.h"
+#include "platform/engine.h"
+#include "platform/fields.h"
+
+namespace pp {
+
+/// A sound as the game knows it: its asset name and its samples. Clips never change once made;
+/// sources and mixers share them through `std::shared_ptr<const SoundClip>`.
+class SoundClip {
+ public:
+  /// A clip named name (an asset path, or any label for clips made in code) holding pcm.
+  static std::shared_ptr<const SoundClip> create(std::string name, audio::PcmBuffer pcm);
+
+  /// The asset path the clip came from, e.g. "sounds/pop.recipe".
+  const std::string& name() const { return name_; }
+  /// Length in seconds (0 for a clip without samples).
+  float length() const { return static_cast<float>(lengthSeconds_); }
+  /// Length in seconds at full precision, for the bookkeeping of playheads.
+  double lengthSeconds() const { return lengthSeconds_; }
+  /// The samples, shared with every mixer that plays the clip.
+  const std::shared_ptr<const audio::PcmBuffer>& pcm() const { return pcm_; }
+
+  /// Whether a play begun `elapsed` seconds ago still sounds; a clip without samples never does.
+  bool soundsAfter(double elapsed, bool loop) const {
+    return lengthSeconds_ > 0 && (loop || elapsed + kEndSlack < lengthSeconds_);
+  }
+  /// Seconds into the clip of a play begun `elapsed` seconds ago (wrapped when looping).
+  double timeAfter(double elapsed, bool loop) const;
+
+  /// How far the summed frame deltas may fall short of the length and still count as the end:
+  /// rounding must not keep a clip of exactly n frames' length playing on frame n.
+  static constexpr double kEndSlack = 1e-6;
+
+ private:
+  SoundClip() = default;
+  std::string name_;
+  double lengthSeconds_ = 0;
+  std::shared_ptr<const audio::PcmBuffer> pcm_;
+};
+
+/// Sound fields of components: the scene loader fills them from asset paths through the loader
+/// the SoundLibrary registers.
+template <>
+struct FieldTraits<std::shared_ptr<const SoundClip>> {
+  static constexpr FieldKind kind = FieldKind::Asset;
+  static constexpr std::string_view name = "sound";
+};
+
+/// What loading a clip gives back: the clip, or a message "file[:line]: what is wrong" that
+/// names the asset path (never a path of the machine).
+struct SoundClipLoad {
+  std::shared_ptr<const SoundClip> clip;
+  std::string error;
+  /// True when clip holds the result.
+  bool ok() const { return clip != nullptr; }
+};
+
+/// Loads clips by asset path, once each: `.recipe` files are synthesised, `.wav` files decoded.
+/// Making it registers the "sound" loader with the AssetCatalog, so scene files can name sounds
+/// from then on.
+class SoundLibrary : public EngineSystem {
+ public:
+  /// Registers the "sound" asset loader with the engine's AssetCatalog.
+  explicit SoundLibrary(Engine& engine);
+
+  /// The clip at assetPath (under the AssetCatalog's root), loaded on first use and cached by
+  /// its normalised path. Failures are not cached: a fixed file loads on the next call.
+  SoundClipLoad load(std::string_view assetPath);
+
+  /// Frames per second that recipes are synthesised at (WAV files keep their own rate).
+  int sampleRate() const { return sampleRate_; }
+  /// Changes the synthesis rate for clips loaded from now on; call before loading (the window
+  /// backend sets the device's rate at start-up).
+  void setSampleRate(int rate) { sampleRate_ = rate; }
+  /// Number of clips in the cache.
+  std::size_t cachedCount() const { return cache_.size(); }
+
+ private:
+  int sampleRate_ = audio::kDefaultSampleRate;
+  std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> cache_;
+};
+
+/// Makes the engine's SoundLibrary (which registers the "sound" asset loader); call at start-up
+/// before loading scenes that name sounds.
+void registerSoundAssets(Engine& engine);
+
+}  // namespace pp
