@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/component.h"
+#include "platform/fields.h"
+
+/// A marker the scene data puts on objects; no fields, no behaviour.
+class RendererLayer : public pp::Component {
+  PP_COMPONENT(RendererLayer)
+};
+
+/// A marker the scene data puts on buttons; no fields, no behaviour.
+class ButtonChangeSprite : public pp::Component {
+  PP_COMPONENT(ButtonChangeSprite)
+};
+
+/// Registers CameraSize, DebugLevel, RendererLayer and ButtonChangeSprite for the scene loader.
+void registerCommonUtilityComponents(pp::ComponentRegistry& registry);

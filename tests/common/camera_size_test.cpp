@@ -1,0 +1,70 @@
+#include "common/camera_size.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+
+namespace {
+
+class CameraSizing : public ::testing::Test {
+ protected:
+  pp::Engine engine;
+  float aspect = 1.0f;
+  pp::SceneObject* camera = nullptr;
+  CameraSizing() {
+    engine.log().setEchoToStderr(false);
+    camera = &engine.scene().createObject("MainCamera");
+    camera->transform().setLocalScale({5, 6, 7});
+    camera->addComponent<CameraSize>();
+  }
+  void bindAspect() {
+    engine.system<CameraAspect>().setSource([this](pp::SceneObject& o) {
+      EXPECT_EQ(&o, camera) << "the aspect of the component's own object is asked for";
+      return aspect;
+    });
+  }
+  glm::vec3 scale() const { return camera->transform().localScale(); }
+};
+
+TEST_F(CameraSizing, StretchesByTheAspectOverTheReferenceWithAFloor) {
+  bindAspect();
+  struct Case {
+    float aspect, scale;
+  };
+  const Case cases[] = {
+      {2.0f, 2.0f / 1.7738096f},  // about 1.1275
+      {4.0f / 3.0f, 0.9f},        // 0.7517 is below the floor
+      {1.7738096f, 1.0f},         // the reference itself
+      {1.6f, 1.6f / 1.7738096f},  // just above the floor
+  };
+  for (const Case& c : cases) {
+    aspect = c.aspect;
+    engine.frame(1.0 / 60);
+    EXPECT_NEAR(scale().x, c.scale, 1e-6) << c.aspect;
+    EXPECT_EQ(scale().y, 1.0f);
+    EXPECT_EQ(scale().z, 1.0f);
+  }
+  EXPECT_NEAR(2.0f / 1.7738096f, 1.1275f, 1e-4);
+}
+
+TEST_F(CameraSizing, ScaleIsSetBeforeTheFirstFrameAndFollowsEveryFrame) {
+  bindAspect();
+  aspect = 2.0f;
+  engine.frame(0);
+  EXPECT_NEAR(scale().x, 1.1275f, 1e-4);
+  aspect = 1.7738096f;
+  engine.frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(scale().x, 1.0f);
+}
+
+TEST_F(CameraSizing, WithoutABoundCameraTheScreenSizeGivesTheAspect) {
+  engine.input().screenWidth = 800;
+  engine.input().screenHeight = 600;
+  engine.frame(1.0 / 60);
+  EXPECT_FLOAT_EQ(scale().x, 0.9f);
+  engine.input().screenWidth = 1200;
+  engine.frame(1.0 / 60);
+  EXPECT_NEAR(scale().x, 2.0f / 1.7738096f, 1e-6);
+}
+
+}  // namespace
