@@ -1,0 +1,244 @@
+#include "platform/anim/animation_player.h"
+
+#include <algorithm>
+
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene_object.h"
+
+namespace pp {
+
+namespace {
+
+const std::string kNoState;
+
+}  // namespace
+
+void AnimationPlayer::awake() {
+  engine().system<AnimationSystem>().add(*this);
+}
+
+void AnimationPlayer::start() {
+  if (defaultState.empty()) return;
+  syncController();
+  for (const LayerRun& run : layers_) {
+    if (run.state) return;  // something played before the first frame wins
+  }
+  play(defaultState);
+}
+
+void AnimationPlayer::syncController() {
+  if (controller == bound_) return;
+  // A new controller: the old states are gone, and so are the layers that played them.
+  bound_ = controller;
+  layers_.assign(bound_ ? bound_->layers.size() : 0, LayerRun{});
+}
+
+void AnimationPlayer::warnOnce(const std::string& key, const std::string& text) {
+  if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
+  warned_.push_back(key);
+  engine().log().warning(text);
+}
+
+void AnimationPlayer::play(std::string_view stateName, int layer, float normalizedTime) {
+  syncController();
+  const std::string name(stateName);
+  if (!bound_) {
+    warnOnce(name, "AnimationPlayer on '" + object().name() +
+                       "' has no animation controller; cannot play '" + name + "'");
+    return;
+  }
+  int index = layer;
+  if (layer < 0) {
+    index = bound_->layerOf(stateName);
+  } else if (layer >= static_cast<int>(layers_.size()) ||
+             !bound_->layers[static_cast<std::size_t>(layer)].find(stateName)) {
+    index = -1;
+  }
+  if (index < 0) {
+    std::string where = layer < 0 ? std::string() : " on layer " + std::to_string(layer);
+    warnOnce(name + where, "AnimationPlayer on '" + object().name() + "': no state '" + name + "'" +
+                               where + " in " + bound_->source);
+    return;
+  }
+  LayerRun& run = layers_[static_cast<std::size_t>(index)];
+  run.state = bound_->layers[static_cast<std::size_t>(index)].find(stateName);
+  run.time = std::max(0.0, static_cast<double>(normalizedTime) * run.state->length);
+  run.settled = false;
+  run.holdThisFrame = !engine().system<AnimationSystem>().steppedThisFrame();
+  bind(run);
+  if (isActiveAndEnabled()) {
+    write(run);
+    run.settled = run.state->finishedAt(run.time);
+  }
+}
+
+bool AnimationPlayer::hasState(std::string_view stateName) const {
+  return controller && controller->layerOf(stateName) >= 0;
+}
+
+bool AnimationPlayer::isPlaying(std::string_view stateName) const {
+  if (controller != bound_) return false;
+  for (const LayerRun& run : layers_) {
+    if (run.state && run.state->name == stateName && !run.state->finishedAt(run.time)) return true;
+  }
+  return false;
+}
+
+const std::string& AnimationPlayer::currentState(int layer) const {
+  if (controller != bound_ || layer < 0 || layer >= static_cast<int>(layers_.size()))
+    return kNoState;
+  const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  return run.state ? run.state->name : kNoState;
+}
+
+double AnimationPlayer::stateTime(int layer) const {
+  if (controller != bound_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return 0;
+  return layers_[static_cast<std::size_t>(layer)].time;
+}
+
+float AnimationPlayer::normalizedTime(int layer) const {
+  if (controller != bound_ || layer < 0 || layer >= static_cast<int>(layers_.size())) return 0;
+  const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  if (!run.state || !(run.state->length > 0)) return 0;
+  return static_cast<float>(run.time / run.state->length);
+}
+
+void AnimationPlayer::bind(LayerRun& run) {
+  // Looked up at every play, not once: the objects below may have been copied, destroyed or
+  // re-parented since the last time.
+  const AnimationState& s = *run.state;
+  run.targets.assign(s.targets.size(), ObjectRef());
+  run.tinted.assign(s.targets.size(), Ref<Drawable>());
+  run.renderers.assign(s.targets.size(), Ref<SpriteRenderer>());
+  for (std::size_t i = 0; i < s.targets.size(); ++i) {
+    SceneObject* o = s.targets[i].empty() ? &object() : object().findPath(s.targets[i]);
+    if (!o) continue;
+    run.targets[i] = ObjectRef(o);
+    run.renderers[i] = Ref<SpriteRenderer>(o->getComponent<SpriteRenderer>());
+    // Colour tracks tint whatever draws the object (a sprite, a label), as colour tweens do.
+    for (const auto& c : o->components()) {
+      auto* d = dynamic_cast<Drawable*>(c.get());
+      if (d && c->alive() && d->materialColor()) {
+        run.tinted[i] = Ref<Drawable>(d);
+        break;
+      }
+    }
+  }
+}
+
+void AnimationPlayer::write(LayerRun& run) {
+  const AnimationState& s = *run.state;
+  const float t = s.localTime(run.time);
+  const std::size_t n = s.curves.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const int target = s.curves[i].target;
+    std::size_t end = i;
+    while (end < n && s.curves[end].target == target) ++end;
+    SceneObject* o = run.targets[static_cast<std::size_t>(target)].get();
+    if (!o) {
+      i = end;
+      continue;
+    }
+    SpriteRenderer* renderer = run.renderers[static_cast<std::size_t>(target)].get();
+    Drawable* tinted = run.tinted[static_cast<std::size_t>(target)].get();
+    Transform& tr = o->transform();
+    // Read what is there only for the parts a curve touches, and write each part once.
+    glm::vec3 pos{0}, euler{0}, scale{1};
+    bool hasPos = false, hasRot = false, hasScale = false, hasColor = false;
+    Color color;
+    int active = -1;
+    for (; i < end; ++i) {
+      const AnimationCurve& c = s.curves[i];
+      const float v = c.sample(t);
+      const int ch = static_cast<int>(c.channel);
+      switch (c.channel) {
+        case AnimationChannel::PositionX:
+        case AnimationChannel::PositionY:
+        case AnimationChannel::PositionZ:
+          if (!hasPos) pos = tr.localPosition();
+          hasPos = true;
+          pos[ch - static_cast<int>(AnimationChannel::PositionX)] = v;
+          break;
+        case AnimationChannel::RotationX:
+        case AnimationChannel::RotationY:
+        case AnimationChannel::RotationZ:
+          if (!hasRot) euler = tr.localEulerAngles();
+          hasRot = true;
+          euler[ch - static_cast<int>(AnimationChannel::RotationX)] = v;
+          break;
+        case AnimationChannel::ScaleX:
+        case AnimationChannel::ScaleY:
+        case AnimationChannel::ScaleZ:
+          if (!hasScale) scale = tr.localScale();
+          hasScale = true;
+          scale[ch - static_cast<int>(AnimationChannel::ScaleX)] = v;
+          break;
+        case AnimationChannel::ColorR:
+        case AnimationChannel::ColorG:
+        case AnimationChannel::ColorB:
+        case AnimationChannel::ColorA: {
+          if (!tinted) break;
+          if (!hasColor) color = *tinted->materialColor();
+          hasColor = true;
+          float* parts[] = {&color.r, &color.g, &color.b, &color.a};
+          *parts[ch - static_cast<int>(AnimationChannel::ColorR)] = v;
+          break;
+        }
+        case AnimationChannel::Active:
+          active = v > 0.5f ? 1 : 0;
+          break;
+        case AnimationChannel::Sprite:
+          if (renderer && !c.sprites.empty()) {
+            auto k = static_cast<std::size_t>(std::clamp(v, 0.0f, float(c.sprites.size() - 1)));
+            renderer->sprite = c.sprites[k];
+          }
+          break;
+      }
+    }
+    if (hasPos) tr.setLocalPosition(pos);
+    if (hasRot) tr.setLocalEulerAngles(euler);
+    if (hasScale) tr.setLocalScale(scale);
+    if (hasColor) *tinted->materialColor() = color;
+    // Last: turning an object off or on may run hooks that look at what was just written.
+    if (active >= 0 && o->activeSelf() != (active == 1)) o->setActive(active == 1);
+  }
+}
+
+void AnimationPlayer::advance(float seconds) {
+  syncController();
+  for (LayerRun& run : layers_) {
+    if (!run.state || run.settled) continue;
+    if (run.holdThisFrame) {
+      run.holdThisFrame = false;
+    } else {
+      run.time = std::max(0.0, run.time + static_cast<double>(seconds) * speed);
+    }
+    write(run);
+    run.settled = run.state->finishedAt(run.time);
+  }
+}
+
+void AnimationSystem::step() {
+  lastStepFrame_ = engine().clock().frame();
+  const float dt = engine().clock().deltaTime();
+  bool dropped = false;
+  // By index: a track that switches an object on may wake a player that joins the list now.
+  for (std::size_t i = 0; i < players_.size(); ++i) {
+    AnimationPlayer* p = players_[i].get();
+    if (!p) {
+      dropped = true;
+      continue;
+    }
+    if (p->isActiveAndEnabled()) p->advance(dt);
+  }
+  if (dropped) {
+    std::erase_if(players_, [](const Ref<AnimationPlayer>& r) { return !r; });
+  }
+}
+
+void registerAnimationComponents(ComponentRegistry& registry) {
+  registry.add<AnimationPlayer>();
+}
+
+}  // namespace pp

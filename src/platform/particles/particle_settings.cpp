@@ -1,0 +1,175 @@
+#include "platform/particles/particle_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/anim/asset_values.h"
+#include "platform/data/asset_catalog.h"
+#include "platform/data/data_node.h"
+#include "platform/render/sprite.h"
+
+namespace pp {
+
+namespace {
+
+class SettingsReader {
+ public:
+  SettingsReader(Engine& engine, std::string_view fileName, ParticleSettingsLoad& out)
+      : engine_(engine), file_(fileName), out_(out) {}
+
+  void read(const DataNode& doc) {
+    auto settings = std::make_shared<ParticleSettings>();
+    if (!doc.isMap()) {
+      if (!doc.isNull()) {
+        error(std::max(doc.line, 1), "expected particle settings as 'name: value' entries");
+      }
+    } else {
+      for (const DataNode::Entry& e : doc.fields) {
+        bool known = false;
+        visitParticleSettings([&](std::string_view name, auto member) {
+          if (name != e.key) return;
+          known = true;
+          std::string problem = value(e.value, (*settings).*member);
+          if (!problem.empty()) error(e.value.line ? e.value.line : e.line, e.key + ": " + problem);
+        });
+        if (!known) error(e.line, "unknown particle setting '" + e.key + "'");
+      }
+    }
+    if (out_.errors.empty()) out_.settings = std::move(settings);
+  }
+
+ private:
+  void error(int line, const std::string& what) {
+    out_.errors.push_back(file_ + ":" + std::to_string(line) + ": " + what);
+  }
+
+  static std::string number(const DataNode& n, float& v) {
+    double d = 0;
+    if (!readDataNumber(n, d)) return "expected a number, found " + n.describe();
+    v = static_cast<float>(d);
+    return {};
+  }
+  std::string value(const DataNode& n, float& v) { return number(n, v); }
+  std::string value(const DataNode& n, int& v) {
+    float f = 0;
+    if (!number(n, f).empty() || f != std::floor(f))
+      return "expected a whole number, found " + n.describe();
+    v = static_cast<int>(f);
+    return {};
+  }
+  std::string value(const DataNode& n, bool& v) {
+    return readDataBool(n, v) ? std::string() : "expected true or false, found " + n.describe();
+  }
+  std::string value(const DataNode& n, glm::vec2& v) {
+    if (!n.isList() || n.items.size() != 2) return "expected [a, b], found " + n.describe();
+    for (int i = 0; i < 2; ++i) {
+      std::string p = number(n.items[static_cast<std::size_t>(i)], v[i]);
+      if (!p.empty()) return p;
+    }
+    return {};
+  }
+  std::string value(const DataNode& n, std::vector<glm::vec2>& v) {
+    if (!n.isList()) return "expected a list of [time, count] pairs, found " + n.describe();
+    v.clear();
+    for (const DataNode& item : n.items) {
+      glm::vec2 pair;
+      if (!value(item, pair).empty()) return "expected [time, count], found " + item.describe();
+      v.push_back(pair);
+    }
+    return {};
+  }
+  std::string value(const DataNode& n, Color& v) {
+    return readDataColor(n, v) ? std::string()
+                               : "expected a colour #rrggbb, #rrggbbaa, [r, g, b] or [r, g, b, a]";
+  }
+  std::string value(const DataNode& n, std::string& v) {
+    if (!n.isScalar()) return "expected a text, found " + n.describe();
+    v = n.scalar;
+    return {};
+  }
+  std::string value(const DataNode& n, ParticleSpace& v) {
+    for (const EnumEntry& e : EnumNames<ParticleSpace>::entries) {
+      if (n.isScalar() && n.scalar == e.name) {
+        v = static_cast<ParticleSpace>(e.value);
+        return {};
+      }
+    }
+    return "expected World or Local, found " + n.describe();
+  }
+  std::string value(const DataNode& n, std::shared_ptr<const Sprite>& v) {
+    if (n.isNull() || (n.isScalar() && n.scalar.empty())) {
+      v = nullptr;
+      return {};
+    }
+    return loadSpriteFromData(engine_, n, v);
+  }
+
+  Engine& engine_;
+  std::string file_;
+  ParticleSettingsLoad& out_;
+};
+
+}  // namespace
+
+ParticleSettingsLoad parseParticleSettings(Engine& engine, std::string_view text,
+                                           std::string_view fileName) {
+  ParticleSettingsLoad out;
+  DataParse parsed = parseDataText(text);
+  if (!parsed.ok()) {
+    out.errors.push_back(std::string(fileName) + ":" + std::to_string(parsed.errorLine) + ": " +
+                         parsed.error);
+    return out;
+  }
+  SettingsReader(engine, fileName, out).read(parsed.root);
+  return out;
+}
+
+ParticleLibrary::ParticleLibrary(Engine& engine) : EngineSystem(engine) {
+  // Through the engine, not `this`: the catalog may outlive this system at shut-down.
+  engine.system<AssetCatalog>().addLoader(
+      "particles", [&engine](void* value, const DataNode& entry) -> std::string {
+        auto& field = *static_cast<std::shared_ptr<const ParticleSettings>*>(value);
+        if (entry.isScalar() && entry.scalar.empty()) {
+          field = nullptr;
+          return {};
+        }
+        if (!entry.isScalar())
+          return "expected the path of a particles file, found " + entry.describe();
+        const ParticleSettingsLoad& got = engine.system<ParticleLibrary>().load(entry.scalar);
+        if (!got.ok()) {
+          std::string what =
+              got.errors.empty() ? entry.scalar + ": cannot be read" : got.errors.front();
+          if (got.errors.size() > 1)
+            what += " (and " + std::to_string(got.errors.size() - 1) + " more)";
+          return what;
+        }
+        field = got.settings;
+        return {};
+      });
+}
+
+const ParticleSettingsLoad& ParticleLibrary::load(std::string_view assetPath) {
+  auto it = cache_.find(assetPath);
+  if (it != cache_.end()) return it->second;
+  std::string path(assetPath);
+  ParticleSettingsLoad result;
+  std::filesystem::path file = engine().system<AssetCatalog>().resolve(path);
+  std::ifstream in(file, std::ios::binary);
+  if (file.empty() || !in) {
+    result.errors.push_back(path + ": no such particles file");
+  } else {
+    ++filesRead_;
+    std::stringstream text;
+    text << in.rdbuf();
+    result = parseParticleSettings(engine(), text.str(), path);
+  }
+  return cache_.emplace(std::move(path), std::move(result)).first->second;
+}
+
+void registerParticleAssets(Engine& engine) {
+  engine.system<ParticleLibrary>();
+}
+
+}  // namespace pp
