@@ -43,7 +43,6 @@ int runApp(const std::vector<std::string>& args) {
   engine.input().screenWidth = o.width;
   engine.input().screenHeight = o.height;
   if (!o.assets.empty()) engine.system<AssetCatalog>().setRoot(o.assets);
-  registerGameComponents(engine.components());
 
   std::unique_ptr<headless::TraceWriter> trace;
   if (!o.trace.empty()) {

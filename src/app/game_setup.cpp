@@ -3,31 +3,96 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "backend/headless/png_writer.h"
+#include "common/camera_size.h"
+#include "common/scene_markers.h"
+#include "debug/debug_console_overlay.h"
 #include "platform/data/asset_catalog.h"
+#include "platform/data/resource_store.h"
 #include "platform/data/scene_loader.h"
+#include "platform/physics/collider2d.h"
+#include "platform/platform_setup.h"
+#include "platform/render/camera.h"
+#include "platform/render/drawable.h"
+#include "platform/render/render_system.h"
+#include "platform/render/software_rasterizer.h"
+#include "platform/sound/headless_mixer.h"
+#include "platform/sound/sound_system.h"
+#include "platform/ui/house_advert.h"
+#include "shell/game.h"
+#include "shell/game_components.h"
+#include "tween/tween.h"
+#include "tween/tween_components.h"
 
 namespace pp::app {
 
 void registerGameComponents(ComponentRegistry& registry) {
-  (void)registry;  // each subsystem adds its register call here as it lands
+  registerGameClasses(registry);
+  registerTweenComponents(registry);
+  registerCommonUtilityComponents(registry);
 }
 
+namespace {
+
+void bindGameToPlatform(Engine& engine) {
+  // The tween's ALPHA writes the material colour of whatever draws the object.
+  Tween::setAlphaAccess(
+      [](SceneObject& o) -> std::optional<Color> {
+        for (auto& c : o.components()) {
+          if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->materialColor())
+            return *d->materialColor();
+        }
+        return std::nullopt;
+      },
+      [](SceneObject& o, const Color& colour) {
+        for (auto& c : o.components()) {
+          if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->materialColor()) {
+            *d->materialColor() = colour;
+            return;
+          }
+        }
+      });
+  engine.system<CameraAspect>().setSource([](SceneObject& o) {
+    Camera* cam = o.getComponent<Camera>();
+    return cam ? cam->aspect() : 16.0f / 9.0f;
+  });
+  installHouseAdvert(engine);
+  installDebugConsoleOverlay(engine);
+}
+
+}  // namespace
+
 std::string startGame(Engine& engine, const Options& options) {
+  installPlatform(engine);
+  registerGameComponents(engine.components());
+  bindGameToPlatform(engine);
+  if (options.headless) {
+    engine.system<SoundSystem>().setMixer(std::make_unique<HeadlessMixer>(engine.clock()));
+  }
+  if (options.scene == "none") return {};  // an empty scene: the engine's own checks run on it
   auto& catalog = engine.system<AssetCatalog>();
   if (!std::filesystem::exists(catalog.resolve(options.scene))) {
-    // Until the game's own scene exists, a run without one is an empty scene; a scene asked for
-    // by name must be there.
-    if (options.scene == Options{}.scene) return {};
     return options.scene + ": no such scene under " + catalog.root().string();
   }
   std::vector<std::string> errors = loadScene(engine, options.scene);
-  if (errors.empty()) return {};
-  std::string all;
-  for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
-  return all;
+  if (!errors.empty()) {
+    std::string all;
+    for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+    return all;
+  }
+  if (Game* game = Game::Instance(engine)) {
+    if (options.edition == "full") game->market = MarketType::Full;
+    if (options.edition == "free") game->market = MarketType::FreeWithAds;
+    if (options.skipPuzzle) game->debugSkipPuzzle = true;
+    if (options.alwaysAds) game->debugAlwaysShowAds = true;
+    if (options.debugConsole) game->debugConsole = true;
+  }
+  return {};
 }
 
 int validateGame(Engine& engine, const std::string& sceneFile) {
+  installPlatform(engine);
+  registerGameComponents(engine.components());
   LoadedFile f = SceneLoader(engine).loadFile(sceneFile);
   for (auto& e : f.errors) std::fprintf(stdout, "%s\n", e.c_str());
   if (!f.ok()) return 1;
@@ -36,8 +101,52 @@ int validateGame(Engine& engine, const std::string& sceneFile) {
 }
 
 headless::RunHooks gameRunHooks(Engine& engine) {
-  (void)engine;
-  return {};
+  headless::RunHooks hooks;
+  hooks.currentState = [&engine]() -> std::string {
+    Game* game = Game::Instance(engine);
+    BaseState* s = game ? game->GetState() : nullptr;
+    return s ? s->className() : std::string("(none)");
+  };
+  hooks.resolveObject = [&engine](std::string_view name) -> std::optional<headless::Point> {
+    // The first active object of that name (or path) with a hit area, seen through a camera
+    // that draws its layer: the frontmost camera wins, as it would for a finger.
+    Scene& scene = engine.scene();
+    SceneObject* target = nullptr;
+    if (name.find('/') != std::string_view::npos) {
+      target = scene.findPath(name);
+      if (target && (!target->activeInScene() || !target->getComponent<Collider2D>()))
+        target = nullptr;
+    } else {
+      for (Collider2D* c : scene.findAll<Collider2D>()) {
+        if (c->object().name() == name && c->isActiveAndEnabled()) {
+          target = &c->object();
+          break;
+        }
+      }
+    }
+    if (!target) return std::nullopt;
+    Collider2D* col = target->getComponent<Collider2D>();
+    auto cams = Camera::all(scene);
+    for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+      if (!(*it)->drawsLayer(col->layer)) continue;
+      glm::vec3 centre = target->transform().transformPoint(glm::vec3(col->offset, 0));
+      glm::vec3 s = (*it)->worldToScreenPoint(centre);
+      return headless::Point{s.x, s.y};
+    }
+    return std::nullopt;
+  };
+  hooks.screenshot = [&engine](const std::string& file) -> std::string {
+    const int w = engine.input().screenWidth, h = engine.input().screenHeight;
+    auto& render = engine.system<RenderSystem>();
+    render.buildDrawList(w, h);
+    Texture frame(w, h, "screenshot");
+    SoftwareRasterizer().render(render.drawList(), frame);
+    std::vector<std::uint8_t> rgba = frame.straightRgba();
+    std::filesystem::path p(file);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    return headless::writePng(file, w, h, rgba.data(), static_cast<std::ptrdiff_t>(w) * 4);
+  };
+  return hooks;
 }
 
 }  // namespace pp::app

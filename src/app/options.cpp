@@ -90,7 +90,8 @@ const std::vector<Option>& table() {
          o.assets = v;
          return std::string();
        }},
-      {"--scene", "FILE", "the scene file under the data folder (default scenes/game.yaml)",
+      {"--scene", "FILE",
+       "the scene file under the data folder (default scenes/game.yaml; none: an empty scene)",
        [](Options& o, const std::string& v) {
          o.scene = v;
          return std::string();

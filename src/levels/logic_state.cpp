@@ -1,0 +1,176 @@
+#include "levels/logic_state.h"
+
+#include <algorithm>
+
+#include "platform/anim/animation_player.h"
+#include "platform/physics/collider2d.h"
+#include "shell/game.h"
+
+void LogicState::describe(pp::FieldTable& f) {
+  BaseGameState::describe(f);
+  f.add("handNotifyTemplate", &LogicState::handNotifyTemplate);
+  f.add("winScreenTemplate", &LogicState::winScreenTemplate);
+  f.add("baloonsObject", &LogicState::baloonsObject);
+  f.add("baloonsRespaunTimeMin", &LogicState::baloonsRespaunTimeMin);
+  f.add("baloonsRespaunTimeMax", &LogicState::baloonsRespaunTimeMax);
+  f.add("timeToNextLevel", &LogicState::timeToNextLevel);
+  f.add("audioWin", &LogicState::audioWin);
+}
+
+void LogicState::BeginState() {
+  BaseState::BeginState();
+  Load(true);
+  curState = EIngameState::Active;
+  pp::SceneObject* level = curLevelObject.get();
+  if (pp::SceneObject* i = Game::getChildGameObject(level, "Interaction", true)) i->setActive(true);
+  if (pp::SceneObject* p = Game::getChildGameObject(level, "Puzzle", true)) p->setActive(false);
+  pp::SceneObject* menu = rootMenuInstance.get();
+  if (pp::SceneObject* panel = Game::getChildGameObject(menu, "ItemPanel", true))
+    panel->setActive(false);
+  if (menu) {
+    // The left panel is whichever object of the menu can play "leftPanel".
+    for (pp::AnimationPlayer* a : menu->getComponentsInChildren<pp::AnimationPlayer>(true)) {
+      if (a->hasState("leftPanel")) {
+        a->play("leftPanel", -1, 0.0f);
+        break;
+      }
+    }
+  }
+  stateTime = 0;
+  waitTime = 0;
+  curStageOrder = 0;
+  timeToNotify = kFirstNotify;
+  activeControllers.clear();
+  timeToNewBaloon = 0;
+  UpdateActiveControllers();
+}
+
+void LogicState::EndState() {
+  BaseGameState::EndState();
+  if (winScreenObject) scene().destroy(*winScreenObject);
+  if (handNotifyObject) scene().destroy(*handNotifyObject);
+  engine().clock().setTimeScale(1);
+}
+
+void LogicState::onKeyBack() {
+  // Leaving wins over the way on, even when the win screen's wait ends within the transition.
+  stopSequence("GoToNextLevel");
+  if (Game* game = Game::Instance(engine())) game->setState("ChooseLevelState", "MainTransition");
+}
+
+void LogicState::onPause(pp::SceneObject*) {
+  onKeyBack();
+}
+
+void LogicState::UpdateActiveControllers() {
+  if (!curLevelObject) return;
+  for (ActionController* c : curLevelObject->getComponentsInChildren<ActionController>(true)) {
+    for (ActionBase* a : c->object().getComponentsInChildren<ActionBase>(true)) {
+      if (a->stageOrder == curStageOrder) {
+        activeControllers.emplace_back(c);
+        break;
+      }
+    }
+  }
+}
+
+void LogicState::OnAction(ActionController* controller) {
+  if (curState != EIngameState::Active || !controller) return;
+  std::erase_if(activeControllers, [&](const auto& c) { return c.get() == controller || !c; });
+  waitTime = 0;
+  for (ActionBase* a : controller->object().getComponentsInChildren<ActionBase>(true)) {
+    if (a->stageOrder != curStageOrder && a->stageOrder != -1) continue;
+    a->Action();
+    if (handNotifyObject) scene().destroy(*handNotifyObject);
+    if (a->waitForAction) {
+      waitTime = std::max(waitTime, a->GetPlayTime());
+      timeToNotify = kNotifyRepeat;
+    }
+  }
+  if (waitTime > 0) setIngameState(EIngameState::Wait);
+  if (activeControllers.empty()) {
+    curStageOrder += 1;
+    UpdateActiveControllers();
+  }
+}
+
+void LogicState::onUpdate() {
+  const float dt = engine().clock().deltaTime();
+  stateTime += dt;
+  if (curState == EIngameState::Active) {
+    timeToNotify -= dt;
+    if (timeToNotify <= 0) {
+      std::erase_if(activeControllers, [](const auto& c) { return !c; });
+      if (handNotifyTemplate && !activeControllers.empty()) {
+        const int i = engine().random().range(0, static_cast<int>(activeControllers.size()));
+        ActionController* c = activeControllers[static_cast<std::size_t>(i)].get();
+        if (auto* col = c->object().getComponentInChildren<pp::Collider2D>(false)) {
+          pp::SceneObject& hand = scene().instantiate(
+              *handNotifyTemplate, col->object().transform().position(), glm::quat(1, 0, 0, 0));
+          hand.setActive(true);
+          handNotifyObject = pp::ObjectRef(&hand);
+        }
+      }
+      timeToNotify = kNotifyRepeat;
+    }
+  }
+  if (curState == EIngameState::Wait && stateTime >= waitTime) {
+    std::erase_if(activeControllers, [](const auto& c) { return !c; });
+    if (!activeControllers.empty()) {
+      setIngameState(EIngameState::Active);
+      return;
+    }
+    WinLevel();
+  }
+  if (curState == EIngameState::Win) UpdateWinScreen();
+}
+
+void LogicState::WinLevel() {
+  setIngameState(EIngameState::Win);
+  if (Game* game = Game::Instance(engine())) game->Play2dSound(audioWin);
+  if (winScreenTemplate) {
+    pp::SceneObject& win = scene().instantiate(*winScreenTemplate);
+    win.setActive(true);
+    winScreenObject = pp::ObjectRef(&win);
+  }
+  startSequence(GoToNextLevel(), "GoToNextLevel");
+}
+
+void LogicState::UpdateWinScreen() {
+  timeToNewBaloon -= engine().clock().deltaTime();
+  if (timeToNewBaloon > 0) return;
+  std::vector<pp::SceneObject*> templates;
+  for (auto& b : baloonsObject) {
+    if (b) templates.push_back(b.get());
+  }
+  if (winScreenObject && !templates.empty()) {
+    auto& rnd = engine().random();
+    pp::SceneObject* tpl =
+        templates[static_cast<std::size_t>(rnd.range(0, static_cast<int>(templates.size())))];
+    const float x = rnd.range(-1.3f, 1.3f);
+    pp::SceneObject& b = scene().instantiate(*tpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    b.setParent(winScreenObject.get(), true);
+    b.transform().setLocalPosition({x, -1.5f, 10.0f});
+    b.setActive(true);
+  }
+  timeToNewBaloon = engine().random().range(baloonsRespaunTimeMin, baloonsRespaunTimeMax);
+}
+
+pp::Sequence LogicState::GoToNextLevel() {
+  co_await StateWaitForSeconds(timeToNextLevel);
+  Game* game = Game::Instance(engine());
+  if (!game) co_return;
+  if (levelIndex < kLevelCount) {
+    if (!game->debugSkipPuzzle) {
+      if (auto* puzzle = dynamic_cast<BaseGameState*>(game->GetState("PuzzleState"))) {
+        puzzle->levelIndex = levelIndex + 1;
+        game->setState(puzzle, "MainTransition");
+      }
+    } else {
+      levelIndex = levelIndex + 1;
+      game->setState(this);
+    }
+  } else {
+    game->setState("ChooseLevelState", "MainTransition");
+  }
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "levels/actions.h"
+#include "levels/base_game_state.h"
+
+/// The tap-action half of a level: every touch on a controller plays its actions of the current
+/// stage; when no stage has anything left and the last wait ends, the level is won.
+class LogicState : public BaseGameState {
+  PP_COMPONENT(LogicState)
+ public:
+  enum class EIngameState { Active = 0, Wait = 1, Win = 2 };
+
+  /// The last level of the game.
+  static constexpr int kLevelCount = 11;
+  /// First hint after this long; later hints after kNotifyRepeat.
+  static constexpr float kFirstNotify = 5;
+  static constexpr float kNotifyRepeat = 15;
+
+  pp::ObjectRef handNotifyTemplate;
+  pp::ObjectRef handNotifyObject;
+  pp::ObjectRef winScreenTemplate;
+  pp::ObjectRef winScreenObject;
+  std::vector<pp::ObjectRef> baloonsObject;
+  float baloonsRespaunTimeMin = 1;
+  float baloonsRespaunTimeMax = 3;
+  float timeToNextLevel = 10;
+  float timeToNewBaloon = 0;
+  std::shared_ptr<const pp::SoundClip> audioWin;
+  EIngameState curState = EIngameState::Active;
+  float stateTime = 0;
+  float waitTime = 0;
+  std::int32_t curStageOrder = 0;
+  float timeToNotify = 0;
+  std::vector<pp::ComponentRef<ActionController>> activeControllers;
+
+  static void describe(pp::FieldTable& f);
+
+  void BeginState() override;
+  void EndState() override;
+  void onUpdate() override;
+  void onKeyBack() override;
+  void onPause(pp::SceneObject* sender);
+  void setLevel(std::int32_t level) { levelIndex = level; }
+  /// A touch on a controller.
+  void OnAction(ActionController* actionController);
+
+  PP_STATE_HANDLERS(LogicState, BaseGameState, PP_HANDLER(LogicState, onPause))
+
+ private:
+  void setIngameState(EIngameState s) {
+    curState = s;
+    stateTime = 0;
+  }
+  void UpdateActiveControllers();
+  void WinLevel();
+  void UpdateWinScreen();
+  pp::Sequence GoToNextLevel();
+};
+
+template <>
+struct pp::EnumNames<LogicState::EIngameState> {
+  static constexpr pp::EnumEntry entries[] = {{"Active", 0}, {"Wait", 1}, {"Win", 2}};
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include <string_view>
+
+namespace pp {
+
+/// The root object of the 2D user interface; the menus stand below it.
+inline constexpr std::string_view kUiRootName = "UI Root";
+
+}  // namespace pp

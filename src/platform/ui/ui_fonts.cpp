@@ -1,0 +1,140 @@
+#include "platform/ui/ui_fonts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+namespace pp {
+
+namespace {
+
+std::uint8_t toByte(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+struct UiFonts::Impl {
+  FcConfig* config = nullptr;
+  bool ttf = false;
+  std::string override;
+  std::map<std::string, std::string, std::less<>> files;  // pattern -> file ("" = none found)
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+
+  ~Impl() {
+    for (auto& [key, font] : fonts) {
+      if (font) TTF_CloseFont(font);
+    }
+    // SDL_ttf counts its users, so another engine in the same process keeps its fonts.
+    if (ttf) TTF_Quit();
+    if (config) FcConfigDestroy(config);
+  }
+
+  std::string match(std::string_view pattern) {
+    if (!config) config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string p(pattern);
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(p.c_str()));
+    if (!pat) return {};
+    // SDL_ttf wants outlines; a bitmap font would come out at one size only.
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(config, pat, &result);
+    std::string file;
+    FcChar8* name = nullptr;
+    if (found && FcPatternGetString(found, FC_FILE, 0, &name) == FcResultMatch && name) {
+      file = reinterpret_cast<const char*>(name);
+    }
+    if (found) FcPatternDestroy(found);
+    FcPatternDestroy(pat);
+    return file;
+  }
+
+  TTF_Font* open(const std::string& file, int size, std::string& error) {
+    auto key = std::make_pair(file, size);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) {
+      if (!it->second) error = file + ": the font could not be opened";
+      return it->second;
+    }
+    if (!ttf) {
+      if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf: ") + TTF_GetError();
+        return nullptr;
+      }
+      ttf = true;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    if (!font) error = file + ": " + TTF_GetError();
+    fonts.emplace(key, font);
+    return font;
+  }
+};
+
+UiFonts::UiFonts(Engine& engine) : EngineSystem(engine), impl_(std::make_unique<Impl>()) {}
+
+UiFonts::~UiFonts() = default;
+
+void UiFonts::setFontFile(std::string path) {
+  impl_->override = std::move(path);
+}
+
+std::string UiFonts::fileFor(std::string_view pattern) {
+  if (!impl_->override.empty()) return impl_->override;
+  auto it = impl_->files.find(pattern);
+  if (it == impl_->files.end()) {
+    it = impl_->files.emplace(std::string(pattern), impl_->match(pattern)).first;
+  }
+  return it->second;
+}
+
+TextRender UiFonts::render(std::string_view text, std::string_view pattern, int sizePx,
+                           const Color& color) {
+  TextRender out;
+  std::string file = fileFor(pattern);
+  if (file.empty()) {
+    out.error = "no font matches \"" + std::string(pattern) + "\"";
+    return out;
+  }
+  TTF_Font* font = impl_->open(file, std::max(1, sizePx), out.error);
+  if (!font) return out;
+  out.lineHeight = TTF_FontHeight(font);
+  if (text.empty()) return out;
+
+  std::string line(text);
+  SDL_Color ink{toByte(color.r), toByte(color.g), toByte(color.b), 255};
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), ink);
+  if (!glyphs) {
+    out.error = file + ": " + TTF_GetError();
+    return out;
+  }
+  // Whatever layout SDL_ttf picked, read the pixels back as R, G, B, A bytes.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(glyphs);
+  if (!rgba) {
+    out.error = std::string("SDL: ") + SDL_GetError();
+    return out;
+  }
+  auto texture = std::make_shared<Texture>(rgba->w, rgba->h, "text \"" + line + "\"");
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+    Texel* dst = texture->row(y);
+    for (int x = 0; x < rgba->w; ++x) {
+      dst[x] = premultipliedTexel(src[4 * x], src[4 * x + 1], src[4 * x + 2], src[4 * x + 3]);
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  out.texture = std::move(texture);
+  return out;
+}
+
+}  // namespace pp

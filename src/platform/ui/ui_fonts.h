@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/render/texture.h"
+
+namespace pp {
+
+/// A line of text rendered to a texture, or what went wrong.
+struct TextRender {
+  /// The text in its colour, straight from the font's anti-aliased glyphs; null on failure or
+  /// for empty text.
+  std::shared_ptr<Texture> texture;
+  /// Height of a line of the font in pixels (also for empty text); 0 when no font was found.
+  int lineHeight = 0;
+  /// What went wrong, empty on success.
+  std::string error;
+};
+
+/// TrueType fonts for labels (SDL2_ttf), found through fontconfig by a pattern such as
+/// "DejaVu Sans:bold" so that no path of any one machine is written down; a font file set here
+/// (a setting, e.g. a font shipped with the game) is used instead of every pattern. Fonts stay
+/// open per file and pixel size while the engine lives. Main thread only.
+class UiFonts : public EngineSystem {
+ public:
+  /// Opens nothing yet: fontconfig and SDL_ttf start at the first text.
+  explicit UiFonts(Engine& engine);
+  ~UiFonts() override;
+
+  /// Uses this font file for every label from now on; empty goes back to fontconfig.
+  void setFontFile(std::string path);
+  /// The font file a fontconfig pattern names here (the override if set), or empty.
+  std::string fileFor(std::string_view pattern);
+  /// Renders one line of UTF-8 text at sizePx pixels in the colour's red, green and blue (alpha
+  /// left to the tint of whoever draws it), on a transparent background.
+  TextRender render(std::string_view text, std::string_view pattern, int sizePx,
+                    const Color& color);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pp

@@ -1,0 +1,82 @@
+#include "platform/ui/ui_label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render/sorting_layers.h"
+#include "platform/scene_object.h"
+#include "platform/ui/ui_fonts.h"
+#include "platform/ui/ui_scroll_view.h"
+
+namespace pp {
+
+namespace {
+
+std::uint32_t inkOf(const Color& c) {
+  // Only red, green and blue go into the texture; alpha is the tint's.
+  return premultipliedTexel(Color{c.r, c.g, c.b, 1.0f});
+}
+
+}  // namespace
+
+void UiLabel::refresh() const {
+  std::uint32_t ink = inkOf(color);
+  if (rendered_ && renderedText_ == text && renderedFont_ == font && renderedSize_ == fontSize &&
+      renderedInk_ == ink) {
+    return;
+  }
+  rendered_ = true;
+  renderedText_ = text;
+  renderedFont_ = font;
+  renderedSize_ = fontSize;
+  renderedInk_ = ink;
+  TextRender r = engine().system<UiFonts>().render(text, font, fontSize, color);
+  texture_ = std::move(r.texture);
+  lineHeight_ = r.lineHeight;
+  if (!r.error.empty()) {
+    engine().log().warning("UiLabel \"" + object().name() + "\": " + r.error);
+  }
+}
+
+const Texture* UiLabel::textTexture() const {
+  refresh();
+  return texture_.get();
+}
+
+glm::vec2 UiLabel::size() const {
+  refresh();
+  float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f;
+  float w = texture_ ? static_cast<float>(texture_->width()) : 0.0f;
+  float h = texture_ ? static_cast<float>(texture_->height()) : static_cast<float>(lineHeight_);
+  return {w / ppu, h / ppu};
+}
+
+void UiLabel::collect(DrawContext& ctx) const {
+  if (color.a <= 0.0f) return;
+  const Texture* tex = textTexture();
+  if (!tex) return;
+  std::optional<PixelRect> clip = UiScrollView::clipFor(object(), ctx);
+  if (clip && clip->empty()) return;
+  glm::vec2 s = size();
+  float left = alignment == UiTextAlignment::Left     ? 0.0f
+               : alignment == UiTextAlignment::Center ? -0.5f * s.x
+                                                      : -s.x;
+  // The unit square's top-left corner goes to the text's top-left, y down the picture.
+  Affine2 quad{{s.x, 0.0f}, {0.0f, -s.y}, {left, 0.5f * s.y}};
+  const Transform& t = transform();
+  DrawItem item;
+  item.texture = tex;
+  item.source = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+  item.transform = ctx.project(t.localToWorld()) * quad;
+  item.tint = {1.0f, 1.0f, 1.0f, color.a};
+  item.clip = clip;
+  item.sortingLayerID =
+      ctx.sortingLayers().idOf(sortingLayerName).value_or(SortingLayers::kDefaultId);
+  item.sortingOrder = sortingOrder;
+  item.distance = ctx.distanceTo(t.position());
+  item.owner = this;
+  ctx.submit(item);
+}
+
+}  // namespace pp

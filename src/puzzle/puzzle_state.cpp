@@ -1,0 +1,321 @@
+#include "puzzle/puzzle_state.h"
+
+#include "common/user_pref.h"
+#include "common/utils.h"
+#include "input/input_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "shell/game.h"
+
+void PuzzleState::describe(pp::FieldTable& f) {
+  BaseGameState::describe(f);
+  f.add("handNotifyTemplate", &PuzzleState::handNotifyTemplate);
+  f.add("itemOnPlaceParticle", &PuzzleState::itemOnPlaceParticle);
+  f.add("audioTakeItem", &PuzzleState::audioTakeItem);
+  f.add("audioPutItem", &PuzzleState::audioPutItem);
+  f.add("audioBackItem", &PuzzleState::audioBackItem);
+  f.add("audioPuzzleFinish", &PuzzleState::audioPuzzleFinish);
+  f.add("maxDistanceToItem", &PuzzleState::maxDistanceToItem);
+}
+
+void PuzzleState::BeginState() {
+  BaseState::BeginState();
+  Load(false);
+  score = 0;
+  curState = EIngameState::Wait;
+  pp::SceneObject* level = curLevelObject.get();
+  if (pp::SceneObject* i = Game::getChildGameObject(level, "Interaction", true))
+    i->setActive(false);
+  pp::SceneObject* puzzle = Game::getChildGameObject(level, "Puzzle", true);
+  if (puzzle) puzzle->setActive(true);
+  pp::SceneObject* menu = rootMenuInstance.get();
+  if (menu) {
+    for (ItemLocation* slot : menu->getComponentsInChildren<ItemLocation>(true)) {
+      slot->object().setActive(false);
+      if (pp::SceneObject* box = slot->object().parent()) box->setActive(false);
+    }
+  }
+  std::vector<PuzzleItem*> pieces;
+  if (puzzle) pieces = puzzle->getComponentsInChildren<PuzzleItem>(true);
+  itemToPlace = static_cast<std::int32_t>(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    PuzzleItem* piece = pieces[i];
+    piece->object().setActive(false);
+    const std::string slotName = "ItemLocation" + std::to_string(i + 1);
+    pp::SceneObject* slotObject = Game::getChildGameObject(menu, slotName, true);
+    ItemLocation* slot = slotObject ? slotObject->getComponent<ItemLocation>() : nullptr;
+    if (!slot) {
+      // Never silently unwinnable: the piece stays hidden and still counts, so say so.
+      engine().log().warning("PuzzleState - piece '" + piece->object().name() + "' of level " +
+                             std::to_string(levelIndex) + " has no slot " + slotName);
+      continue;
+    }
+    slotObject->setActive(true);
+    if (pp::SceneObject* box = slotObject->parent()) box->setActive(true);
+    auto* slotRenderer = slotObject->getComponent<pp::SpriteRenderer>();
+    auto* pieceRenderer = piece->object().getComponent<pp::SpriteRenderer>();
+    if (slotRenderer && pieceRenderer && slotRenderer->sprite && pieceRenderer->sprite) {
+      const pp::Sprite& S = *slotRenderer->sprite;
+      const pp::Sprite& P = *pieceRenderer->sprite;
+      slot->scaleRatio = std::min(S.rect().w / P.rect().w, S.rect().h / P.rect().h);
+      const float ppu = (P.rect().w / P.bounds().size().x) / slot->scaleRatio;
+      if (auto cut = pp::Sprite::create(P.texture(), P.rect(), {0.5f, 0.5f}, ppu))
+        slotRenderer->sprite = cut;
+    }
+    piece->id = static_cast<std::int32_t>(i);
+    slot->id = static_cast<std::int32_t>(i);
+  }
+  grabbedItemTween.clear();
+  timeToNotify = timeNotifyWait;
+  UserPref* prefs = UserPref::Instance(engine());
+  useMagnet = prefs ? prefs->easyMode : true;
+  if (Game* game = Game::Instance(engine())) game->ShowAds();
+}
+
+void PuzzleState::EndState() {
+  BaseGameState::EndState();
+  if (grabbedItem) scene().destroy(*grabbedItem);
+  grabbedItem.reset();
+}
+
+void PuzzleState::onKeyBack() {
+  // Leaving wins over the way on: without this, a finished puzzle's last second could run out
+  // during the first half of the transition and start the tap-action half after all.
+  stopSequence("FinishPuzzle");
+  if (Game* game = Game::Instance(engine())) game->setState("ChooseLevelState", "MainTransition");
+}
+
+void PuzzleState::onPause(pp::SceneObject*) {
+  onKeyBack();
+}
+
+void PuzzleState::onItemTake(pp::SceneObject* sender) {
+  if (!sender) return;
+  if (ItemLocation* slot = sender->getComponentInChildren<ItemLocation>(true)) OnItemTake(slot);
+}
+
+bool PuzzleState::GetTouchDown(std::int32_t touchID) const {
+  const auto& touches = engine().input().touches;
+  if (touchID < 0 || static_cast<std::size_t>(touchID) >= touches.size()) return false;
+  return touches[static_cast<std::size_t>(touchID)].phase != pp::TouchPhase::Cancelled;
+}
+
+glm::vec3 PuzzleState::worldPoint(pp::SceneObject* cameraObject, glm::vec2 screen) const {
+  pp::Camera* cam = cameraObject ? cameraObject->getComponent<pp::Camera>() : nullptr;
+  if (!cam) return {screen, 10.0f};
+  return cam->screenToWorldPoint({screen.x, screen.y, 10.0f});
+}
+
+glm::vec3 PuzzleState::GetGameWorldPoint(std::int32_t touchID) const {
+  return worldPoint(curLevelObject.get(), GetTouchPosition(touchID));
+}
+
+PuzzleItem* PuzzleState::FindItemByID(std::int32_t id) {
+  if (curLevelObject) {
+    for (PuzzleItem* p : curLevelObject->getComponentsInChildren<PuzzleItem>(true)) {
+      if (p->id == id) return p;
+    }
+  }
+  engine().log().warning("Item with id = " + std::to_string(id) + " not found");
+  return nullptr;
+}
+
+ItemLocation* PuzzleState::FindHolderItemByID(std::int32_t id) {
+  if (rootMenuInstance) {
+    for (ItemLocation* l : rootMenuInstance->getComponentsInChildren<ItemLocation>(true)) {
+      if (l->id == id) return l;
+    }
+  }
+  engine().log().warning("Location Item with id = " + std::to_string(id) + " not found");
+  return nullptr;
+}
+
+void PuzzleState::OnItemTake(ItemLocation* holderItem) {
+  if (curState != EIngameState::Wait || !holderItem) return;
+  holderItem->object().setActive(false);
+  PuzzleItem* piece = FindItemByID(holderItem->id);
+  if (!piece) return;
+  touchPos = GetTouchPosition(0);
+  const glm::vec3 slotPos = holderItem->object().transform().position();
+  glm::vec3 w = worldPoint(rootMenuInstance.get(), touchPos);
+  grabOffset = w - slotPos;
+  grabOffset.z = 0;
+  pp::SceneObject& copy = scene().instantiate(
+      piece->object(), {slotPos.x, slotPos.y, slotPos.z - 0.1f}, glm::quat(1, 0, 0, 0));
+  grabbedItem = pp::ObjectRef(&copy);
+  copy.setActive(true);
+  Utils::SetScaleX(copy, holderItem->scaleRatio);
+  Utils::SetScaleY(copy, holderItem->scaleRatio);
+  const glm::vec3 pieceScale = piece->object().transform().lossyScale();
+  const float pieceAngle = piece->object().transform().eulerAngles().z;
+  auto seg = [](TweenType type, float from, float to, float time, EasingCallback easing) {
+    TweenParam p;
+    p.type = type;
+    p.initTime = 0;
+    p.endTime = time;
+    p.initValue = from;
+    p.endValue = to;
+    p.offsetType = OffsetType::GLOBAL;
+    p.playOnce = false;
+    p.progress = 0;
+    p.easing = easing;
+    return p;
+  };
+  grabbedItemTween.addObjectTween(
+      &copy,
+      {seg(TweenType::XSCALE, holderItem->scaleRatio, pieceScale.x, 0.2f,
+           &Easing::Linear::easeNone),
+       seg(TweenType::YSCALE, holderItem->scaleRatio, pieceScale.y, 0.2f,
+           &Easing::Linear::easeNone),
+       seg(TweenType::ZEULER, 0, pieceAngle, 0.2f, &Easing::Linear::easeNone)},
+      false, 0);
+  SetPuzzleState(EIngameState::ItemTaken);
+  if (Game* game = Game::Instance(engine())) game->Play2dSound(audioTakeItem);
+}
+
+void PuzzleState::onUpdate() {
+  const float dt = engine().clock().deltaTime();
+  gameTime += dt;
+  stateTime += dt;
+  grabbedItemTween.update(dt);
+  switch (curState) {
+    case EIngameState::Wait:
+      timeToNotify -= dt;
+      if (timeToNotify <= 0) {
+        ShowNotify();
+        timeToNotify = timeNotifyWait;
+      }
+      break;
+    case EIngameState::ItemTaken:
+      dragStep();
+      break;
+    case EIngameState::ItemPaste:
+      if (stateTime > timeToPaste) landing();
+      break;
+    case EIngameState::ItemBack:
+      if (stateTime > 0.5f) flyBackEnd();
+      break;
+  }
+}
+
+void PuzzleState::dragStep() {
+  timeToNotify = timeNotifyWait;
+  pp::SceneObject* copy = grabbedItem.get();
+  if (!copy) {
+    SetPuzzleState(EIngameState::Wait);
+    return;
+  }
+  const glm::vec3 D = worldPoint(curLevelObject.get(), touchPos) - grabOffset;
+  auto* item = copy->getComponent<PuzzleItem>();
+  PuzzleItem* piece = item ? FindItemByID(item->id) : nullptr;
+  ItemLocation* slot = item ? FindHolderItemByID(item->id) : nullptr;
+  if (!piece || !slot) return;
+  const glm::vec3 target = piece->object().transform().position();
+  const float d = glm::length(target - glm::vec3(D.x, D.y, target.z));
+  bool held = GetTouchDown(0);
+  if (held && d < maxDistanceToItem && useMagnet) held = false;
+  if (held) {
+    touchPos = GetTouchPosition(0);
+    const glm::vec3 M = worldPoint(rootMenuInstance.get(), touchPos) - grabOffset;
+    Utils::SetX(*copy, M.x);
+    Utils::SetY(*copy, M.y);
+    return;
+  }
+  stateTime = 0;
+  auto seg = [](TweenType type, float from, float to, float time, EasingCallback easing) {
+    TweenParam p;
+    p.type = type;
+    p.endTime = time;
+    p.initValue = from;
+    p.endValue = to;
+    p.offsetType = OffsetType::GLOBAL;
+    p.easing = easing;
+    return p;
+  };
+  if (d < maxDistanceToItem) {
+    curState = EIngameState::ItemPaste;
+    grabbedItemTween.addObjectTween(
+        copy,
+        {seg(TweenType::X, D.x, target.x, timeToPaste, &Easing::Sine::easeIn),
+         seg(TweenType::Y, D.y, target.y, timeToPaste, &Easing::Sine::easeIn)},
+        false, 0);
+  } else {
+    curState = EIngameState::ItemBack;
+    const glm::vec3 from = copy->transform().position();
+    const glm::vec3 scale = copy->transform().localScale();
+    const glm::vec3 home = slot->object().transform().position();
+    grabbedItemTween.addObjectTween(
+        copy,
+        {seg(TweenType::X, from.x, home.x, 0.5f, &Easing::Sine::easeOut),
+         seg(TweenType::Y, from.y, home.y, 0.5f, &Easing::Sine::easeOut),
+         seg(TweenType::XSCALE, scale.x, slot->scaleRatio, 0.5f, &Easing::Linear::easeNone),
+         seg(TweenType::YSCALE, scale.y, slot->scaleRatio, 0.5f, &Easing::Linear::easeNone)},
+        false, 0);
+    if (Game* game = Game::Instance(engine())) game->Play2dSound(audioBackItem);
+  }
+}
+
+void PuzzleState::landing() {
+  pp::SceneObject* copy = grabbedItem.get();
+  auto* item = copy ? copy->getComponent<PuzzleItem>() : nullptr;
+  if (!item) {
+    SetPuzzleState(EIngameState::Wait);
+    return;
+  }
+  PuzzleItem* piece = FindItemByID(item->id);
+  ItemLocation* slot = FindHolderItemByID(item->id);
+  if (piece) piece->object().setActive(true);
+  if (slot && slot->object().parent()) slot->object().parent()->setActive(false);
+  if (itemOnPlaceParticle && piece) {
+    const glm::vec3 p = piece->object().transform().position();
+    scene()
+        .instantiate(*itemOnPlaceParticle, {p.x, p.y, p.z - 2}, glm::quat(1, 0, 0, 0))
+        .setActive(true);
+  }
+  scene().destroy(*copy);
+  grabbedItem.reset();
+  Game* game = Game::Instance(engine());
+  if (game) game->Play2dSound(audioPutItem);
+  SetPuzzleState(EIngameState::Wait);
+  itemToPlace -= 1;
+  if (itemToPlace <= 0) {
+    if (game) game->Play2dSound(audioPuzzleFinish);
+    startSequence(FinishPuzzle(), "FinishPuzzle");
+  }
+}
+
+void PuzzleState::flyBackEnd() {
+  pp::SceneObject* copy = grabbedItem.get();
+  auto* item = copy ? copy->getComponent<PuzzleItem>() : nullptr;
+  if (item) {
+    if (ItemLocation* slot = FindHolderItemByID(item->id)) slot->object().setActive(true);
+  }
+  if (copy) scene().destroy(*copy);
+  grabbedItem.reset();
+  SetPuzzleState(EIngameState::Wait);
+}
+
+void PuzzleState::ShowNotify() {
+  if (!handNotifyTemplate || !rootMenuInstance) return;
+  ItemLocation* kept = nullptr;
+  for (ItemLocation* l : rootMenuInstance->getComponentsInChildren<ItemLocation>(true)) {
+    pp::SceneObject* box = l->object().parent();
+    if (box && box->activeSelf()) kept = l;
+  }
+  if (!kept) return;
+  pp::SceneObject& hand = scene().instantiate(
+      *handNotifyTemplate, kept->object().transform().position(), glm::quat(1, 0, 0, 0));
+  hand.setActive(true);
+  handNotifyObject = pp::ObjectRef(&hand);
+}
+
+pp::Sequence PuzzleState::FinishPuzzle() {
+  co_await StateWaitForSeconds(1.0f);
+  Game* game = Game::Instance(engine());
+  if (!game) co_return;
+  if (auto* logic = dynamic_cast<BaseGameState*>(game->GetState("LogicState"))) {
+    logic->levelIndex = levelIndex;
+    game->setState(logic, "NextLevelTransition");
+  }
+}

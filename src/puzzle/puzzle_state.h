@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "levels/base_game_state.h"
+#include "platform/sound/sound_clip.h"
+#include "tween/tween.h"
+
+/// Marks a piece of a level's picture; the set-up numbers the pieces.
+class PuzzleItem : public pp::Component {
+  PP_COMPONENT(PuzzleItem)
+  std::int32_t id = 0;
+  // In the table so that the dragged copy of a piece keeps its number.
+  static void describe(pp::FieldTable& f) { f.add("id", &PuzzleItem::id); }
+};
+
+/// Marks a slot of the puzzle panel; the set-up gives it its piece's number and picture scale.
+class ItemLocation : public pp::Component {
+  PP_COMPONENT(ItemLocation)
+  std::int32_t id = 0;
+  float scaleRatio = 1;
+  static void describe(pp::FieldTable& f) {
+    f.add("id", &ItemLocation::id);
+    f.add("scaleRatio", &ItemLocation::scaleRatio);
+  }
+};
+
+/// The puzzle half of a level: pieces wait in a panel; dragged to their place they snap in,
+/// otherwise they fly back; the last piece leads on to the tap-action half.
+class PuzzleState : public BaseGameState {
+  PP_COMPONENT(PuzzleState)
+ public:
+  enum class EIngameState { Wait = 0, ItemTaken = 1, ItemPaste = 2, ItemBack = 3 };
+
+  pp::ObjectRef handNotifyTemplate;
+  pp::ObjectRef itemOnPlaceParticle;
+  std::shared_ptr<const pp::SoundClip> audioTakeItem;
+  std::shared_ptr<const pp::SoundClip> audioPutItem;
+  std::shared_ptr<const pp::SoundClip> audioBackItem;
+  std::shared_ptr<const pp::SoundClip> audioPuzzleFinish;
+  float maxDistanceToItem = 0.05f;
+  std::int32_t score = 0;
+  float gameTime = 0;
+
+  static void describe(pp::FieldTable& f);
+
+  void BeginState() override;
+  void EndState() override;
+  void PoppedState() override { BaseGameState::PoppedState(); }
+  void ContinuedState() override { BaseGameState::ContinuedState(); }
+  void onUpdate() override;
+  void onKeyBack() override;
+
+  void onPause(pp::SceneObject* sender);
+  void onItemTake(pp::SceneObject* sender);
+  void OnItemTake(ItemLocation* holderItem);
+  PuzzleItem* FindItemByID(std::int32_t id);
+  ItemLocation* FindHolderItemByID(std::int32_t id);
+  bool GetTouchDown(std::int32_t touchID) const;
+  glm::vec3 GetGameWorldPoint(std::int32_t touchID) const;
+  void setLevel(std::int32_t level) { levelIndex = level; }
+
+  PP_STATE_HANDLERS(PuzzleState, BaseGameState, PP_HANDLER(PuzzleState, onPause),
+                    PP_HANDLER(PuzzleState, onItemTake))
+
+  /// For tests and the automatic player: where the puzzle stands.
+  EIngameState ingameState() const { return curState; }
+  int piecesLeft() const { return itemToPlace; }
+  bool magnetOn() const { return useMagnet; }
+  void setMagnet(bool on) { useMagnet = on; }
+  pp::SceneObject* grabbed() const { return grabbedItem.get(); }
+
+ private:
+  void SetPuzzleState(EIngameState st) {
+    curState = st;
+    stateTime = 0;
+  }
+  void ShowNotify();
+  pp::Sequence FinishPuzzle();
+  void dragStep();
+  void landing();
+  void flyBackEnd();
+  glm::vec3 worldPoint(pp::SceneObject* cameraObject, glm::vec2 screen) const;
+
+  float timeNotifyWait = 8;
+  float timeToPaste = 0.2f;
+  float timeToNotify = 0;
+  pp::ObjectRef handNotifyObject;
+  bool useMagnet = true;
+  pp::ObjectRef grabbedItem;
+  glm::vec3 grabOffset{0.0f};
+  glm::vec2 touchPos{0.0f};
+  Tween grabbedItemTween;
+  EIngameState curState = EIngameState::Wait;
+  float stateTime = 0;
+  std::int32_t itemToPlace = 0;
+};
+
+template <>
+struct pp::EnumNames<PuzzleState::EIngameState> {
+  static constexpr pp::EnumEntry entries[] = {
+      {"Wait", 0}, {"ItemTaken", 1}, {"ItemPaste", 2}, {"ItemBack", 3}};
+};

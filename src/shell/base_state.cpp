@@ -1,0 +1,96 @@
+#include "shell/base_state.h"
+
+#include "platform/physics/collider2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/camera.h"
+#include "shell/game.h"
+
+void BaseState::BeginState() {
+  if (!rootMenu) return;
+  pp::SceneObject& tpl = *rootMenu;
+  pp::SceneObject& copy =
+      scene().instantiate(tpl, tpl.transform().position(), glm::quat(1, 0, 0, 0));
+  rootMenuInstance = pp::ObjectRef(&copy);
+  const glm::vec3 scale = copy.transform().localScale();
+  copy.setParent(tpl.parent(), true);
+  copy.transform().setLocalScale(scale);
+  copy.setActive(true);
+  ActivateUI(true);
+}
+
+void BaseState::EndState() {
+  if (rootMenu && rootMenuInstance) scene().destroy(*rootMenuInstance);
+  if (rootMenu) rootMenuInstance.reset();
+  stopAllSequences();
+}
+
+void BaseState::PoppedState() {
+  if (rootMenu && rootMenuInstance) rootMenuInstance->setActive(false);
+}
+
+void BaseState::ContinuedState() {
+  if (rootMenu && rootMenuInstance) rootMenuInstance->setActive(true);
+}
+
+bool BaseState::IsStateActive() const {
+  Game* game = Game::Instance(engine());
+  return game && game->GetState() == this;
+}
+
+pp::Sequence BaseState::StateWaitForSeconds(float timeToWait) {
+  // Keep a handle, not the state itself: the wait may run on another component than the state.
+  pp::ComponentRef<BaseState> self(this);
+  float remaining = timeToWait;
+  while (true) {
+    if (!(remaining > 0.0f) || !self) co_return;
+    if (self->IsStateActive()) remaining -= self->engine().clock().deltaTime();
+    co_await pp::NextFrame{};
+  }
+}
+
+void BaseState::ActivateUI(bool activate) {
+  if (!rootMenu || !rootMenuInstance) return;
+  for (pp::Collider2D* c : rootMenuInstance->getComponentsInChildren<pp::Collider2D>(false))
+    c->setEnabled(activate);
+}
+
+void BaseState::SaveVelocities() {
+  savedVelocities.clear();
+  for (pp::Rigidbody2D* body : engine().system<pp::Physics2D>().bodiesOnActiveObjects()) {
+    savedVelocities.push_back(body->velocity());
+    body->sleep();
+  }
+}
+
+void BaseState::RetroreVelocities() {
+  auto bodies = engine().system<pp::Physics2D>().bodiesOnActiveObjects();
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    bodies[i]->wakeUp();
+    // More bodies than were saved: the newcomers keep their own motion.
+    if (i < savedVelocities.size()) bodies[i]->setVelocity(savedVelocities[i]);
+  }
+}
+
+glm::vec2 BaseState::GetTouchPosition(int touchID) const {
+  const auto& touches = engine().input().touches;
+  if (touchID < 0 || static_cast<std::size_t>(touchID) >= touches.size()) return {0, 0};
+  return touches[static_cast<std::size_t>(touchID)].position;
+}
+
+glm::vec3 BaseState::GetMenuWorldPoint(int touchID) const {
+  glm::vec2 p = GetTouchPosition(touchID);
+  pp::Camera* cam = rootMenu ? rootMenu->getComponent<pp::Camera>() : nullptr;
+  if (!cam) return {p, 10.0f};
+  return cam->screenToWorldPoint({p.x, p.y, 10.0f});
+}
+
+const StateHandler* BaseState::findHandler(std::string_view name) const {
+  static const HandlerEntry table[] = {
+      {"startGame", [](BaseState& s, pp::SceneObject*) { s.startGame(); }},
+  };
+  for (const HandlerEntry& e : table) {
+    if (e.name == name) return &e.fn;
+  }
+  return nullptr;
+}

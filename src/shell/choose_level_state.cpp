@@ -1,0 +1,57 @@
+#include "shell/choose_level_state.h"
+
+#include <charconv>
+
+#include "common/music_manager.h"
+#include "levels/base_game_state.h"
+#include "platform/services/services.h"
+#include "shell/game.h"
+
+void ChooseLevelState::BeginState() {
+  BaseMenuState::BeginState();
+  ActivateMainCamera(true);
+}
+
+void ChooseLevelState::ContinuedState() {
+  BaseMenuState::ContinuedState();
+}
+
+void ChooseLevelState::EndState() {
+  BaseState::EndState();
+  ActivateMainCamera(false);
+}
+
+void ChooseLevelState::onKeyBack() {
+  if (Game* game = Game::Instance(engine())) game->setState("MenuState");
+}
+
+void ChooseLevelState::onBack(pp::SceneObject*) {
+  onKeyBack();
+}
+
+void ChooseLevelState::onChooseLevel(pp::SceneObject* sender) {
+  Game* game = Game::Instance(engine());
+  if (!game || !sender) return;
+  const std::string& name = sender->name();
+  int n = 0;
+  auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+  // Every level button is named by its number; anything else is a content mistake, not a level.
+  if (ec != std::errc() || p != name.data() + name.size() || n < 1) {
+    engine().log().warning("ChooseLevelState - the button '" + name + "' names no level");
+    return;
+  }
+  if (game->debugSkipPuzzle) {
+    if (auto* logic = dynamic_cast<BaseGameState*>(game->GetState("LogicState"))) {
+      logic->levelIndex = n;
+      game->setState(logic);
+    }
+  } else {
+    engine().system<pp::Services>().stats().event("Play level" + std::to_string(n));
+    if (auto* puzzle = dynamic_cast<BaseGameState*>(game->GetState("PuzzleState"))) {
+      puzzle->levelIndex = n;
+      game->setState(puzzle, "MainTransition");
+    }
+  }
+  MusicManager* music = MusicManager::Instance(engine());
+  if (music && music->IsMusicPlaying()) music->StopMusic();
+}

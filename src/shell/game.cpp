@@ -1,0 +1,228 @@
+#include "shell/game.h"
+
+#include <cstdio>
+
+#include "common/user_pref.h"
+#include "debug/debug_console.h"
+#include "platform/scene_names.h"
+#include "platform/services/advertising.h"
+#include "platform/services/services.h"
+#include "platform/sound/sound_source.h"
+
+Game* Game::instance = nullptr;
+
+void Game::describe(pp::FieldTable& f) {
+  f.add("market", &Game::market);
+  f.add("debugSkipPuzzle", &Game::debugSkipPuzzle);
+  f.add("debugConsole", &Game::debugConsole);
+  f.add("debugAlwaysShowAds", &Game::debugAlwaysShowAds);
+  f.add("adsInAppFrequency", &Game::adsInAppFrequency);
+  f.add("adsFreeFrequency", &Game::adsFreeFrequency);
+  f.add("_holdTime", &Game::_holdTime);
+}
+
+Game* Game::Instance(pp::Engine& engine) {
+  if (!instance) {
+    pp::SceneObject* logic = engine.scene().find("Logic");
+    if (!logic) return nullptr;
+    logic->keepAcrossLoads();
+    instance = logic->getComponent<Game>();
+  }
+  return instance;
+}
+
+void Game::awake() {
+  pp::Engine& e = engine();
+  e.log().info("Start game");
+  // The set-up reads the scene as the data made it: transitions, the win screen, menus and
+  // levels are hidden before anything shows.
+  transitionObject = pp::ObjectRef(getChildGameObject(&object(), "Transition", true));
+  if (transitionObject) {
+    for (Transition* t : transitionObject->getComponentsInChildren<Transition>(true))
+      t->object().setActive(false);
+  }
+  if (pp::SceneObject* win = getChildGameObject(&object(), "Winscreen", true))
+    win->setActive(false);
+  if (pp::SceneObject* ui = e.scene().find(pp::kUiRootName, true)) {
+    for (pp::Transform* t : getChildrenInObject(ui, true)) t->object().setActive(false);
+  }
+  if (pp::SceneObject* world = e.scene().find("GameWorld", true)) {
+    if (pp::SceneObject* levels = getChildGameObject(world, "Levels", true)) {
+      for (pp::Transform* t : getChildrenInObject(levels, true)) t->object().setActive(false);
+    }
+  }
+  setState(GetState("LogoState"));
+  UserPref* prefs = UserPref::Instance(e);
+  if (prefs) prefs->Load();
+  const int count = prefs ? prefs->playCount : 0;
+  auto& stats = e.system<pp::Services>().stats();
+  stats.event("Start game", {{"count", count}});
+  if (count == 1 && market == MarketType::FreeWithAds) stats.event("First Play");
+}
+
+void Game::start() {
+  if (!debugConsole) {
+    auto& console = engine().system<DebugConsole>();
+    console.clear();
+    console.setVisible(false);
+  }
+}
+
+void Game::update() {
+  if (BaseState* s = curState.get()) s->onUpdate();
+  // Read again: a state made current during onUpdate gets this frame's back key.
+  if (BaseState* s = curState.get(); s && engine().input().backKeyDown) s->onKeyBack();
+}
+
+void Game::onApplicationQuit() {
+  instance = nullptr;
+}
+
+BaseState* Game::GetState(std::string_view stateName) const {
+  for (auto& c : object().components()) {
+    if (!c->alive() || c->className() != stateName) continue;
+    if (auto* s = dynamic_cast<BaseState*>(c.get())) return s;
+  }
+  return nullptr;
+}
+
+void Game::setState(std::string_view stateName) {
+  setState(GetState(stateName), "");
+}
+void Game::setState(std::string_view stateName, std::string_view transitionName) {
+  setState(GetState(stateName), transitionName);
+}
+void Game::setState(BaseState* state) {
+  setState(state, "");
+}
+
+void Game::setState(BaseState* state, std::string_view transitionName) {
+  stopAllSequences();  // cancels a transition in progress
+  Transition* found = nullptr;
+  if (transitionObject && !transitionName.empty()) {
+    for (Transition* t : transitionObject->getComponentsInChildren<Transition>(true)) {
+      if (t->object().name() == transitionName) {
+        found = t;
+        break;
+      }
+    }
+  }
+  if (found && curState) {
+    startSequence(
+        TransitionSequence(pp::ComponentRef<BaseState>(state), pp::ComponentRef<Transition>(found)),
+        "Transition");
+    return;
+  }
+  switchNow(state);
+}
+
+pp::Sequence Game::TransitionSequence(pp::ComponentRef<BaseState> state,
+                                      pp::ComponentRef<Transition> transition) {
+  const float t = transition->transitionTime;
+  if (BaseState* cur = curState.get()) cur->ActivateUI(false);
+  pp::SceneObject& tpl = transition->object();
+  pp::SceneObject& copy = scene().instantiate(tpl, tpl.transform().position(),
+                                              tpl.transform().rotation(), tpl.parent());
+  copy.setActive(true);
+  co_await pp::WaitSeconds{t * 0.5};
+  switchNow(state.get());
+  co_await pp::WaitSeconds{t * 0.5};
+}
+
+void Game::switchNow(BaseState* state) {
+  for (auto& s : stateStack) {
+    if (s) s->EndState();
+  }
+  stateStack.clear();
+  if (BaseState* cur = curState.get()) cur->EndState();
+  curState = pp::ComponentRef<BaseState>(state);
+  if (state) state->BeginState();
+}
+
+void Game::pushState(std::string_view stateName) {
+  pushState(GetState(stateName));
+}
+
+void Game::pushState(BaseState* state) {
+  if (BaseState* cur = curState.get()) {
+    cur->PoppedState();
+    stateStack.push_back(curState);
+  }
+  curState = pp::ComponentRef<BaseState>(state);
+  if (state) state->BeginState();
+}
+
+void Game::popState() {
+  // The game pops only what it pushed; an empty stack is a mistake of the caller, not a crash.
+  if (stateStack.empty()) {
+    engine().log().warning("Game - popState with no covered state");
+    return;
+  }
+  if (BaseState* cur = curState.get()) cur->EndState();
+  curState = stateStack.back();
+  if (BaseState* s = curState.get()) s->ContinuedState();
+  stateStack.pop_back();
+}
+
+void Game::Play2dSound(const std::shared_ptr<const pp::SoundClip>& clip) {
+  if (!clip) return;
+  pp::SceneObject& o = scene().createObject("Sound");
+  auto& source = o.addComponent<pp::SoundSource>();
+  source.clip = clip;
+  source.loop = false;
+  source.play();
+  o.addComponent<SelfDestroy>().timeToDestroy = clip->length();
+}
+
+void Game::ShowAds() {
+  if (!debugAlwaysShowAds && market != MarketType::FreeWithAds) return;
+  const float now = static_cast<float>(engine().clock().gameTime());
+  if (now < _lastAdsTime + _holdTime) return;
+  const int frequency = market == MarketType::FreeWithAds ? adsFreeFrequency : adsInAppFrequency;
+  if (toAdsCount >= frequency || debugAlwaysShowAds) {
+    auto& console = engine().system<DebugConsole>();
+    console.write("Try show ads. toAdsCount=" + std::to_string(toAdsCount) +
+                      ", frequency=" + std::to_string(frequency) +
+                      ", debugAlwaysShowAds=" + (debugAlwaysShowAds ? "True" : "False"),
+                  "error");
+    auto& ads = engine().system<pp::Advertising>();
+    if (ads.isReady()) {
+      console.write("Show ads.", "error");
+      ads.showDefault();
+      _lastAdsTime = now;
+    } else {
+      console.write("Ads are not ready.", "error");
+    }
+    toAdsCount = 0;
+  }
+  toAdsCount += 1;
+}
+
+pp::SceneObject* Game::getChildGameObject(pp::SceneObject* root, std::string_view withName,
+                                          bool includeInactive) {
+  return root ? root->find(withName, includeInactive) : nullptr;
+}
+
+std::vector<pp::Transform*> Game::getChildrenInObject(pp::SceneObject* root, bool includeInactive) {
+  std::vector<pp::Transform*> out;
+  if (!root) return out;
+  for (auto& c : root->children()) {
+    if (includeInactive || c->activeInScene()) out.push_back(&c->transform());
+  }
+  return out;
+}
+
+void Game::setActiveRecursively(pp::SceneObject* root, bool active, bool includeSelf) {
+  if (!root) return;
+  root->walk([&](pp::SceneObject& o) {
+    if (&o != root || includeSelf) o.setActive(active);
+  });
+}
+
+void SelfDestroy::start() {
+  scene().destroy(object(), timeToDestroy);
+}
+
+void SelfDestroy::DestroyGameObject() {
+  scene().destroy(object());
+}

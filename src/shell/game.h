@@ -1,0 +1,105 @@
+#pragma once
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/sound/sound_clip.h"
+#include "shell/base_state.h"
+
+/// The edition of the build.
+enum class MarketType { Full = 1, FreeWithAds = 2 };
+template <>
+struct pp::EnumNames<MarketType> {
+  static constexpr pp::EnumEntry entries[] = {{"Full", 1}, {"FreeWithAds", 2}};
+};
+
+/// Marks a transition template; the effect itself is the rest of the template.
+class Transition : public pp::Component {
+  PP_COMPONENT(Transition)
+  /// The full length of the effect, seconds.
+  float transitionTime = 2;
+  static void describe(pp::FieldTable& f) { f.add("transitionTime", &Transition::transitionTime); }
+};
+
+/// Removes its scene object timeToDestroy seconds of game clock after its first frame.
+class SelfDestroy : public pp::Component {
+  PP_COMPONENT(SelfDestroy)
+  /// Lifetime of the object from the component's first frame, seconds.
+  float timeToDestroy = 1;
+  static void describe(pp::FieldTable& f) { f.add("timeToDestroy", &SelfDestroy::timeToDestroy); }
+  void start() override;
+  /// Destroys the object at once.
+  void DestroyGameObject();
+};
+
+/// The one controller of the game's flow: the current state and the stack of covered ones,
+/// switches at once or behind a transition, the per-frame call and the back key, and the scene's
+/// order at start-up. A component on "Logic".
+class Game : public pp::Component {
+  PP_COMPONENT(Game)
+ public:
+  /// The controller: found by its first call on the active object "Logic".
+  static Game* Instance(pp::Engine& engine);
+
+  std::vector<pp::ComponentRef<BaseState>> stateStack;
+  pp::ComponentRef<BaseState> curState;
+  MarketType market = MarketType::Full;
+  pp::ObjectRef transitionObject;
+  bool debugSkipPuzzle = false;
+  bool debugConsole = false;
+  bool debugAlwaysShowAds = false;
+  int adsInAppFrequency = 2;
+  int adsFreeFrequency = 2;
+  float _holdTime = 60;
+
+  static void describe(pp::FieldTable& f);
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onApplicationQuit() override;
+
+  void setState(std::string_view stateName);
+  void setState(std::string_view stateName, std::string_view transitionName);
+  void setState(BaseState* state);
+  void setState(BaseState* state, std::string_view transitionName);
+  void pushState(std::string_view stateName);
+  void pushState(BaseState* state);
+  void popState();
+  /// The current state, or none.
+  BaseState* GetState() const { return curState.get(); }
+  /// The state component of that class name on the controller's object, or none.
+  BaseState* GetState(std::string_view stateName) const;
+  /// Plays a clip once, non-positional, on an object that removes itself when it has played.
+  void Play2dSound(const std::shared_ptr<const pp::SoundClip>& clip);
+  /// Counts one chance for an advert and shows one when due.
+  void ShowAds();
+  bool IsDevelopBuild() const { return false; }
+
+  /// The first object named withName at or below root, depth first, root first.
+  static pp::SceneObject* getChildGameObject(pp::SceneObject* root, std::string_view withName,
+                                             bool includeInactive);
+  static pp::SceneObject* getChildGameObject(pp::SceneObject* root, std::string_view withName) {
+    return getChildGameObject(root, withName, false);
+  }
+  /// The transforms of root's direct children, in sibling order.
+  static std::vector<pp::Transform*> getChildrenInObject(pp::SceneObject* root,
+                                                         bool includeInactive);
+  /// Sets the active flag of a whole subtree, root only when includeSelf.
+  static void setActiveRecursively(pp::SceneObject* root, bool active, bool includeSelf);
+
+  /// How many ShowAds calls counted since the last attempt (for tests and the debug line).
+  int adsCounter() const { return toAdsCount; }
+
+ private:
+  pp::Sequence TransitionSequence(pp::ComponentRef<BaseState> state,
+                                  pp::ComponentRef<Transition> transition);
+  void switchNow(BaseState* state);
+
+  static Game* instance;
+  int toAdsCount = 0;
+  float _lastAdsTime = -std::numeric_limits<float>::max();
+};

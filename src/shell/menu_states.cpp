@@ -1,0 +1,137 @@
+#include "shell/menu_states.h"
+
+#include "common/music_manager.h"
+#include "common/user_pref.h"
+#include "platform/anim/animation_player.h"
+#include "platform/render/camera.h"
+#include "platform/services/services.h"
+#include "shell/game.h"
+
+std::string BaseMenuState::moreGamesAddress() {
+  return std::string("market://details?id=") + PIECEPLAY_MORE_GAMES_ID;
+}
+
+void BaseMenuState::BeginState() {
+  BaseState::BeginState();
+  MusicManager* music = MusicManager::Instance(engine());
+  if (music && !music->IsMusicPlaying()) music->PlayMusic();
+  ActivateMainCamera(true);
+  refreshMoreGames();
+}
+
+void BaseMenuState::EndState() {
+  BaseState::EndState();
+}
+void BaseMenuState::PoppedState() {
+  BaseState::PoppedState();
+}
+
+void BaseMenuState::ContinuedState() {
+  BaseState::ContinuedState();
+  stopSequence("ShowMoreGamesTimer");
+  refreshMoreGames();
+}
+
+void BaseMenuState::playOn(pp::SceneObject* widget, const std::string& state) {
+  if (!widget) return;
+  if (auto* anim = widget->getComponent<pp::AnimationPlayer>()) anim->play(state, -1, 0.0f);
+}
+
+void BaseMenuState::onParentsStart(pp::SceneObject* sender) {
+  pp::SceneObject* progress = Game::getChildGameObject(sender, parentsProgressName, true);
+  if (progress) progress->setActive(true);
+  playOn(progress, progressState);
+  stopSequence("ShowParentsWindow");
+  startSequence(ShowParentsWindow(), "ShowParentsWindow");
+}
+
+void BaseMenuState::onParentsFinish(pp::SceneObject*) {
+  HideProgress();
+  stopSequence("ShowParentsWindow");
+}
+
+void BaseMenuState::onMoreGamesStart(pp::SceneObject* sender) {
+  pp::SceneObject* timer = Game::getChildGameObject(sender, moreGamesName, true);
+  if (timer) timer->setActive(true);
+  playOn(timer, timerState);
+  stopSequence("ShowMoreGamesTimer");
+  startSequence(ShowMoreGamesTimer(), "ShowMoreGamesTimer");
+}
+
+void BaseMenuState::onMoreGamesFinish(pp::SceneObject*) {
+  HideMoreGamesProgress();
+  stopSequence("ShowMoreGamesTimer");
+}
+
+void BaseMenuState::HideProgress() {
+  playOn(Game::getChildGameObject(rootMenuInstance.get(), parentsProgressName, true),
+         progressStateEmpty);
+}
+
+void BaseMenuState::HideMoreGamesProgress() {
+  playOn(Game::getChildGameObject(rootMenuInstance.get(), moreGamesName, true), timerStateEmpty);
+}
+
+pp::Sequence BaseMenuState::ShowParentsWindow() {
+  co_await StateWaitForSeconds(kGateHoldTime);
+  HideProgress();
+  if (Game* game = Game::Instance(engine())) game->pushState("ParentsState");
+}
+
+pp::Sequence BaseMenuState::ShowMoreGamesTimer() {
+  co_await StateWaitForSeconds(kGateHoldTime);
+  HideMoreGamesProgress();
+  engine().system<pp::Services>().addresses().open(moreGamesAddress());
+}
+
+void BaseMenuState::ActivateMainCamera(bool active) {
+  pp::SceneObject* cam = scene().find(pp::kMainCameraName);
+  if (pp::SceneObject* bg = Game::getChildGameObject(cam, "MainBackground", true))
+    bg->setActive(active);
+}
+
+void BaseMenuState::refreshMoreGames() {
+  pp::SceneObject* timer = Game::getChildGameObject(rootMenuInstance.get(), moreGamesName, true);
+  UserPref* prefs = UserPref::Instance(engine());
+  if (timer) timer->setActive(prefs && prefs->playCount > 2);
+}
+
+void LogoState::BeginState() {
+  BaseState::BeginState();
+  if (MusicManager* music = MusicManager::Instance(engine())) music->PlayMusic();
+  startSequence(WiatGoToNextLevel(), "WiatGoToNextLevel");
+}
+
+void LogoState::EndState() {
+  BaseState::EndState();
+  if (logo) logo->setActive(false);
+}
+
+pp::Sequence LogoState::WiatGoToNextLevel() {
+  co_await StateWaitForSeconds(time);
+  if (Game* game = Game::Instance(engine())) game->setState("MenuState", "FadeTransition");
+}
+
+void MenuState::onStartGame(pp::SceneObject*) {
+  if (Game* game = Game::Instance(engine())) game->setState("ChooseLevelState");
+}
+
+void MenuState::onQuit(pp::SceneObject*) {
+  engine().system<pp::Services>().quit();
+}
+
+void PauseState::onBack(pp::SceneObject*) {
+  if (Game* game = Game::Instance(engine())) game->popState();
+}
+
+void PauseState::onMenu(pp::SceneObject*) {
+  if (Game* game = Game::Instance(engine())) game->setState("ChooseLevelState");
+}
+
+void PauseState::onRetry(pp::SceneObject*) {
+  // Retry plays the covered level again from its start: a switch by name, without a transition,
+  // as the menu button does; ending the stack rebuilds the level in its BeginState.
+  Game* game = Game::Instance(engine());
+  if (!game || game->stateStack.empty() || !game->stateStack.back()) return;
+  game->setState(game->stateStack.back().get());
+}

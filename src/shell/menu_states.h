@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+
+#include "shell/base_state.h"
+
+/// The base of the menu screens: menu music, the menu background, and the two hold-to-open
+/// gates that keep small children out (parents' area, more games).
+class BaseMenuState : public BaseState {
+ public:
+  static void describe(pp::FieldTable& f) { BaseState::describe(f); }
+
+  void EndState() override;
+  void BeginState() override;
+  void PoppedState() override;
+  void ContinuedState() override;
+
+  void onParentsStart(pp::SceneObject* sender);
+  void onParentsFinish(pp::SceneObject* sender);
+  void onMoreGamesStart(pp::SceneObject* sender);
+  void onMoreGamesFinish(pp::SceneObject* sender);
+
+  PP_STATE_HANDLERS(BaseMenuState, BaseState, PP_HANDLER(BaseMenuState, onParentsStart),
+                    PP_HANDLER(BaseMenuState, onParentsFinish),
+                    PP_HANDLER(BaseMenuState, onMoreGamesStart),
+                    PP_HANDLER(BaseMenuState, onMoreGamesFinish))
+
+  /// How long a gate's button must be held, seconds of state time.
+  static constexpr float kGateHoldTime = 3.0f;
+  /// The address of the more-games store page.
+  static std::string moreGamesAddress();
+
+ protected:
+  void HideProgress();
+  void HideMoreGamesProgress();
+  void ActivateMainCamera(bool active);
+
+ private:
+  void refreshMoreGames();
+  void playOn(pp::SceneObject* widget, const std::string& state);
+  pp::Sequence ShowParentsWindow();
+  pp::Sequence ShowMoreGamesTimer();
+
+  std::string parentsProgressName = "Progress";
+  std::string moreGamesName = "TimerProgress";
+  std::string progressState = "ParentsProgress";
+  std::string progressStateEmpty = "ParentsProgressEmpty";
+  std::string timerState = "TimerProgress";
+  std::string timerStateEmpty = "TimerProgressEmpty";
+};
+
+/// The start-up logo: the music starts, and after `time` seconds the main menu follows.
+class LogoState : public BaseState {
+  PP_COMPONENT(LogoState)
+  float time = 3;
+  pp::ObjectRef logo;
+  static void describe(pp::FieldTable& f) {
+    BaseState::describe(f);
+    f.add("time", &LogoState::time);
+    f.add("logo", &LogoState::logo);
+  }
+  void EndState() override;
+  void BeginState() override;
+
+ private:
+  pp::Sequence WiatGoToNextLevel();
+};
+
+/// The main menu.
+class MenuState : public BaseMenuState {
+  PP_COMPONENT(MenuState)
+  void onStartGame(pp::SceneObject* sender);
+  void onQuit(pp::SceneObject* sender);
+  PP_STATE_HANDLERS(MenuState, BaseMenuState, PP_HANDLER(MenuState, onStartGame),
+                    PP_HANDLER(MenuState, onQuit))
+};
+
+/// The pause overlay, pushed over a level.
+class PauseState : public BaseState {
+  PP_COMPONENT(PauseState)
+  void onBack(pp::SceneObject* sender);
+  void onMenu(pp::SceneObject* sender);
+  void onRetry(pp::SceneObject* sender);
+  PP_STATE_HANDLERS(PauseState, BaseState, PP_HANDLER(PauseState, onBack),
+                    PP_HANDLER(PauseState, onMenu), PP_HANDLER(PauseState, onRetry))
+};

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "shell/shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+class Preferences : public ::testing::Test, public pp::testing::EngineFixture {
+ protected:
+  void SetUp() override {
+    Singleton<UserPref>::resetStaticState();
+    folder = std::filesystem::temp_directory_path() /
+             ("pp-prefs-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    engine.system<pp::Services>().configure(folder);
+  }
+  void TearDown() override {
+    Singleton<UserPref>::resetStaticState();
+    std::filesystem::remove_all(folder);
+  }
+  // The values a later launch finds on disk.
+  int stored(const std::string& key) {
+    pp::EngineLog quiet;
+    quiet.setEchoToStderr(false);
+    pp::PreferenceStore again(pp::PreferenceStore::fileIn(folder), quiet);
+    return again.getInt(key, -1);
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(Preferences, AFirstLaunchOnAnEmptyStoreSavesTheDefaultsAndCountsOne) {
+  UserPref* prefs = UserPref::Instance(engine);
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_TRUE(prefs->rateUsShow);  // before any load
+  prefs->Load();
+  EXPECT_TRUE(prefs->easyMode);
+  EXPECT_FALSE(prefs->rateUsShow);
+  EXPECT_EQ(prefs->playCount, 1);
+  EXPECT_EQ(stored("easyMode"), 1);
+  EXPECT_EQ(stored("rateUsShow"), 0);
+  EXPECT_EQ(stored("playCount"), 1);
+}
+
+TEST_F(Preferences, AStoredZeroOrTwoReadAsFalse) {
+  for (int value : {0, 2}) {
+    engine.system<pp::Services>().preferences().setInt("easyMode", value);
+    UserPref* prefs = UserPref::Instance(engine);
+    prefs->Load();
+    EXPECT_FALSE(prefs->easyMode) << value;
+    EXPECT_EQ(stored("easyMode"), 0) << value;
+  }
+}
+
+TEST_F(Preferences, TheLaunchCountGrowsAcrossRestarts) {
+  for (int launch = 1; launch <= 3; ++launch) {
+    pp::testing::EngineFixture next;
+    Singleton<UserPref>::resetStaticState();
+    next.engine.system<pp::Services>().configure(folder);
+    UserPref* prefs = UserPref::Instance(next.engine);
+    prefs->Load();
+    EXPECT_EQ(prefs->playCount, launch);
+    next.engine.shutdown();
+    Singleton<UserPref>::resetStaticState();
+  }
+}
+
+TEST_F(Preferences, WithoutOneInTheSceneTheSingletonMakesItsOwnObject) {
+  pp::LogCapture logs(engine.log());
+  UserPref* prefs = UserPref::Instance(engine);
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->object().name(), "(singleton) UserPref");
+  EXPECT_TRUE(prefs->object().keptAcrossLoads());
+  EXPECT_EQ(
+      logs.count(
+          pp::LogLevel::Info,
+          "[Singleton] An instance of UserPref is needed in the scene, so '(singleton) UserPref'"),
+      1);
+  EXPECT_EQ(UserPref::Instance(engine), prefs);  // no second search, no second line
+  EXPECT_EQ(logs.lines().size(), 1u);
+}
+
+TEST_F(Preferences, TheSingletonUsesTheOneInTheSceneAndComplainsAboutTwo) {
+  pp::LogCapture logs(engine.log());
+  pp::SceneObject& holder = scene().createObject("Prefs");
+  UserPref& first = holder.addComponent<UserPref>();
+  EXPECT_EQ(UserPref::Instance(engine), &first);
+  EXPECT_EQ(logs.count(pp::LogLevel::Info, "[Singleton] Using instance already created: Prefs"), 1);
+  Singleton<UserPref>::resetStaticState();
+  scene().createObject("Prefs2").addComponent<UserPref>();
+  EXPECT_EQ(UserPref::Instance(engine), &first);
+  EXPECT_EQ(logs.count(pp::LogLevel::Error, "there should never be more than 1 singleton"), 1);
+}
+
+TEST_F(Preferences, AfterTheInstanceIsDestroyedAtQuitInstanceGivesNoneWithAWarning) {
+  UserPref* prefs = UserPref::Instance(engine);
+  scene().destroy(prefs->object());
+  step();
+  pp::LogCapture logs(engine.log());
+  EXPECT_EQ(UserPref::Instance(engine), nullptr);
+  EXPECT_EQ(UserPref::Instance(engine), nullptr);
+  EXPECT_EQ(logs.count(pp::LogLevel::Warning,
+                       "[Singleton] Instance 'UserPref' already destroyed on application quit. "
+                       "Won't create again - "
+                       "returning null."),
+            2);
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "levels/levels_fixture.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "puzzle/puzzle_state.h"
+
+namespace leveltest {
+namespace {
+
+std::shared_ptr<const pp::Sprite> picture(int w, int h, float ppu = 100) {
+  auto tex = std::make_shared<pp::Texture>(w, h, "test");
+  return pp::Sprite::create(tex, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f},
+                            ppu);
+}
+
+// A 200x100 screen; the level's and the menu's cameras both at the origin with orthographic
+// size 5: ten pixels per world unit, world (x, y) on screen at (100 + 10x, 50 + 10y).
+class Puzzle : public ::testing::Test, public LevelFixture {
+ protected:
+  void SetUp() override {
+    engine.input().screenWidth = 200;
+    engine.input().screenHeight = 100;
+    buildLevels();
+    pp::SceneObject* logic = scene().find("Logic");
+    puzzle = &logic->addComponent<PuzzleState>();
+    puzzle->gameTemplate = logicState->gameTemplate;
+    puzzle->maxDistanceToItem = 0.5f;
+    for (auto [name, clip] : {std::pair{"take", &puzzle->audioTakeItem},
+                              {"put", &puzzle->audioPutItem},
+                              {"back", &puzzle->audioBackItem},
+                              {"finish", &puzzle->audioPuzzleFinish}}) {
+      *clip = shelltest::silentClip(std::string("sounds/") + name, 0.2);
+    }
+    pp::SceneObject* ui = scene().find(pp::kUiRootName, true);
+    pp::SceneObject& menu = scene().createObject("PuzzleMenu", ui);
+    menu.setActive(false);
+    menu.transform().setPosition({0, 0, -10});
+    menu.addComponent<pp::Camera>().orthographicSize = 5;
+    for (int i = 1; i <= 4; ++i) {
+      pp::SceneObject& box = scene().createObject("Box" + std::to_string(i), &menu);
+      box.transform().setPosition({-6.0f + 2 * i, 4, 0});
+      pp::SceneObject& slot = scene().createObject("ItemLocation" + std::to_string(i), &box);
+      slot.addComponent<ItemLocation>();
+      slot.addComponent<pp::SpriteRenderer>().sprite = picture(100, 100);
+    }
+    puzzle->rootMenu = pp::ObjectRef(&menu);
+    pp::SceneObject* level = scene().findPath("GameWorld/Levels/Level1");
+    level->transform().setPosition({0, 0, -10});
+    level->addComponent<pp::Camera>().orthographicSize = 5;
+    pp::SceneObject* pieces = scene().findPath("GameWorld/Levels/Level1/Puzzle");
+    const glm::vec2 places[] = {{2, 0}, {-2, 1}, {0, -2}};
+    for (int i = 0; i < 3; ++i) {
+      pp::SceneObject& p = scene().createObject("Piece" + std::to_string(i), pieces);
+      p.transform().setPosition({places[i], 0});
+      p.addComponent<PuzzleItem>();
+      p.addComponent<pp::SpriteRenderer>().sprite = picture(200, 100);
+    }
+  }
+  void begin(bool magnet) {
+    UserPref::Instance(engine)->easyMode = magnet;
+    puzzle->levelIndex = 1;
+    game->setState(puzzle);
+  }
+  pp::SceneObject* slot(int n) {
+    return puzzle->menuInstance()->find("ItemLocation" + std::to_string(n), true);
+  }
+  pp::SceneObject* piece(int i) {
+    return puzzle->curLevelObject->find("Piece" + std::to_string(i), true);
+  }
+  static glm::vec2 screenOf(glm::vec2 world) { return {100 + 10 * world.x, 50 + 10 * world.y}; }
+  void finger(std::optional<glm::vec2> at, pp::TouchPhase phase = pp::TouchPhase::Moved) {
+    engine.input().touches.clear();
+    if (at) engine.input().touches.push_back({0, *at, phase});
+    step();
+  }
+  // Presses slot n (the UI calls onItemTake on the press) and holds the finger there a frame.
+  void grab(int n) {
+    glm::vec2 at = screenOf(glm::vec2(slot(n)->transform().position()));
+    engine.input().touches = {{0, at, pp::TouchPhase::Began}};
+    puzzle->onItemTake(slot(n)->parent());
+    step();
+  }
+  int soundsPlayed(const std::string& clip) {
+    int n = 0;
+    for (auto& r : scene().roots()) {
+      if (auto* s = r->getComponent<pp::SoundSource>(); s && s->clip && s->clip->name() == clip)
+        ++n;
+    }
+    return n;
+  }
+  PuzzleState* puzzle = nullptr;
+};
+
+TEST_F(Puzzle, SetUpShowsASlotPerPieceWithThePiecesPictureScaledToFit) {
+  begin(true);
+  EXPECT_EQ(puzzle->piecesLeft(), 3);
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_EQ(slot(n)->activeSelf(), n <= 3) << n;
+    EXPECT_EQ(slot(n)->parent()->activeSelf(), n <= 3) << n;
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(piece(i)->activeSelf());
+  ItemLocation* loc = slot(2)->getComponent<ItemLocation>();
+  EXPECT_EQ(loc->id, 1);
+  EXPECT_FLOAT_EQ(loc->scaleRatio, 0.5f);  // min(100/200, 100/100)
+  const pp::Sprite& cut = *slot(2)->getComponent<pp::SpriteRenderer>()->sprite;
+  EXPECT_FLOAT_EQ(cut.pixelsPerUnit(), 200.0f);  // the piece's 100 / 0.5
+  EXPECT_EQ(cut.rect().w, 200);
+  EXPECT_TRUE(puzzle->magnetOn());
+}
+
+TEST_F(Puzzle, AReleaseAtExactlyTheSnapRadiusFliesBackAndJustInsideSnaps) {
+  pp::Camera* cam = puzzle->gameTemplate->findPath("Levels/Level1")->getComponent<pp::Camera>();
+  const glm::vec2 drop = screenOf({2.5f, 0});
+  const glm::vec3 w = cam->screenToWorldPoint({drop.x, drop.y, 10});
+  const float d = glm::length(glm::vec2(w) - glm::vec2(2, 0));
+  for (bool inside : {false, true}) {
+    begin(false);
+    puzzle->maxDistanceToItem = inside ? std::nextafter(d, 1e9f) : d;
+    grab(1);
+    finger(drop);
+    finger(drop, pp::TouchPhase::Ended);
+    finger(std::nullopt);
+    EXPECT_EQ(puzzle->ingameState(),
+              inside ? PuzzleState::EIngameState::ItemPaste : PuzzleState::EIngameState::ItemBack);
+  }
+}
+
+TEST_F(Puzzle, TheMagnetSnapsWhileTheFingerIsDownAndIgnoresLaterMoves) {
+  begin(true);
+  grab(1);
+  finger(screenOf({1.8f, 0.1f}));  // inside the radius of piece 0's place (2, 0)
+  EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemTaken);
+  finger(screenOf({-5, -4}));  // the snap was decided on the last frame's place
+  EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemPaste);
+  step(13);
+  EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::Wait);
+  EXPECT_TRUE(piece(0)->activeSelf());
+  EXPECT_FALSE(slot(1)->parent()->activeSelf());
+  EXPECT_EQ(puzzle->piecesLeft(), 2);
+  EXPECT_EQ(puzzle->grabbed(), nullptr);
+}
+
+TEST_F(Puzzle, WithoutTheMagnetNothingSnapsUntilRelease) {
+  begin(false);
+  grab(1);
+  finger(screenOf({2, 0}));
+  finger(screenOf({2, 0}));
+  EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemTaken);
+  finger(screenOf({2, 0}), pp::TouchPhase::Cancelled);  // a cancelled touch is a release
+  EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemPaste);
+}
+
+TEST_F(Puzzle, TheDecisionComesFromTheLastFrameTheFingerWasDown) {
+  begin(false);
+  grab(1);
+  finger(screenOf({-6, -3}));                           // far from its place
+  finger(screenOf({2, 0}), pp::TouchPhase::Cancelled);  // gone over the place: too late
+  EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemBack);
+}
+
+TEST_F(Puzzle, OnlyTheFirstTouchIsFollowed) {
+  begin(false);
+  grab(1);
+  const glm::vec2 held = screenOf({-4, 4});
+  engine.input().touches = {{0, held, pp::TouchPhase::Stationary},
+                            {1, screenOf({2, 0}), pp::TouchPhase::Moved}};
+  step();
+  EXPECT_NEAR(puzzle->grabbed()->transform().position().x, -4, 1e-4);
+}
+
+TEST_F(Puzzle, ASlotPressedWhileAPieceMovesIsIgnoredAndAReturnShowsTheSlotAfterHalfASecond) {
+  begin(false);
+  grab(1);
+  finger(screenOf({-6, -3}), pp::TouchPhase::Ended);
+  finger(std::nullopt);
+  ASSERT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemBack);
+  EXPECT_EQ(soundsPlayed("sounds/back"), 1);
+  puzzle->onItemTake(slot(2)->parent());
+  EXPECT_TRUE(slot(2)->activeSelf());  // ignored and left showing
+  EXPECT_FALSE(slot(1)->activeSelf());
+  step(29);
+  EXPECT_FALSE(slot(1)->activeSelf());
+  step(2);
+  EXPECT_TRUE(slot(1)->activeSelf());
+  EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::Wait);
+}
+
+TEST_F(Puzzle, TheLastLandingPlaysBothSoundsAndTheTapActionHalfFollowsASecondLater) {
+  begin(true);
+  const glm::vec2 places[] = {{2, 0}, {-2, 1}, {0, -2}};
+  for (int n = 1; n <= 3; ++n) {
+    grab(n);
+    finger(screenOf(places[n - 1]));
+    finger(screenOf(places[n - 1]));
+    finger(std::nullopt);
+    step(14);
+  }
+  EXPECT_EQ(puzzle->piecesLeft(), 0);
+  EXPECT_EQ(soundsPlayed("sounds/finish"), 1);
+  EXPECT_TRUE(puzzle->isSequenceRunning("FinishPuzzle"));
+  step(58);
+  EXPECT_EQ(game->GetState(), puzzle);
+  step(65);  // a second of state time, then half of the 2 s transition
+  EXPECT_EQ(game->GetState(), logicState);
+  EXPECT_EQ(logicState->levelIndex, 1);
+}
+
+TEST_F(Puzzle, TheBackKeyDuringTheLastSecondStopsTheWayOn) {
+  scene().find("Logic")->addComponent<ChooseLevelState>();
+  begin(true);
+  for (int n = 1; n <= 3; ++n) {
+    const glm::vec2 places[] = {{2, 0}, {-2, 1}, {0, -2}};
+    grab(n);
+    finger(screenOf(places[n - 1]));
+    finger(screenOf(places[n - 1]));
+    finger(std::nullopt);
+    step(14);
+  }
+  engine.input().backKeyDown = true;
+  step();
+  engine.input().backKeyDown = false;
+  step(240);
+  EXPECT_EQ(game->GetState()->className(), "ChooseLevelState");
+}
+
+TEST_F(Puzzle, AHintAfterEightSecondsPointsAtTheLastOpenSlot) {
+  pp::SceneObject& hand = scene().createObject("Hand");
+  hand.setActive(false);
+  puzzle->handNotifyTemplate = pp::ObjectRef(&hand);
+  begin(true);
+  auto hands = [&] {
+    std::vector<pp::SceneObject*> out;
+    for (auto& r : scene().roots()) {
+      if (r->name() == "Hand" && r->activeSelf()) out.push_back(r.get());
+    }
+    return out;
+  };
+  step(479);
+  EXPECT_TRUE(hands().empty());
+  step(2);
+  ASSERT_EQ(hands().size(), 1u);
+  EXPECT_NEAR(hands()[0]->transform().position().x, slot(3)->transform().position().x, 1e-5);
+}
+
+TEST_F(Puzzle, LeavingMidDragDestroysTheCopy) {
+  begin(true);
+  grab(2);
+  pp::ObjectRef copy(puzzle->grabbed());
+  ASSERT_TRUE(copy);
+  game->setState(a);
+  EXPECT_FALSE(copy);
+}
+
+TEST_F(Puzzle, APieceWithoutASlotIsNamedInAWarning) {
+  pp::SceneObject* pieces = scene().findPath("GameWorld/Levels/Level1/Puzzle");
+  for (int i = 3; i < 5; ++i) {
+    pp::SceneObject& p = scene().createObject("Extra" + std::to_string(i), pieces);
+    p.addComponent<PuzzleItem>();
+    p.addComponent<pp::SpriteRenderer>().sprite = picture(10, 10);
+  }
+  pp::LogCapture logs(engine.log());
+  begin(true);
+  EXPECT_EQ(
+      logs.count(pp::LogLevel::Warning, "piece 'Extra4' of level 1 has no slot ItemLocation5"), 1);
+  EXPECT_EQ(puzzle->piecesLeft(), 5);
+}
+
+}  // namespace
+}  // namespace leveltest
