@@ -41,8 +41,13 @@ enum class FieldKind {
   ComponentRef,
   Asset,
   List,
+  Record,
   Other
 };
+
+struct FieldInfo;
+template <class R>
+class RecordTable;
 
 /// One named value of an enum field, as the data files spell it.
 struct EnumEntry {
@@ -72,6 +77,8 @@ struct FieldType {
   void (*setObject)(void* value, SceneObject* target) = nullptr;
   void (*setComponent)(void* value, Component* target) = nullptr;
   SceneObject* (*getObject)(const void* value) = nullptr;
+  // Records (a small struct of named values): their fields, offsets from the record's start.
+  const std::vector<FieldInfo>* recordFields = nullptr;
   // Lists: element type and access.
   const FieldType* element = nullptr;
   std::size_t (*size)(const void*) = nullptr;
@@ -194,6 +201,14 @@ FieldType makeFieldType() {
       *static_cast<V*>(v) = V(dynamic_cast<Target*>(c));
     };
   }
+  if constexpr (FieldTraits<V>::kind == FieldKind::Record) {
+    static const std::vector<FieldInfo> fields = [] {
+      RecordTable<V> table;
+      FieldTraits<V>::describe(table);
+      return table.take();
+    }();
+    t.recordFields = &fields;
+  }
   if constexpr (FieldTraits<V>::kind == FieldKind::List) {
     using E = typename V::value_type;
     t.element = &fieldTypeOf<E>();
@@ -223,6 +238,27 @@ struct FieldInfo {
   std::ptrdiff_t offset = 0;  // from the Component base of the object
   void* at(Component* c) const { return reinterpret_cast<char*>(c) + offset; }
   const void* at(const Component* c) const { return reinterpret_cast<const char*>(c) + offset; }
+  /// The field inside a record that starts at `record`.
+  void* inRecord(void* record) const { return static_cast<char*>(record) + offset; }
+};
+
+/// Collects the fields of a record type (a plain struct a component holds, often in a list);
+/// specialise `FieldTraits<R>` with `kind = FieldKind::Record` and
+/// `static void describe(RecordTable<R>&)`.
+template <class R>
+class RecordTable {
+ public:
+  template <class V>
+  void add(std::string name, V R::*member) {
+    auto* base = reinterpret_cast<char*>(&sample_);
+    auto* value = reinterpret_cast<char*>(&(sample_.*member));
+    fields_.push_back({std::move(name), &fieldTypeOf<V>(), value - base});
+  }
+  std::vector<FieldInfo> take() { return std::move(fields_); }
+
+ private:
+  R sample_{};
+  std::vector<FieldInfo> fields_;
 };
 
 /// Collects a class's fields; a component class fills it in `static void describe(FieldTable&)`,

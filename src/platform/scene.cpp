@@ -36,14 +36,26 @@ void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> objects) {
     ref.parent_ = nullptr;
     roots_.push_back(std::move(o));
     ref.transform().invalidate();
-    ref.walk([](SceneObject& x) {
-      x.inTree_ = true;
-      x.activeInScene_ = false;
-    });
     placed.push_back(&ref);
   }
+  // First the whole tree with its active flags, then the creation hooks: a hook that looks for
+  // an active object finds it even when it stands in a later root.
   for (SceneObject* o : placed) {
-    if (o->alive()) o->refreshActive(true);
+    o->walk([](SceneObject& x) {
+      x.inTree_ = true;
+      x.activeInScene_ = x.activeSelf_ && x.alive() && (!x.parent_ || x.parent_->activeInScene_);
+    });
+  }
+  for (SceneObject* o : placed) {
+    o->walk(
+        [this](SceneObject& x) {
+          if (!x.activeInScene_) return;
+          const std::size_t n = x.components_.size();
+          for (std::size_t i = 0; i < n && i < x.components_.size(); ++i) {
+            if (x.components_[i]->alive()) wake(*x.components_[i]);
+          }
+        },
+        false);
   }
 }
 

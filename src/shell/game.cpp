@@ -7,7 +7,9 @@
 #include "platform/scene_names.h"
 #include "platform/services/advertising.h"
 #include "platform/services/services.h"
+#include "platform/services/json.h"
 #include "platform/sound/sound_source.h"
+#include "platform/trace.h"
 
 Game* Game::instance = nullptr;
 
@@ -129,14 +131,24 @@ pp::Sequence Game::TransitionSequence(pp::ComponentRef<BaseState> state,
   co_await pp::WaitSeconds{t * 0.5};
 }
 
+namespace {
+
+// Every lifecycle call of a screen state goes through here, so the trace sees them all.
+void lifecycle(pp::Engine& engine, BaseState* s, void (BaseState::*call)(), std::string_view op) {
+  if (!s) return;
+  auto& trace = engine.system<pp::Trace>();
+  if (trace.listening()) trace.record("state", "\"op\":\"" + std::string(op) + "\",\"name\":" + pp::jsonString(s->className()));
+  (s->*call)();
+}
+
+}  // namespace
+
 void Game::switchNow(BaseState* state) {
-  for (auto& s : stateStack) {
-    if (s) s->EndState();
-  }
+  for (auto& s : stateStack) lifecycle(engine(), s.get(), &BaseState::EndState, "end");
   stateStack.clear();
-  if (BaseState* cur = curState.get()) cur->EndState();
+  lifecycle(engine(), curState.get(), &BaseState::EndState, "end");
   curState = pp::ComponentRef<BaseState>(state);
-  if (state) state->BeginState();
+  lifecycle(engine(), state, &BaseState::BeginState, "begin");
 }
 
 void Game::pushState(std::string_view stateName) {
@@ -145,11 +157,11 @@ void Game::pushState(std::string_view stateName) {
 
 void Game::pushState(BaseState* state) {
   if (BaseState* cur = curState.get()) {
-    cur->PoppedState();
+    lifecycle(engine(), cur, &BaseState::PoppedState, "popped");
     stateStack.push_back(curState);
   }
   curState = pp::ComponentRef<BaseState>(state);
-  if (state) state->BeginState();
+  lifecycle(engine(), state, &BaseState::BeginState, "begin");
 }
 
 void Game::popState() {
@@ -158,9 +170,9 @@ void Game::popState() {
     engine().log().warning("Game - popState with no covered state");
     return;
   }
-  if (BaseState* cur = curState.get()) cur->EndState();
+  lifecycle(engine(), curState.get(), &BaseState::EndState, "end");
   curState = stateStack.back();
-  if (BaseState* s = curState.get()) s->ContinuedState();
+  lifecycle(engine(), curState.get(), &BaseState::ContinuedState, "continued");
   stateStack.pop_back();
 }
 

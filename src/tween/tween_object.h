@@ -42,11 +42,16 @@ struct pp::EnumNames<tween_object_detail::EEasing> {
   static constexpr pp::EnumEntry entries[] = {{"Linear", 0}, {"SineIn", 1}, {"SineOut", 2}};
 };
 
-/// A path point is a record (a point and an easing); the loader reads it field by field.
+/// A path point is a record (a point and an easing); the loader reads it field by field:
+/// `{pos: [x, y], easing: SineIn}`.
 template <>
 struct pp::FieldTraits<tween_object_detail::_TweenPathData> {
-  static constexpr pp::FieldKind kind = pp::FieldKind::Other;
-  static constexpr std::string_view name = "tweenPathPoint";
+  static constexpr pp::FieldKind kind = pp::FieldKind::Record;
+  static constexpr std::string_view name = "path point";
+  static void describe(pp::RecordTable<tween_object_detail::_TweenPathData>& t) {
+    t.add("pos", &tween_object_detail::_TweenPathData::pos);
+    t.add("easing", &tween_object_detail::_TweenPathData::easing);
+  }
 };
 
 /// Moves its own object along a spline, polyline, ellipse or horizontal shake set in the scene,

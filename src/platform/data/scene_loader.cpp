@@ -408,6 +408,21 @@ class Builder {
                     what + "[" + std::to_string(i) + "]");
         return;
       }
+      case FieldKind::Record: {
+        if (!n.isMap()) return wrong("a map of " + std::string(t.name) + " values");
+        for (const auto& kv : n.fields) {
+          const FieldInfo* sub = nullptr;
+          for (const FieldInfo& f : *t.recordFields) {
+            if (f.name == kv.key) sub = &f;
+          }
+          if (!sub) {
+            error(scope, kv.line, what + ": a " + std::string(t.name) + " has no '" + kv.key + "'");
+            continue;
+          }
+          readValue(*sub->type, sub->inRecord(v), kv.value, scope, self, what + "." + kv.key);
+        }
+        return;
+      }
       case FieldKind::Other:
         error(scope, lineOf(n), what + ": this field cannot be set from data");
         return;
