@@ -1,5 +1,7 @@
 #include "app/game_setup.h"
 
+#include "app/validator.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -96,6 +98,10 @@ int validateGame(Engine& engine, const std::string& sceneFile) {
   LoadedFile f = SceneLoader(engine).loadFile(sceneFile);
   for (auto& e : f.errors) std::fprintf(stdout, "%s\n", e.c_str());
   if (!f.ok()) return 1;
+  // The checks read the objects as loaded: nothing wakes, so the player's data stays untouched.
+  std::vector<std::string> problems = checkContent(engine, f.roots);
+  for (auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());
+  if (!problems.empty()) return 1;
   std::fprintf(stdout, "%s: no problems found\n", sceneFile.c_str());
   return 0;
 }

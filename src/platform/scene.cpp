@@ -99,6 +99,8 @@ Component* Scene::CopyRemapper::mapComponent(Component* c) const {
 
 std::unique_ptr<SceneObject> Scene::cloneTree(const SceneObject& src, std::uint64_t pass) {
   auto dst = createDetached(src.name_);
+  dst->sourceFile_ = src.sourceFile_;
+  dst->sourceLine_ = src.sourceLine_;
   auto& s = const_cast<SceneObject&>(src);
   s.copyTarget_ = dst.get();
   s.copyPass_ = pass;

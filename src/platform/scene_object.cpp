@@ -10,6 +10,11 @@ SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(
 
 SceneObject::~SceneObject() = default;
 
+const std::string& SceneObject::sourceFile() const {
+  static const std::string none;
+  return sourceFile_ ? *sourceFile_ : none;
+}
+
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -56,6 +56,15 @@ class SceneObject {
   /// True when this object is other or lies below it.
   bool isAtOrBelow(const SceneObject* other) const;
 
+  /// The data file and line the object was read from (empty and 0 for objects made in code);
+  /// the content checks name it in their messages.
+  const std::string& sourceFile() const;
+  int sourceLine() const { return sourceLine_; }
+  void setSource(std::shared_ptr<const std::string> file, int line) {
+    sourceFile_ = std::move(file);
+    sourceLine_ = line;
+  }
+
   /// Keeps the object when another scene is loaded. There is one scene, so this is a flag only.
   void keepAcrossLoads() { keepAcrossLoads_ = true; }
   bool keptAcrossLoads() const { return keepAcrossLoads_; }
@@ -110,6 +119,8 @@ class SceneObject {
   bool activeInScene_ = false;  // set when the object enters the scene tree
   bool inTree_ = false;         // false while built by the loader or the copier
   bool keepAcrossLoads_ = false;
+  std::shared_ptr<const std::string> sourceFile_;
+  int sourceLine_ = 0;
   // Scratch slot of the copier: the copy of this object during one copy, tagged with its pass.
   SceneObject* copyTarget_ = nullptr;
   std::uint64_t copyPass_ = 0;

@@ -17,6 +17,7 @@ constexpr int kMaxIncludeDepth = 16;
 
 struct FileScope {
   std::string name;
+  std::shared_ptr<const std::string> shared;  // the name, shared by every object of the file
   DataParse parsed;
   std::vector<SceneObject*> roots;
 };
@@ -226,6 +227,8 @@ class Builder {
       return nullptr;
     }
     auto obj = engine_.scene().createDetached(nameNode->scalar);
+    if (!scope.shared) scope.shared = std::make_shared<const std::string>(scope.name);
+    obj->setSource(scope.shared, n.line);
     static const std::set<std::string, std::less<>> keys = {
         "name", "active", "position", "rotation", "scale", "components", "children"};
     for (const auto& kv : n.fields) {

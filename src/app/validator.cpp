@@ -1,0 +1,205 @@
+#include "app/validator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "levels/actions.h"
+#include "levels/logic_state.h"
+#include "platform/anim/animation_player.h"
+#include "platform/data/asset_catalog.h"
+#include "platform/data/resource_store.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/scene_names.h"
+#include "puzzle/puzzle_state.h"
+#include "common/music_manager.h"
+#include "shell/game.h"
+#include "shell/menu_states.h"
+#include "shell/parents_state.h"
+
+namespace pp::app {
+
+namespace {
+
+class Checker {
+ public:
+  Checker(Engine& engine, const std::vector<std::unique_ptr<SceneObject>>& roots) : engine_(engine), roots_(roots) {}
+
+  std::vector<std::string> run() {
+    checkContract();
+    checkLevels();
+    return std::move(problems_);
+  }
+
+ private:
+  void problem(const SceneObject* where, const std::string& what) {
+    std::string at = where && !where->sourceFile().empty()
+                         ? where->sourceFile() + ":" + std::to_string(where->sourceLine())
+                         : std::string("scenes/game.yaml:0");
+    problems_.push_back(at + ": " + what);
+  }
+
+  SceneObject* need(SceneObject* root, const std::string& name, const std::string& why) {
+    SceneObject* o = root ? root->find(name, true) : nullptr;
+    if (!o) problem(root, "no '" + name + "' " + why);
+    return o;
+  }
+
+  void checkContract() {
+    SceneObject* logic = find("Logic");
+    if (!logic) {
+      problem(nullptr, "no active object 'Logic': the game has no controller");
+      return;
+    }
+    if (!logic->getComponent<Game>()) problem(logic, "'Logic' carries no Game");
+    for (const char* state : {"LogoState", "MenuState", "ChooseLevelState", "ParentsState", "PauseState",
+                              "PuzzleState", "LogicState"}) {
+      bool found = false;
+      for (auto& c : logic->components()) found = found || c->className() == state;
+      if (!found) problem(logic, std::string("'Logic' carries no ") + state);
+    }
+    if (SceneObject* t = need(logic, "Transition", "below 'Logic' for the transitions")) {
+      for (const char* name : {"FadeTransition", "MainTransition", "NextLevelTransition"}) {
+        SceneObject* tr = need(t, name, "below 'Transition'");
+        if (tr && !tr->getComponent<Transition>()) problem(tr, std::string("'") + name + "' carries no Transition");
+      }
+    }
+    need(logic, "Winscreen", "below 'Logic'");
+    if (!find(kUiRootName)) problem(logic, "no UI root '" + std::string(kUiRootName) + "'");
+    SceneObject* music = find("Music");
+    if (!music || !music->getComponent<MusicManager>()) problem(music, "no 'Music' with a MusicManager");
+    SceneObject* cam = find(kMainCameraName);
+    if (!cam) problem(nullptr, "no '" + std::string(kMainCameraName) + "'");
+    else need(cam, "MainBackground", "below the main camera");
+    SceneObject* world = find("GameWorld");
+    if (!world) problem(nullptr, "no 'GameWorld'");
+    else need(world, "Levels", "below 'GameWorld'");
+    if (auto* logo = logic->getComponent<LogoState>(); logo && !logo->logo) problem(logic, "LogoState has no logo");
+    // The menus' named widgets, looked up without a fallback.
+    for (auto& c : logic->components()) {
+      auto* state = dynamic_cast<BaseState*>(c.get());
+      if (!state || !state->rootMenu) continue;
+      SceneObject* menu = state->rootMenu.get();
+      if (dynamic_cast<BaseMenuState*>(state)) {
+        need(menu, "TimerProgress", "in the menu of " + state->className());
+        need(menu, "Progress", "in the menu of " + state->className());
+      }
+    }
+    if (auto* parents = logic->getComponent<ParentsState>(); parents && parents->rootMenu) {
+      if (SceneObject* b = need(parents->rootMenu.get(), "ButtonMode", "in the parents' menu")) {
+        need(b, "IconOn", "below 'ButtonMode'");
+        need(b, "IconOff", "below 'ButtonMode'");
+      }
+    }
+    if (auto* puzzle = logic->getComponent<PuzzleState>(); puzzle && puzzle->rootMenu) {
+      if (!puzzle->rootMenu->getComponent<Camera>()) problem(puzzle->rootMenu.get(), "the puzzle menu has no camera");
+    }
+    if (auto* l = logic->getComponent<LogicState>(); l && l->rootMenu) need(l->rootMenu.get(), "ItemPanel", "in the level menu");
+  }
+
+  // Every level a state could play: the world's slots and the resource store's templates.
+  void checkLevels() {
+    SceneObject* world = find("GameWorld");
+    SceneObject* levels = world ? world->find("Levels", true) : nullptr;
+    std::vector<const SceneObject*> all;
+    if (levels) {
+      for (auto& slot : levels->children()) all.push_back(slot.get());
+    }
+    auto& catalog = engine_.system<AssetCatalog>();
+    std::filesystem::path store = catalog.root() / "resources";
+    if (std::filesystem::exists(store)) {
+      for (auto& e : std::filesystem::recursive_directory_iterator(store)) {
+        if (e.path().extension() != ".yaml") continue;
+        std::string rel = std::filesystem::relative(e.path(), store).replace_extension().generic_string();
+        if (const SceneObject* tpl = engine_.system<ResourceStore>().load(rel)) all.push_back(tpl);
+        else problems_.push_back("resources/" + rel + ".yaml:0: the template does not load (see the log)");
+      }
+    }
+    PuzzleState* puzzle = nullptr;
+    if (SceneObject* logic = find("Logic")) puzzle = logic->getComponent<PuzzleState>();
+    for (const SceneObject* level : all) checkLevel(*level, puzzle);
+  }
+
+  void checkLevel(const SceneObject& level, PuzzleState* puzzle) {
+    auto* lv = const_cast<SceneObject*>(&level);
+    const std::string name = "level '" + level.name() + "'";
+    for (const char* part : {"Back", "Interaction", "Puzzle"}) {
+      if (!lv->find(part, true)) problem(lv, name + " has no '" + part + "'");
+    }
+    if (!lv->getComponent<Camera>()) problem(lv, name + " has no camera for the puzzle");
+    if (SceneObject* p = lv->find("Puzzle", true); p && puzzle && puzzle->rootMenu) {
+      auto pieces = p->getComponentsInChildren<PuzzleItem>(true);
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string slot = "ItemLocation" + std::to_string(i + 1);
+        SceneObject* s = puzzle->rootMenu->find(slot, true);
+        if (!s || !s->getComponent<ItemLocation>())
+          problem(&pieces[i]->object(), name + ": piece '" + pieces[i]->object().name() + "' has no slot " + slot);
+      }
+    }
+    // Stages: which controllers each stage has, and whether each can start a wait.
+    std::map<int, std::vector<ActionController*>> stages;
+    for (ActionController* c : lv->getComponentsInChildren<ActionController>(true)) {
+      std::set<int> own;
+      for (ActionBase* a : c->object().getComponentsInChildren<ActionBase>(true)) {
+        if (a->stageOrder >= 0) own.insert(a->stageOrder);
+        if (auto* anim = dynamic_cast<ActionPlayAnim*>(a)) checkAnim(*anim, name);
+      }
+      for (int s : own) stages[s].push_back(c);
+    }
+    if (!stages.count(0)) {
+      problem(lv, name + " has no controller with a stage-0 action: nothing can be tapped");
+      return;
+    }
+    const int last = stages.rbegin()->first;
+    for (int s = 0; s <= last; ++s) {
+      if (!stages.count(s)) {
+        problem(lv, name + ": stage " + std::to_string(s) + " has no controller, so the level stops there");
+        continue;
+      }
+      // Whichever controller is touched last must start a wait, or the stage (at the end, the
+      // level) is never finished by a wait running out.
+      for (ActionController* c : stages[s]) {
+        bool waits = false;
+        for (ActionBase* a : c->object().getComponentsInChildren<ActionBase>(true)) {
+          if ((a->stageOrder == s || a->stageOrder == -1) && a->waitForAction && a->GetPlayTime() > 0) waits = true;
+        }
+        if (!waits)
+          problem(&c->object(), name + ": touching '" + c->object().name() + "' last in stage " + std::to_string(s) +
+                                    " starts no wait, so the level cannot be won that way");
+      }
+    }
+  }
+
+  void checkAnim(ActionPlayAnim& a, const std::string& level) {
+    if (!a.animator) {
+      problem(&a.object(), level + ": ActionPlayAnim on '" + a.object().name() + "' has no animator");
+      return;
+    }
+    if (!a.animator->hasState(a.stateName))
+      problem(&a.object(), level + ": the animation of '" + a.animator->object().name() + "' has no state '" +
+                               a.stateName + "'");
+  }
+
+  // A top-level object by name, or one below a top-level object; the scene is checked as read,
+  // before anything runs, so hidden objects count.
+  SceneObject* find(std::string_view name) const {
+    for (auto& r : roots_) {
+      if (SceneObject* hit = r->find(name, true)) return hit;
+    }
+    return nullptr;
+  }
+
+  Engine& engine_;
+  const std::vector<std::unique_ptr<SceneObject>>& roots_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> checkContent(Engine& engine, const std::vector<std::unique_ptr<SceneObject>>& roots) {
+  return Checker(engine, roots).run();
+}
+
+}  // namespace pp::app

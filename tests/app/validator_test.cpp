@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "app/game_setup.h"
+#include "app/validator.h"
+#include "platform/core_fixture.h"
+#include "platform/data/scene_loader.h"
+#include "platform/platform_setup.h"
+
+namespace pp::app {
+namespace {
+
+// A scene that meets every check; each case below breaks one thing of it.
+const std::string kGood = R"(version: 1
+objects:
+  - name: Logic
+    components:
+      - {class: Game}
+      - {class: LogoState, logo: Logic}
+      - {class: MenuState, rootMenu: UI Root/Menu}
+      - {class: ChooseLevelState}
+      - {class: ParentsState, rootMenu: UI Root/Parents}
+      - {class: PauseState}
+      - {class: PuzzleState, rootMenu: UI Root/PuzzleMenu}
+      - {class: LogicState, rootMenu: UI Root/Hud}
+    children:
+      - name: Transition
+        children:
+          - {name: FadeTransition, components: [{class: Transition}]}
+          - {name: MainTransition, components: [{class: Transition}]}
+          - {name: NextLevelTransition, components: [{class: Transition}]}
+      - name: Winscreen
+  - name: UI Root
+    children:
+      - name: Menu
+        children: [{name: TimerProgress}, {name: Progress}]
+      - name: Parents
+        children:
+          - {name: ButtonMode, children: [{name: IconOn}, {name: IconOff}]}
+      - name: PuzzleMenu
+        components: [{class: Camera}]
+        children:
+          - {name: Box1, children: [{name: ItemLocation1, components: [{class: ItemLocation}]}]}
+      - name: Hud
+        children: [{name: ItemPanel}]
+  - name: Main Camera
+    children: [{name: MainBackground}]
+  - name: Music
+    components: [{class: MusicManager}]
+  - name: GameWorld
+    children:
+      - name: Levels
+        children:
+          - name: Level1
+            components: [{class: Camera}]
+            children:
+              - name: Back
+              - name: Interaction
+                children:
+                  - name: Cow
+                    components:
+                      - {class: ActionController}
+                      - {class: ActionStopSound, stageOrder: 0, fadeTime: 1}
+                      - {class: AnimationPlayer}
+              - name: Puzzle
+                children:
+                  - {name: Piece, components: [{class: PuzzleItem}]}
+)";
+
+struct Case {
+  const char* what;
+  std::string from, to;  // the edit of the good scene
+  const char* problem;   // a fragment of the problem expected; empty: none
+};
+
+std::string edit(std::string s, const Case& c) {
+  if (c.from.empty()) return s;
+  auto at = s.find(c.from);
+  EXPECT_NE(at, std::string::npos) << c.what;
+  if (at != std::string::npos) s.replace(at, c.from.size(), c.to);
+  return s;
+}
+
+TEST(ContentChecks, FindWhatTheContentMustMeetWithItsLine) {
+  const Case cases[] = {
+      {"a good scene", "", "", ""},
+      {"a missing state", "      - {class: PauseState}\n", "", "'Logic' carries no PauseState"},
+      {"a missing transition", "          - {name: MainTransition, components: [{class: Transition}]}\n", "",
+       "no 'MainTransition' below 'Transition'"},
+      {"a level without its puzzle", "              - name: Puzzle\n                children:\n                  - {name: Piece, components: [{class: PuzzleItem}]}\n",
+       "", "level 'Level1' has no 'Puzzle'"},
+      {"a piece without a slot", "{name: Piece, components: [{class: PuzzleItem}]}",
+       "{name: Piece, components: [{class: PuzzleItem}]}\n                  - {name: Piece2, components: [{class: PuzzleItem}]}",
+       "piece 'Piece2' has no slot ItemLocation2"},
+      {"no stage 0", "stageOrder: 0", "stageOrder: 1", "has no controller with a stage-0 action"},
+      {"a last touch without a wait", "fadeTime: 1", "fadeTime: 0", "starts no wait"},
+      {"an animation state that is not there", "      - {class: AnimationPlayer}\n",
+       "      - {class: AnimationPlayer}\n                      - {class: ActionPlayAnim, stateName: Jump, animator: "
+       "\"GameWorld/Levels/Level1/Interaction/Cow\"}\n",
+       "has no state 'Jump'"},
+      {"a menu without its gate widget", "children: [{name: TimerProgress}, {name: Progress}]",
+       "children: [{name: Progress}]", "no 'TimerProgress' in the menu of MenuState"},
+  };
+  for (const Case& c : cases) {
+    testing::EngineFixture f;
+    installPlatform(f.engine);
+    registerGameComponents(f.engine.components());
+    LoadedFile loaded = SceneLoader(f.engine).loadText(edit(kGood, c), "scenes/test.yaml");
+    ASSERT_TRUE(loaded.ok()) << c.what << ": " << loaded.errors.front();
+    std::vector<std::string> problems = checkContent(f.engine, loaded.roots);
+    if (!*c.problem) {
+      EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.front();
+      continue;
+    }
+    bool found = false;
+    for (auto& p : problems) {
+      if (p.find(c.problem) != std::string::npos) {
+        found = true;
+        EXPECT_EQ(p.rfind("scenes/test.yaml:", 0), 0u) << p;
+        EXPECT_NE(p.rfind("scenes/test.yaml:0:", 0), 0u) << "a real line: " << p;
+      }
+    }
+    EXPECT_TRUE(found) << c.what << (problems.empty() ? std::string(": no problem found") : ": " + problems.front());
+  }
+}
+
+}  // namespace
+}  // namespace pp::app
