@@ -84,17 +84,22 @@ TEST(ContentChecks, FindWhatTheContentMustMeetWithItsLine) {
   const Case cases[] = {
       {"a good scene", "", "", ""},
       {"a missing state", "      - {class: PauseState}\n", "", "'Logic' carries no PauseState"},
-      {"a missing transition", "          - {name: MainTransition, components: [{class: Transition}]}\n", "",
+      {"a missing transition",
+       "          - {name: MainTransition, components: [{class: Transition}]}\n", "",
        "no 'MainTransition' below 'Transition'"},
-      {"a level without its puzzle", "              - name: Puzzle\n                children:\n                  - {name: Piece, components: [{class: PuzzleItem}]}\n",
+      {"a level without its puzzle",
+       "              - name: Puzzle\n                children:\n                  - {name: Piece, "
+       "components: [{class: PuzzleItem}]}\n",
        "", "level 'Level1' has no 'Puzzle'"},
       {"a piece without a slot", "{name: Piece, components: [{class: PuzzleItem}]}",
-       "{name: Piece, components: [{class: PuzzleItem}]}\n                  - {name: Piece2, components: [{class: PuzzleItem}]}",
+       "{name: Piece, components: [{class: PuzzleItem}]}\n                  - {name: Piece2, "
+       "components: [{class: PuzzleItem}]}",
        "piece 'Piece2' has no slot ItemLocation2"},
       {"no stage 0", "stageOrder: 0", "stageOrder: 1", "has no controller with a stage-0 action"},
       {"a last touch without a wait", "fadeTime: 1", "fadeTime: 0", "starts no wait"},
       {"an animation state that is not there", "      - {class: AnimationPlayer}\n",
-       "      - {class: AnimationPlayer}\n                      - {class: ActionPlayAnim, stateName: Jump, animator: "
+       "      - {class: AnimationPlayer}\n                      - {class: ActionPlayAnim, "
+       "stateName: Jump, animator: "
        "\"GameWorld/Levels/Level1/Interaction/Cow\"}\n",
        "has no state 'Jump'"},
       {"a menu without its gate widget", "children: [{name: TimerProgress}, {name: Progress}]",
@@ -119,7 +124,9 @@ TEST(ContentChecks, FindWhatTheContentMustMeetWithItsLine) {
         EXPECT_NE(p.rfind("scenes/test.yaml:0:", 0), 0u) << "a real line: " << p;
       }
     }
-    EXPECT_TRUE(found) << c.what << (problems.empty() ? std::string(": no problem found") : ": " + problems.front());
+    EXPECT_TRUE(found) << c.what
+                       << (problems.empty() ? std::string(": no problem found")
+                                            : ": " + problems.front());
   }
 }
 
