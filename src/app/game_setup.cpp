@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "backend/headless/png_writer.h"
 #include "common/camera_size.h"
@@ -62,6 +64,35 @@ void bindGameToPlatform(Engine& engine) {
   installDebugConsoleOverlay(engine);
 }
 
+// A development level: read from a file anywhere, it takes the place of the world's slot of the
+// same name (or joins the slots), so the level selection's card of that number plays it.
+std::string useLevelFile(Engine& engine, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return file + ": cannot read the level";
+  std::stringstream text;
+  text << in.rdbuf();
+  LoadedFile f = SceneLoader(engine).loadText(text.str(), file);
+  if (!f.ok()) {
+    std::string all;
+    for (auto& e : f.errors) all += (all.empty() ? "" : "\n") + e;
+    return all;
+  }
+  if (f.roots.size() != 1) return file + ":1: a level file holds exactly one top-level object";
+  SceneObject* world = engine.scene().find("GameWorld", true);
+  SceneObject* levels = world ? world->find("Levels", true) : nullptr;
+  if (!levels) return file + ": the scene has no GameWorld/Levels to put the level in";
+  const std::string name = f.roots[0]->name();
+  for (auto& slot : levels->children()) {
+    if (slot->name() == name) {
+      engine.scene().destroy(*slot);
+      break;
+    }
+  }
+  f.roots[0]->setActive(false);  // a slot waits hidden, as the world's own do
+  engine.scene().adopt(std::move(f.roots[0]), levels);
+  return {};
+}
+
 }  // namespace
 
 std::string startGame(Engine& engine, const Options& options) {
@@ -76,18 +107,27 @@ std::string startGame(Engine& engine, const Options& options) {
   if (!std::filesystem::exists(catalog.resolve(options.scene))) {
     return options.scene + ": no such scene under " + catalog.root().string();
   }
-  std::vector<std::string> errors = loadScene(engine, options.scene);
-  if (!errors.empty()) {
+  LoadedFile loaded = SceneLoader(engine).loadFile(options.scene);
+  if (!loaded.ok()) {
     std::string all;
-    for (auto& e : errors) all += (all.empty() ? "" : "\n") + e;
+    for (auto& e : loaded.errors) all += (all.empty() ? "" : "\n") + e;
     return all;
   }
-  if (Game* game = Game::Instance(engine)) {
-    if (options.edition == "full") game->market = MarketType::Full;
-    if (options.edition == "free") game->market = MarketType::FreeWithAds;
-    if (options.skipPuzzle) game->debugSkipPuzzle = true;
-    if (options.alwaysAds) game->debugAlwaysShowAds = true;
-    if (options.debugConsole) game->debugConsole = true;
+  // The command line's settings go in before anything wakes: the controller's creation step
+  // already reads the edition (the first launch's event).
+  for (auto& root : loaded.roots) {
+    for (Game* game : root->getComponentsInChildren<Game>(true)) {
+      if (options.edition == "full") game->market = MarketType::Full;
+      if (options.edition == "free") game->market = MarketType::FreeWithAds;
+      if (options.skipPuzzle) game->debugSkipPuzzle = true;
+      if (options.alwaysAds) game->debugAlwaysShowAds = true;
+      if (options.debugConsole) game->debugConsole = true;
+    }
+  }
+  engine.scene().adoptAll(std::move(loaded.roots));
+  if (!options.levelFile.empty()) {
+    if (std::string problem = useLevelFile(engine, options.levelFile); !problem.empty())
+      return problem;
   }
   return {};
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "common/music_manager.h"
 #include "levels/actions.h"
 #include "levels/logic_state.h"
 #include "platform/anim/animation_player.h"
@@ -14,7 +15,6 @@
 #include "platform/render/camera.h"
 #include "platform/scene_names.h"
 #include "puzzle/puzzle_state.h"
-#include "common/music_manager.h"
 #include "shell/game.h"
 #include "shell/menu_states.h"
 #include "shell/parents_state.h"
@@ -25,7 +25,8 @@ namespace {
 
 class Checker {
  public:
-  Checker(Engine& engine, const std::vector<std::unique_ptr<SceneObject>>& roots) : engine_(engine), roots_(roots) {}
+  Checker(Engine& engine, const std::vector<std::unique_ptr<SceneObject>>& roots)
+      : engine_(engine), roots_(roots) {}
 
   std::vector<std::string> run() {
     checkContract();
@@ -54,8 +55,8 @@ class Checker {
       return;
     }
     if (!logic->getComponent<Game>()) problem(logic, "'Logic' carries no Game");
-    for (const char* state : {"LogoState", "MenuState", "ChooseLevelState", "ParentsState", "PauseState",
-                              "PuzzleState", "LogicState"}) {
+    for (const char* state : {"LogoState", "MenuState", "ChooseLevelState", "ParentsState",
+                              "PauseState", "PuzzleState", "LogicState"}) {
       bool found = false;
       for (auto& c : logic->components()) found = found || c->className() == state;
       if (!found) problem(logic, std::string("'Logic' carries no ") + state);
@@ -63,20 +64,27 @@ class Checker {
     if (SceneObject* t = need(logic, "Transition", "below 'Logic' for the transitions")) {
       for (const char* name : {"FadeTransition", "MainTransition", "NextLevelTransition"}) {
         SceneObject* tr = need(t, name, "below 'Transition'");
-        if (tr && !tr->getComponent<Transition>()) problem(tr, std::string("'") + name + "' carries no Transition");
+        if (tr && !tr->getComponent<Transition>())
+          problem(tr, std::string("'") + name + "' carries no Transition");
       }
     }
     need(logic, "Winscreen", "below 'Logic'");
     if (!find(kUiRootName)) problem(logic, "no UI root '" + std::string(kUiRootName) + "'");
     SceneObject* music = find("Music");
-    if (!music || !music->getComponent<MusicManager>()) problem(music, "no 'Music' with a MusicManager");
+    if (!music || !music->getComponent<MusicManager>())
+      problem(music, "no 'Music' with a MusicManager");
     SceneObject* cam = find(kMainCameraName);
-    if (!cam) problem(nullptr, "no '" + std::string(kMainCameraName) + "'");
-    else need(cam, "MainBackground", "below the main camera");
+    if (!cam)
+      problem(nullptr, "no '" + std::string(kMainCameraName) + "'");
+    else
+      need(cam, "MainBackground", "below the main camera");
     SceneObject* world = find("GameWorld");
-    if (!world) problem(nullptr, "no 'GameWorld'");
-    else need(world, "Levels", "below 'GameWorld'");
-    if (auto* logo = logic->getComponent<LogoState>(); logo && !logo->logo) problem(logic, "LogoState has no logo");
+    if (!world)
+      problem(nullptr, "no 'GameWorld'");
+    else
+      need(world, "Levels", "below 'GameWorld'");
+    if (auto* logo = logic->getComponent<LogoState>(); logo && !logo->logo)
+      problem(logic, "LogoState has no logo");
     // The menus' named widgets, looked up without a fallback.
     for (auto& c : logic->components()) {
       auto* state = dynamic_cast<BaseState*>(c.get());
@@ -94,9 +102,11 @@ class Checker {
       }
     }
     if (auto* puzzle = logic->getComponent<PuzzleState>(); puzzle && puzzle->rootMenu) {
-      if (!puzzle->rootMenu->getComponent<Camera>()) problem(puzzle->rootMenu.get(), "the puzzle menu has no camera");
+      if (!puzzle->rootMenu->getComponent<Camera>())
+        problem(puzzle->rootMenu.get(), "the puzzle menu has no camera");
     }
-    if (auto* l = logic->getComponent<LogicState>(); l && l->rootMenu) need(l->rootMenu.get(), "ItemPanel", "in the level menu");
+    if (auto* l = logic->getComponent<LogicState>(); l && l->rootMenu)
+      need(l->rootMenu.get(), "ItemPanel", "in the level menu");
   }
 
   // Every level a state could play: the world's slots and the resource store's templates.
@@ -112,9 +122,13 @@ class Checker {
     if (std::filesystem::exists(store)) {
       for (auto& e : std::filesystem::recursive_directory_iterator(store)) {
         if (e.path().extension() != ".yaml") continue;
-        std::string rel = std::filesystem::relative(e.path(), store).replace_extension().generic_string();
-        if (const SceneObject* tpl = engine_.system<ResourceStore>().load(rel)) all.push_back(tpl);
-        else problems_.push_back("resources/" + rel + ".yaml:0: the template does not load (see the log)");
+        std::string rel =
+            std::filesystem::relative(e.path(), store).replace_extension().generic_string();
+        if (const SceneObject* tpl = engine_.system<ResourceStore>().load(rel))
+          all.push_back(tpl);
+        else
+          problems_.push_back("resources/" + rel +
+                              ".yaml:0: the template does not load (see the log)");
       }
     }
     PuzzleState* puzzle = nullptr;
@@ -135,7 +149,8 @@ class Checker {
         const std::string slot = "ItemLocation" + std::to_string(i + 1);
         SceneObject* s = puzzle->rootMenu->find(slot, true);
         if (!s || !s->getComponent<ItemLocation>())
-          problem(&pieces[i]->object(), name + ": piece '" + pieces[i]->object().name() + "' has no slot " + slot);
+          problem(&pieces[i]->object(),
+                  name + ": piece '" + pieces[i]->object().name() + "' has no slot " + slot);
       }
     }
     // Stages: which controllers each stage has, and whether each can start a wait.
@@ -155,7 +170,8 @@ class Checker {
     const int last = stages.rbegin()->first;
     for (int s = 0; s <= last; ++s) {
       if (!stages.count(s)) {
-        problem(lv, name + ": stage " + std::to_string(s) + " has no controller, so the level stops there");
+        problem(lv, name + ": stage " + std::to_string(s) +
+                        " has no controller, so the level stops there");
         continue;
       }
       // Whichever controller is touched last must start a wait, or the stage (at the end, the
@@ -163,10 +179,13 @@ class Checker {
       for (ActionController* c : stages[s]) {
         bool waits = false;
         for (ActionBase* a : c->object().getComponentsInChildren<ActionBase>(true)) {
-          if ((a->stageOrder == s || a->stageOrder == -1) && a->waitForAction && a->GetPlayTime() > 0) waits = true;
+          if ((a->stageOrder == s || a->stageOrder == -1) && a->waitForAction &&
+              a->GetPlayTime() > 0)
+            waits = true;
         }
         if (!waits)
-          problem(&c->object(), name + ": touching '" + c->object().name() + "' last in stage " + std::to_string(s) +
+          problem(&c->object(), name + ": touching '" + c->object().name() + "' last in stage " +
+                                    std::to_string(s) +
                                     " starts no wait, so the level cannot be won that way");
       }
     }
@@ -174,12 +193,13 @@ class Checker {
 
   void checkAnim(ActionPlayAnim& a, const std::string& level) {
     if (!a.animator) {
-      problem(&a.object(), level + ": ActionPlayAnim on '" + a.object().name() + "' has no animator");
+      problem(&a.object(),
+              level + ": ActionPlayAnim on '" + a.object().name() + "' has no animator");
       return;
     }
     if (!a.animator->hasState(a.stateName))
-      problem(&a.object(), level + ": the animation of '" + a.animator->object().name() + "' has no state '" +
-                               a.stateName + "'");
+      problem(&a.object(), level + ": the animation of '" + a.animator->object().name() +
+                               "' has no state '" + a.stateName + "'");
   }
 
   // A top-level object by name, or one below a top-level object; the scene is checked as read,
@@ -198,7 +218,8 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> checkContent(Engine& engine, const std::vector<std::unique_ptr<SceneObject>>& roots) {
+std::vector<std::string> checkContent(Engine& engine,
+                                      const std::vector<std::unique_ptr<SceneObject>>& roots) {
   return Checker(engine, roots).run();
 }
 

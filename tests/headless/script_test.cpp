@@ -298,7 +298,7 @@ TEST(ScriptPlayer, TapObjectTouchesTheResolvedCentreWithoutFlippingIt) {
                    },
                    {}};
   EXPECT_EQ(play("tap-object Menu/Play\nhold-object Menu/Play 2", 1, ctx).frames,
-            (Frames{"Began 30,40", "Ended 30,40", "Began 30,40", "Stationary 30,40",
+            (Frames{"Began 30,40", "Ended 30,40", "-", "Began 30,40", "Stationary 30,40",
                     "Stationary 30,40", "Ended 30,40", "finished"}));
   // Looked up once per command, when its touch goes down.
   EXPECT_EQ(asked, (std::vector<std::string>{"Menu/Play", "Menu/Play"}));

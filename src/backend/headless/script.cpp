@@ -339,6 +339,15 @@ FrameInput ScriptPlayer::next(const FrameContext& context) {
   std::optional<TouchPhase> phase;
   const int i = progress_;
   const int count = frameCountOf(c);
+  // A finger that lifted on the last frame cannot be down again on this one: the game would see
+  // one long touch. A press right after a release gets a frame without a touch first.
+  const bool presses = c.kind == CommandKind::Down || c.kind == CommandKind::Tap ||
+                       c.kind == CommandKind::Hold || c.kind == CommandKind::TapObject ||
+                       c.kind == CommandKind::HoldObject || c.kind == CommandKind::Drag;
+  if (presses && i == 0 && liftedLastFrame_) {
+    liftedLastFrame_ = false;
+    return out;
+  }
   switch (c.kind) {
     case CommandKind::Wait:
     case CommandKind::Screenshot:
@@ -410,7 +419,8 @@ FrameInput ScriptPlayer::next(const FrameContext& context) {
   } else if (touchDown_) {
     out.touches.push_back({0, touch_.x, touch_.y, TouchPhase::Stationary});
   }
-  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchDown_ = false;
+  liftedLastFrame_ = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+  if (liftedLastFrame_) touchDown_ = false;
 
   if (++progress_ >= count) {
     progress_ = 0;

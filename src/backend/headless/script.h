@@ -137,6 +137,7 @@ class ScriptPlayer {
   std::string where(int line) const;
   FrameInput fail(std::string message);
 
+  bool liftedLastFrame_ = false;  // the last frame ended a touch
   Script script_;
   double step_;
   size_t index_ = 0;        // command being played

@@ -1,0 +1,118 @@
+// The shell's flow as a child and a parent meet it, through the real binary and the game's scene.
+#include <gtest/gtest.h>
+
+#include "e2e_run.h"
+
+namespace e2e {
+namespace {
+
+TEST(ShellFlow, StartUpShowsTheLogoThenTheMenuAndCountsTheLaunch) {
+  auto dir = workFolder("startup");
+  GameRun first = play(dir, "--edition free --seconds 5 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  auto logo = first.lines({"\"kind\":\"state\"", "\"op\":\"begin\"", "\"name\":\"LogoState\""});
+  auto menu = first.lines({"\"kind\":\"state\"", "\"op\":\"begin\"", "\"name\":\"MenuState\""});
+  ASSERT_EQ(logo.size(), 1u);
+  ASSERT_EQ(menu.size(), 1u);
+  EXPECT_DOUBLE_EQ(GameRun::timeOf(logo[0]), 0);
+  // Three seconds of the logo's state time, then half of the fade.
+  EXPECT_NEAR(GameRun::timeOf(menu[0]), 3.5, 0.05);
+  EXPECT_EQ(first.lines({"\"name\":\"Start game\"", "\"data\":{\"count\":1}"}).size(), 1u);
+  EXPECT_EQ(first.lines({"\"name\":\"First Play\""}).size(), 1u);
+  GameRun second =
+      play(dir, "--edition free --seconds 1 --data-dir " + (dir / "data").string(), {}, "second");
+  EXPECT_EQ(second.lines({"\"name\":\"Start game\"", "\"data\":{\"count\":2}"}).size(), 1u);
+  EXPECT_TRUE(second.lines({"\"name\":\"First Play\""}).empty());
+  GameRun full =
+      play(dir, "--edition full --seconds 1 --data-dir " + (dir / "fresh").string(), {}, "full");
+  EXPECT_EQ(full.lines({"\"name\":\"Start game\"", "\"data\":{\"count\":1}"}).size(), 1u);
+  EXPECT_TRUE(full.lines({"\"name\":\"First Play\""}).empty());
+}
+
+TEST(ShellFlow, ChoosingALevelStartsItsPuzzleBehindTheMainTransitionAndFadesTheMusic) {
+  auto dir = workFolder("choose");
+  GameRun r = play(dir, "--data-dir " + (dir / "data").string(),
+                   "wait 4\n"
+                   "expect-state MenuState\n"
+                   "tap-object ButtonPlay\n"
+                   "wait 0.5\n"
+                   "expect-state ChooseLevelState\n"
+                   "tap-object 1\n"
+                   "wait 0.3\n"
+                   "expect-state ChooseLevelState\n"  // the first half of the transition
+                   "wait 1\n"
+                   "expect-state PuzzleState\n"
+                   "quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto event = r.lines({"\"kind\":\"event\"", "\"name\":\"Play level1\""});
+  auto puzzle = r.lines({"\"op\":\"begin\"", "\"name\":\"PuzzleState\""});
+  ASSERT_EQ(event.size(), 1u);
+  ASSERT_EQ(puzzle.size(), 1u);
+  // The main transition switches half its time after the tap.
+  EXPECT_NEAR(GameRun::timeOf(puzzle[0]) - GameRun::timeOf(event[0]), 0.6, 0.05);
+}
+
+TEST(ShellFlow, HoldingTheParentsButtonOpensTheAreaWhereEasyModeFlipsAndStays) {
+  auto dir = workFolder("parents");
+  const std::string data = "--data-dir " + (dir / "data").string();
+  GameRun shortHold = play(dir, data,
+                           "wait 4\n"
+                           "hold-object ButtonParents 2.9\n"
+                           "wait 0.5\n"
+                           "expect-state MenuState\n"
+                           "quit\n",
+                           "short");
+  ASSERT_EQ(shortHold.exitCode, 0) << shortHold.output;
+  GameRun r = play(dir, data,
+                   "wait 4\n"
+                   "hold-object ButtonParents 3.2\n"
+                   "expect-state ParentsState\n"
+                   "tap-object ButtonMode\n"
+                   "wait 0.2\n"
+                   "back\n"
+                   "wait 0.2\n"
+                   "expect-state MenuState\n"
+                   "quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto opened = r.lines({"\"op\":\"begin\"", "\"name\":\"ParentsState\""});
+  EXPECT_EQ(r.lines({"\"op\":\"popped\"", "\"name\":\"MenuState\""}).size(), 1u);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(r.lines({"\"kind\":\"pref\"", "\"key\":\"easyMode\"", "\"value\":0"}).size(), 1u);
+  EXPECT_EQ(r.lines({"\"op\":\"continued\"", "\"name\":\"MenuState\""}).size(), 1u);
+  // After a restart with the same data, the switched-off value is what the game reads.
+  GameRun again = play(dir, data + " --seconds 1", {}, "again");
+  EXPECT_EQ(again.lines({"\"kind\":\"pref\"", "\"key\":\"easyMode\"", "\"value\":0"}).size(), 1u);
+  EXPECT_TRUE(again.lines({"\"kind\":\"pref\"", "\"key\":\"easyMode\"", "\"value\":1"}).empty());
+}
+
+TEST(ShellFlow, TheBackKeyLeavesTheLevelSelectionAndDoesNothingOnTheLogoOrTheMenu) {
+  auto dir = workFolder("back");
+  GameRun r = play(dir, "--data-dir " + (dir / "data").string(),
+                   "wait 1\n"
+                   "back\n"
+                   "wait 0.2\n"
+                   "expect-state LogoState\n"
+                   "wait 3\n"
+                   "back\n"
+                   "wait 0.2\n"
+                   "expect-state MenuState\n"
+                   "tap-object ButtonPlay\n"
+                   "wait 0.3\n"
+                   "back\n"
+                   "wait 0.2\n"
+                   "expect-state MenuState\n"
+                   "quit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.lines({"\"op\":\"begin\"", "\"name\":\"MenuState\""}).size(), 2u);
+}
+
+TEST(ShellFlow, AWrongExpectationFailsTheRunWithItsLine) {
+  auto dir = workFolder("expect");
+  GameRun r =
+      play(dir, "--data-dir " + (dir / "data").string(), "wait 0.5\nexpect-state MenuState\n");
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_NE(r.output.find("run.pps:2:"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace e2e

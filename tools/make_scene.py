@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/game.yaml: the game's scene. The repetitive parts (level cards, puzzle
+slots) are generated here so that the data stays consistent; edit this file, then run it."""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "assets", "scenes", "game.yaml")
+LEVELS_MADE = [1]  # levels whose content exists; the other cards say "coming soon"
+
+UI = 5        # the UI layer (renderer and hit areas)
+TOP = 6       # drawn above the UI: dragged pieces, balloons, hints, sparkles
+VEIL = 7      # transitions
+
+out = []
+def w(line=""):
+    out.append(line)
+
+def sprite(path, ppu=100):
+    return "{svg: %s, ppu: %g}" % (path, ppu)
+
+def button(indent, name, picture, size, pos, handlers, icon=None, extra_children=(), ppu=100, order=0,
+           label=None, label_size=40, label_offset=(0, 0)):
+    """A UI button: picture, hit area, receivers (message, trigger) and optional icon and label."""
+    p = " " * indent
+    w(p + "- name: %s" % name)
+    w(p + "  position: [%g, %g]" % pos)
+    w(p + "  components:")
+    w(p + "    - {class: UiSprite, sprite: %s, sortingOrder: %d}" % (sprite(picture, ppu), order))
+    w(p + "    - {class: BoxCollider2D, layer: %d, size: [%g, %g]}" % (UI, size[0], size[1]))
+    w(p + "    - {class: UiButton}")
+    for message, trigger in handlers:
+        w(p + "    - {class: InputReceiver, message: %s, trigger: %s}" % (message, trigger))
+    children = list(extra_children)
+    if icon or label or children:
+        w(p + "  children:")
+    if icon:
+        w(p + "    - name: Icon")
+        w(p + "      components:")
+        w(p + "        - {class: UiSprite, sprite: %s, sortingOrder: %d}" % (sprite(icon, ppu), order + 1))
+    if label:
+        w(p + "    - name: Label")
+        w(p + "      position: [%g, %g]" % label_offset)
+        w(p + "      components:")
+        w(p + "        - {class: UiLabel, text: \"%s\", fontSize: %d, color: \"#3b3355\", sortingOrder: %d}" %
+          (label, label_size, order + 2))
+    for c in children:
+        c(indent + 4)
+
+def progress(widget_name):
+    def make(indent):
+        p = " " * indent
+        w(p + "- name: %s" % widget_name)
+        w(p + "  active: false")
+        w(p + "  position: [0, -0.85]")
+        w(p + "  components:")
+        w(p + "    - {class: UiSprite, sprite: %s, sortingOrder: 3}" % sprite("art/ui/progress_ring.svg"))
+        w(p + "    - {class: AnimationPlayer, controller: anim/progress.anim}")
+        w(p + "  children:")
+        w(p + "    - name: Fill")
+        w(p + "      position: [-0.6, 0]")
+        w(p + "      scale: [0, 1]")
+        w(p + "      components:")
+        w(p + "        - {class: UiSprite, sprite: {svg: art/ui/progress_fill.svg, ppu: 100, pivot: [0, 0.5]}, color: \"#7fd0ff\", sortingOrder: 4}")
+    return make
+
+def grown_up_buttons(indent):
+    """The parents' and more-games buttons: small, in the top-left corner, held for 3 s."""
+    button(indent, "ButtonParents", "art/ui/button_round_cream.svg", (1.2, 1.2), (-7.9, 4.1),
+           [("onParentsStart", "OnPress"), ("onParentsFinish", "OnUnpress")], icon="art/ui/icon_parents.svg",
+           extra_children=[progress("Progress")], order=0)
+    button(indent, "ButtonMoreGames", "art/ui/button_round_cream.svg", (1.2, 1.2), (-6.4, 4.1),
+           [("onMoreGamesStart", "OnPress"), ("onMoreGamesFinish", "OnUnpress")], icon="art/ui/icon_more.svg",
+           extra_children=[progress("TimerProgress")], order=0)
+
+def title(indent, text, y=3.9, size=72):
+    p = " " * indent
+    w(p + "- name: Title")
+    w(p + "  position: [0, %g]" % y)
+    w(p + "  components:")
+    w(p + "    - {class: UiLabel, text: \"%s\", fontSize: %d, color: \"#ffffff\", sortingOrder: 5}" % (text, size))
+    w(p + "  children:")
+    w(p + "    - name: Shadow")
+    w(p + "      position: [0.04, -0.06, 0.1]")
+    w(p + "      components:")
+    w(p + "        - {class: UiLabel, text: \"%s\", fontSize: %d, color: \"#3b3355\", sortingOrder: 4}" % (text, size))
+
+def veil(indent, name, time, state, colour, extra):
+    """A transition: a full-screen veil (its child "Veil") that the animation fades in and out,
+    and that removes itself when its time is up."""
+    p = " " * indent
+    w(p + "- name: %s" % name)
+    w(p + "  components:")
+    w(p + "    - {class: Transition, transitionTime: %g}" % time)
+    w(p + "    - {class: SelfDestroy, timeToDestroy: %g}" % time)
+    w(p + "    - {class: AnimationPlayer, controller: anim/transition.anim, defaultState: %s}" % state)
+    w(p + "  children:")
+    w(p + "    - name: Veil")
+    w(p + "      scale: [1.2, 0.7]")
+    w(p + "      components:")
+    w(p + "        - {class: SpriteRenderer, layer: %d, sprite: {svg: art/ui/white.svg, ppu: 1}, color: \"%s00\"}" % (VEIL, colour))
+    if extra:
+        extra(indent + 4)
+
+w("# The game's scene: the controller and its states, the menus, the cameras, the music and the")
+w("# world with its levels. Written by tools/make_scene.py; edit that, not this file.")
+w("version: 1")
+w("objects:")
+
+# ---------------------------------------------------------------- Logic
+w("  - name: Logic")
+w("    components:")
+w("      - {class: Game, market: Full}")
+w("      - {class: SaveGame}")
+w("      - {class: LogoState, rootMenu: UI Root/LogoMenu, logo: Main Camera/Logo, time: 3}")
+w("      - {class: MenuState, rootMenu: UI Root/MainMenu}")
+w("      - {class: ChooseLevelState, rootMenu: UI Root/LevelMenu}")
+w("      - {class: ParentsState, rootMenu: UI Root/ParentsMenu}")
+w("      - {class: PauseState, rootMenu: UI Root/PauseMenu}")
+w("      - class: PuzzleState")
+w("        rootMenu: UI Root/PuzzleMenu")
+w("        gameTemplate: GameWorld")
+w("        handNotifyTemplate: Logic/Templates/Hand")
+w("        itemOnPlaceParticle: Logic/Templates/Sparkle")
+w("        audioTakeItem: sounds/take.recipe")
+w("        audioPutItem: sounds/put.recipe")
+w("        audioBackItem: sounds/back.recipe")
+w("        audioPuzzleFinish: sounds/finish.recipe")
+w("        maxDistanceToItem: 1.1     # world units: generous, so a small hand's drop lands")
+w("      - class: LogicState")
+w("        rootMenu: UI Root/LevelHud")
+w("        gameTemplate: GameWorld")
+w("        handNotifyTemplate: Logic/Templates/Hand")
+w("        winScreenTemplate: Logic/Winscreen")
+w("        baloonsObject: [Logic/Templates/BalloonRed, Logic/Templates/BalloonBlue, Logic/Templates/BalloonYellow, Logic/Templates/BalloonGreen]")
+w("        timeToNextLevel: 10")
+w("        audioWin: sounds/win.recipe")
+w("    children:")
+w("      - name: Transition")
+w("        children:")
+def piece_child(indent):
+    p = " " * indent
+    w(p + "- name: Piece")
+    w(p + "  scale: [0.2, 0.2]")
+    w(p + "  components:")
+    w(p + "    - {class: SpriteRenderer, layer: %d, sprite: {svg: art/logo/studio.svg, ppu: 60}, sortingOrder: 1}" % VEIL)
+def star_child(indent):
+    p = " " * indent
+    w(p + "- name: Star")
+    w(p + "  components:")
+    w(p + "    - {class: SpriteRenderer, layer: %d, sprite: {svg: art/fx/sparkle.svg, ppu: 8}, color: \"#ffe066\", sortingOrder: 1}" % VEIL)
+veil(10, "FadeTransition", 1.0, "Fade", "#fff6e5", None)
+veil(10, "MainTransition", 1.2, "Main", "#8fd3ff", piece_child)
+veil(10, "NextLevelTransition", 1.6, "Next", "#ffd8a8", star_child)
+# Win screen: a local space five times the world's, so balloons rise from below the screen.
+w("      - name: Winscreen")
+w("        scale: [5, 5]")
+w("        children:")
+w("          - name: Cheer")
+w("            position: [0, 0.55, 0]")
+w("            scale: [0.2, 0.2]")
+w("            components:")
+w("              - {class: UiLabel, layer: %d, text: \"Hooray!\", fontSize: 110, color: \"#ffffff\", sortingOrder: 10}" % TOP)
+w("              - {class: AnimationPlayer, controller: anim/win.anim, defaultState: Cheer}")
+w("      - name: Templates")
+w("        active: false")
+w("        children:")
+w("          - name: Hand")
+w("            components:")
+w("              - {class: SpriteRenderer, layer: %d, sprite: {svg: art/fx/hand.svg, ppu: 130, pivot: [0.35, 1]}, sortingOrder: 50}" % TOP)
+w("              - {class: AnimationPlayer, controller: anim/hand.anim, defaultState: Tap}")
+w("              - {class: SelfDestroy, timeToDestroy: 3}")
+w("          - name: Sparkle")
+w("            components:")
+w("              - {class: ParticleSystem, layer: %d, settings: particles/sparkle.particles, sortingOrder: 40}" % TOP)
+w("              - {class: SelfDestroy, timeToDestroy: 1.5}")
+w("          - name: PopBurst")
+w("            components:")
+w("              - {class: ParticleSystem, layer: %d, settings: particles/pop.particles, sortingOrder: 40}" % TOP)
+w("              - {class: SelfDestroy, timeToDestroy: 1}")
+for colour in ["Red", "Blue", "Yellow", "Green"]:
+    w("          - name: Balloon%s" % colour)
+    w("            components:")
+    w("              - {class: SpriteRenderer, layer: %d, sprite: {svg: art/win/balloon_%s.svg, ppu: 500, pivot: [0.5, 0.65]}, sortingOrder: 20}" % (TOP, colour.lower()))
+    w("              - {class: BoxCollider2D, size: [0.3, 0.34]}")
+    w("              - {class: Baloon, destroyParticle: Logic/Templates/PopBurst, destroySound: sounds/pop.recipe}")
+
+# ---------------------------------------------------------------- UI
+# The cameras that draw above the world stand at the scene root: the controller hides every
+# direct child of the UI root at start-up.
+w("  - name: UI Camera")
+w("    position: [0, 0, -10]")
+w("    components:")
+w("      - {class: Camera, orthographicSize: 5, depth: 10, cullingMask: %d, clearFlags: Depth}" % (1 << UI))
+w("      - {class: UiCamera}")
+w("  - name: Top Camera")
+w("    position: [0, 0, -10]")
+w("    components:")
+w("      - {class: Camera, orthographicSize: 5, depth: 20, cullingMask: %d, clearFlags: Depth}" % (1 << TOP))
+w("  - name: Veil Camera")
+w("    position: [0, 0, -10]")
+w("    components:")
+w("      - {class: Camera, orthographicSize: 5, depth: 30, cullingMask: %d, clearFlags: Depth}" % (1 << VEIL))
+w("  - name: UI Root")
+w("    children:")
+# Logo menu: the studio's name under the mark.
+w("      - name: LogoMenu")
+w("        children:")
+w("          - name: StudioName")
+w("            position: [0, -2.4]")
+w("            components:")
+w("              - {class: UiLabel, text: \"Piece & Play\", fontSize: 80, color: \"#3b3355\"}")
+# Main menu
+w("      - name: MainMenu")
+w("        children:")
+title(10, "Piece & Play", 3.2, 96)
+button(10, "ButtonPlay", "art/ui/button_play.svg", (2.4, 2.4), (0, -0.6), [("onStartGame", "OnClick")])
+grown_up_buttons(10)
+button(10, "ButtonQuit", "art/ui/button_round_pink.svg", (1.2, 1.2), (7.9, 4.1), [("onQuit", "OnClick")],
+       icon="art/ui/icon_quit.svg")
+# Level selection
+w("      - name: LevelMenu")
+w("        children:")
+title(10, "Pick a picture!", 4.0, 64)
+button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
+       icon="art/ui/icon_back.svg")
+grown_up_buttons(10)
+w("          - name: Cards")
+w("            position: [0, -0.55]")
+w("            components:")
+w("              - {class: UiScrollView, direction: Vertical, viewSize: [15.5, 7.6]}")
+w("            children:")
+w("              - name: Grid")
+w("                position: [-7.7, 3.5]")
+w("                components:")
+w("                  - {class: UiGrid, columns: 4, cellSize: [3.7, 3.0], spacing: [0.2, 0.25], origin: TopLeft}")
+w("                children:")
+for n in range(1, 12):
+    made = n in LEVELS_MADE
+    picture = "art/levels/level%d/card.svg" % n if made else "art/ui/card_soon.svg"
+    p = " " * 18
+    w(p + "- name: \"%d\"" % n)
+    w(p + "  components:")
+    w(p + "    - {class: UiSprite, sprite: %s}" % sprite("art/ui/card.svg", 70))
+    w(p + "    - {class: BoxCollider2D, layer: %d, size: [3.5, 2.8]}" % UI)
+    w(p + "    - {class: UiButton}")
+    if made:
+        w(p + "    - {class: InputReceiver, message: onChooseLevel, trigger: OnClick}")
+    w(p + "  children:")
+    w(p + "    - name: Picture")
+    w(p + "      position: [0, 0.15]")
+    w(p + "      components:")
+    w(p + "        - {class: UiSprite, sprite: %s, sortingOrder: 1}" % sprite(picture, 100))
+    w(p + "    - name: Number")
+    w(p + "      position: [-1.3, 0.95]")
+    w(p + "      components:")
+    w(p + "        - {class: UiLabel, text: \"%d\", fontSize: 44, color: \"#3b3355\", sortingOrder: 2}" % n)
+# Parents' area
+w("      - name: ParentsMenu")
+w("        children:")
+w("          - name: Panel")
+w("            scale: [14, 8.6]")
+w("            components:")
+w("              - {class: UiSprite, sprite: {svg: art/ui/white.svg, ppu: 16}, color: \"#fff3d6f0\"}")
+title(10, "For grown-ups", 3.4, 64)
+def switch_icon(name, picture):
+    def make(indent):
+        p = " " * indent
+        w(p + "- name: %s" % name)
+        w(p + "  components:")
+        w(p + "    - {class: UiSprite, sprite: %s, sortingOrder: 1}" % sprite(picture))
+    return make
+button(10, "ButtonMode", "art/ui/button_round_cream.svg", (1.8, 1.8), (-3, 0.4), [("EasyModeSwitch", "OnClick")],
+       extra_children=[switch_icon("IconOn", "art/ui/icon_magnet_on.svg"),
+                       switch_icon("IconOff", "art/ui/icon_magnet_off.svg")],
+       label="Easy mode", label_size=36, label_offset=(0, -1.35))
+button(10, "ButtonRate", "art/ui/button_round_cream.svg", (1.8, 1.8), (3, 0.4), [("onRate", "OnClick")],
+       icon="art/ui/icon_rate.svg", label="Rate the game", label_size=36, label_offset=(0, -1.35))
+button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
+       icon="art/ui/icon_back.svg")
+w("          - name: Note")
+w("            position: [0, -2.9]")
+w("            components:")
+w("              - {class: UiLabel, text: \"Easy mode pulls each piece into place as soon as it comes near.\", fontSize: 26, color: \"#3b3355\"}")
+# Pause overlay
+w("      - name: PauseMenu")
+w("        children:")
+w("          - name: Panel")
+w("            scale: [17.8, 10]")
+w("            components:")
+w("              - {class: UiSprite, sprite: {svg: art/ui/white.svg, ppu: 16}, color: \"#3b335599\"}")
+button(10, "ButtonBack", "art/ui/button_play.svg", (2.2, 2.2), (0, 0), [("onBack", "OnClick")])
+button(10, "ButtonMenu", "art/ui/button_round_blue.svg", (1.3, 1.3), (-3, 0), [("onMenu", "OnClick")],
+       icon="art/ui/icon_back.svg")
+button(10, "ButtonRetry", "art/ui/button_round_cream.svg", (1.3, 1.3), (3, 0), [("onRetry", "OnClick")],
+       icon="art/ui/icon_more.svg")
+# Puzzle screen: the panel of slots on the left, the pause button top right.
+w("      - name: PuzzleMenu")
+w("        components:")
+w("          - {class: Camera, orthographicSize: 5, depth: -5, cullingMask: 0, clearFlags: Depth}")
+w("        children:")
+w("          - name: Panel")
+w("            position: [-7.25, 0]")
+w("            components:")
+w("              - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
+for n in range(1, 9):
+    col, row = (n - 1) % 2, (n - 1) // 2
+    x, y = -7.95 + col * 1.4, 3.5 - row * 2.3
+    p = " " * 10
+    w(p + "- name: Box%d" % n)
+    w(p + "  position: [%g, %g]" % (x, y))
+    w(p + "  components:")
+    w(p + "    - {class: UiSprite, sprite: %s, sortingOrder: 1}" % sprite("art/ui/slot.svg", 130))
+    w(p + "  children:")
+    w(p + "    - name: ItemLocation%d" % n)
+    w(p + "      components:")
+    w(p + "        - {class: ItemLocation}")
+    # The slot's own picture sets the size a piece is shrunk to (at the pieces' 100 px a unit).
+    w(p + "        - {class: UiSprite, sprite: {svg: art/ui/slot_empty.svg, size: [110, 110], ppu: 100}, sortingOrder: 2}")
+    w(p + "        - {class: BoxCollider2D, layer: %d, size: [1.15, 1.15]}" % UI)
+    w(p + "        - {class: InputReceiver, message: onItemTake, trigger: OnPress}")
+button(10, "ButtonPause", "art/ui/button_round_cream.svg", (1.2, 1.2), (7.9, 4.1), [("onPause", "OnClick")],
+       icon="art/ui/icon_pause.svg")
+# Tap-action screen
+w("      - name: LevelHud")
+w("        children:")
+w("          - name: ItemPanel")
+w("            position: [-7.25, 0]")
+w("            components:")
+w("              - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
+w("          - name: LeftPanel")
+w("            position: [-7.25, 0]")
+w("            components:")
+w("              - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
+w("              - {class: AnimationPlayer, controller: anim/hud.anim}")
+button(10, "ButtonPause", "art/ui/button_round_cream.svg", (1.2, 1.2), (7.9, 4.1), [("onPause", "OnClick")],
+       icon="art/ui/icon_pause.svg")
+
+# ---------------------------------------------------------------- cameras, music, world
+w("  - name: Main Camera")
+w("    position: [0, 0, -10]")
+w("    components:")
+w("      - {class: Camera, orthographicSize: 5, depth: 0, cullingMask: 3, backgroundColor: \"#8fd3ff\"}")
+w("      - {class: InputManager}")
+w("      - {class: CameraSize}")
+w("    children:")
+w("      - name: MainBackground")
+w("        active: false")
+w("        position: [0, 0, 20]")
+w("        components:")
+w("          - {class: SpriteRenderer, layer: 1, sprite: {svg: art/bg/menu.svg, ppu: 72}, sortingOrder: -100}")
+w("      - name: Logo")
+w("        position: [0, 0.6, 19]")
+w("        components:")
+w("          - {class: SpriteRenderer, layer: 1, sprite: {svg: art/logo/studio.svg, ppu: 80}}")
+w("          - {class: AnimationPlayer, controller: anim/logo.anim, defaultState: Appear}")
+w("  - name: Music")
+w("    components:")
+w("      - {class: SoundSource, loop: true}")
+w("      - {class: MusicManager, tracks: [music/menu_a.recipe, music/menu_b.recipe]}")
+w("      - {class: UserPref}")
+w("  - name: GameWorld")
+w("    children:")
+w("      - name: Levels")
+w("        children:")
+for n in LEVELS_MADE:
+    w("          - include: levels/level%d.yaml" % n)
+
+text = "\n".join(out) + "\n"
+with open(OUT, "w") as f:
+    f.write(text)
+print("wrote", os.path.relpath(OUT))
