@@ -18,6 +18,7 @@
 #include "platform/platform_setup.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawable.h"
+#include "platform/render/editor_overlays.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
 #include "platform/sound/headless_mixer.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/house_advert.h"
 #include "shell/game.h"
 #include "shell/game_components.h"
+#include "tween/overlay_sink.h"
 #include "tween/tween.h"
 #include "tween/tween_components.h"
 
@@ -37,6 +39,25 @@ void registerGameComponents(ComponentRegistry& registry) {
 }
 
 namespace {
+
+// The tween paths' and level boxes' overlays go to the platform's editor overlays.
+class OverlayBridge : public EngineSystem, public OverlaySink {
+ public:
+  explicit OverlayBridge(Engine& engine)
+      : EngineSystem(engine), overlays_(engine.system<EditorOverlays>()) {}
+  void line(const glm::vec3& a, const glm::vec3& b, const Color& c) override {
+    overlays_.line(a, b, c);
+  }
+  void box(const glm::vec3& center, const glm::vec3& size, const Color& c, bool filled) override {
+    if (filled)
+      overlays_.filledBox(center, size, c);
+    else
+      overlays_.box(center, size, c);
+  }
+
+ private:
+  EditorOverlays& overlays_;
+};
 
 void bindGameToPlatform(Engine& engine) {
   // The tween's ALPHA writes the material colour of whatever draws the object.
@@ -60,6 +81,7 @@ void bindGameToPlatform(Engine& engine) {
     Camera* cam = o.getComponent<Camera>();
     return cam ? cam->aspect() : 16.0f / 9.0f;
   });
+  engine.system<OverlaySystem>().setSink(&engine.system<OverlayBridge>());
   installHouseAdvert(engine);
   installDebugConsoleOverlay(engine);
 }
@@ -123,6 +145,10 @@ std::string startGame(Engine& engine, const Options& options) {
       if (options.alwaysAds) game->debugAlwaysShowAds = true;
       if (options.debugConsole) game->debugConsole = true;
     }
+  }
+  if (options.overlays) {
+    engine.system<EditorOverlays>().setEnabled(true);
+    engine.system<OverlaySystem>().setEnabled(true);
   }
   engine.scene().adoptAll(std::move(loaded.roots));
   if (!options.levelFile.empty()) {

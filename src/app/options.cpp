@@ -123,6 +123,12 @@ const std::vector<Option>& table() {
          o.debugConsole = true;
          return std::string();
        }},
+      {"--overlays", nullptr,
+       "development: draw the editor overlays (paths of moving props, level boxes)",
+       [](Options& o, const std::string&) {
+         o.overlays = true;
+         return std::string();
+       }},
       {"--size", "WxH", "window or screen size in pixels (default 1280x720)",
        [](Options& o, const std::string& v) {
          auto x = v.find('x');

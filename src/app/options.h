@@ -24,6 +24,7 @@ struct Options {
   bool skipPuzzle = false;
   bool alwaysAds = false;
   bool debugConsole = false;
+  bool overlays = false;  // draw the editor overlays (paths, level boxes)
   int width = 1280, height = 720;
   bool fullscreen = false;
   std::string renderer = "auto";  // auto, gpu or software

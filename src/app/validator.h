@@ -10,7 +10,8 @@ namespace pp::app {
 /// shape of every level, puzzle pieces with slots, tap-action levels that can be won, animation
 /// states that exist. It reads the objects as loaded, before anything runs or wakes. Each
 /// problem is "file:line: what is wrong".
-std::vector<std::string> checkContent(Engine& engine, const std::vector<std::unique_ptr<SceneObject>>& roots);
+std::vector<std::string> checkContent(Engine& engine,
+                                      const std::vector<std::unique_ptr<SceneObject>>& roots);
 std::vector<std::string> checkContent(Engine& engine);
 
 }  // namespace pp::app

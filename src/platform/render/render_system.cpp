@@ -1,5 +1,7 @@
 #include "platform/render/render_system.h"
 
+#include "platform/render/editor_overlays.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -164,6 +166,7 @@ RenderSystem::ClassRole RenderSystem::roleOf(const Component& c) {
 void registerRenderComponents(ComponentRegistry& registry) {
   registry.add<Camera>();
   registry.add<SpriteRenderer>();
+  registry.add<EditorOverlayDrawable>();
 }
 
 }  // namespace pp
