@@ -10,11 +10,13 @@
 #include "app/options.h"
 #include "backend/headless/headless_runner.h"
 #include "backend/headless/trace_writer.h"
+#include "backend/sdl/window.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/scene_loader.h"
 #include "platform/engine.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/services.h"
+#include "platform/sound/sound_clip.h"
 
 namespace pp::app {
 
@@ -35,9 +37,6 @@ int runApp(const std::vector<std::string>& args) {
     std::fputs(usage().c_str(), stdout);
     return 0;
   }
-  if (!o.headless && !o.validate)
-    return fail("the window backend is not built yet; use --headless", 2);
-
   Engine engine;
   if (o.seeded) engine.random().seed(o.seed);
   engine.input().screenWidth = o.width;
@@ -67,6 +66,23 @@ int runApp(const std::vector<std::string>& args) {
     if (!script->ok()) return fail(script->error, 2);
   }
 
+  if (!o.headless) {
+    // In a window the sounds are made on worker threads as the scene loads, so the music is
+    // ready by the time the logo starts it.
+    engine.system<SoundLibrary>().setPrefetch(!o.mute);
+    if (std::string problem = startGame(engine, o); !problem.empty()) return fail(problem, 1);
+    sdl::WindowSettings ws;
+    ws.width = o.width;
+    ws.height = o.height;
+    ws.fullscreen = o.fullscreen;
+    ws.renderer = o.renderer;
+    ws.mute = o.mute;
+    const int code = sdl::runWindow(engine, ws, [&] {
+      if (o.quitAfterFirstFrame) engine.requestQuit();
+    });
+    engine.shutdown();
+    return code;
+  }
   if (std::string problem = startGame(engine, o); !problem.empty()) return fail(problem, 1);
 
   headless::RunSettings rs;

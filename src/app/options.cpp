@@ -157,6 +157,12 @@ const std::vector<Option>& table() {
          o.mute = true;
          return std::string();
        }},
+      {"--quit-after-first-frame", nullptr,
+       "measuring start-up: quit once the first frame is on screen",
+       [](Options& o, const std::string&) {
+         o.quitAfterFirstFrame = true;
+         return std::string();
+       }},
       {"--level-file", "FILE", "development: play the level in FILE",
        [](Options& o, const std::string& v) {
          o.levelFile = v;

@@ -29,6 +29,7 @@ struct Options {
   bool fullscreen = false;
   std::string renderer = "auto";  // auto, gpu or software
   bool mute = false;
+  bool quitAfterFirstFrame = false;  // measuring start-up: quit once the first frame is shown
   std::string levelFile;  // development: play this level file instead of the game's
 };
 

@@ -120,6 +120,11 @@ class Renderer {
  public:
   Renderer(const Recipe& r, int rate) : recipe_(r), rate_(rate) {}
 
+  std::size_t measure() {
+    collectNotes();
+    return std::max<std::size_t>(frameCount(), 1);
+  }
+
   PcmBuffer run() {
     PcmBuffer out;
     out.sampleRate = rate_;
@@ -383,6 +388,10 @@ class Renderer {
 
 PcmBuffer synthesize(const Recipe& recipe, int sampleRate) {
   return Renderer(recipe, std::clamp(sampleRate, kMinSampleRate, kMaxSampleRate)).run();
+}
+
+std::size_t synthesizedFrameCount(const Recipe& recipe, int sampleRate) {
+  return Renderer(recipe, std::clamp(sampleRate, kMinSampleRate, kMaxSampleRate)).measure();
 }
 
 Loaded<PcmBuffer> synthesizeText(std::string_view text, std::string_view fileName, int sampleRate) {

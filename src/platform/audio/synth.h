@@ -28,4 +28,7 @@ Loaded<PcmBuffer> synthesizeText(std::string_view text, std::string_view fileNam
 Loaded<PcmBuffer> synthesizeFile(const std::filesystem::path& path,
                                  int sampleRate = kDefaultSampleRate);
 
+/// The number of frames synthesize would make of recipe at sampleRate, without making them.
+std::size_t synthesizedFrameCount(const Recipe& recipe, int sampleRate);
+
 }  // namespace pp::audio

@@ -48,6 +48,34 @@ bool readWhole(const std::filesystem::path& file, std::uintmax_t limit, const st
 
 }  // namespace
 
+std::shared_ptr<const SoundClip> SoundClip::createDeferred(
+    std::string name, double lengthSeconds, std::function<audio::PcmBuffer()> render) {
+  auto clip = std::shared_ptr<SoundClip>(new SoundClip());
+  clip->name_ = std::move(name);
+  clip->lengthSeconds_ = lengthSeconds;
+  clip->render_ = std::move(render);
+  return clip;
+}
+
+const std::shared_ptr<const audio::PcmBuffer>& SoundClip::pcm() const {
+  if (!pcm_) {
+    if (pending_.valid()) {
+      pcm_ = std::make_shared<const audio::PcmBuffer>(pending_.get());
+    } else if (render_) {
+      pcm_ = std::make_shared<const audio::PcmBuffer>(render_());
+    }
+    render_ = nullptr;
+  }
+  return pcm_;
+}
+
+void SoundClip::prefetch() const {
+  if (pcm_ || pending_.valid() || !render_) return;
+  // The worker owns its copy of the recipe; the clip keeps only the future of the samples.
+  pending_ = std::async(std::launch::async, std::move(render_));
+  render_ = nullptr;
+}
+
 std::shared_ptr<const SoundClip> SoundClip::create(std::string name, audio::PcmBuffer pcm) {
   auto clip = std::shared_ptr<SoundClip>(new SoundClip());
   clip->name_ = std::move(name);
@@ -91,7 +119,17 @@ SoundClipLoad SoundLibrary::load(std::string_view assetPath) {
   audio::Loaded<audio::PcmBuffer> pcm;
   if (ext == ".recipe") {
     if (!readWhole(file, kMaxRecipeBytes, key, bytes, error)) return {nullptr, error};
-    pcm = audio::synthesizeText(bytes, key, sampleRate_);
+    // Read now, so a broken recipe is an error at load; sounded only when first needed.
+    auto recipe = audio::parseRecipe(bytes, key);
+    if (!recipe.ok()) return {nullptr, recipe.error};
+    const int rate = sampleRate_;
+    const double seconds = static_cast<double>(audio::synthesizedFrameCount(*recipe.value, rate)) /
+                           static_cast<double>(rate);
+    auto clip = SoundClip::createDeferred(
+        key, seconds, [r = std::move(*recipe.value), rate] { return audio::synthesize(r, rate); });
+    if (prefetch_) clip->prefetch();
+    cache_.emplace(key, clip);
+    return {std::move(clip), {}};
   } else if (ext == ".wav") {
     if (!readWhole(file, audio::kMaxWavFileBytes, key, bytes, error)) return {nullptr, error};
     pcm =

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +19,10 @@ class SoundClip {
  public:
   /// A clip named name (an asset path, or any label for clips made in code) holding pcm.
   static std::shared_ptr<const SoundClip> create(std::string name, audio::PcmBuffer pcm);
+  /// A clip of a known length whose samples are made by render when first asked for (or ahead,
+  /// on a worker thread, after prefetch): a game that never sounds them never pays for them.
+  static std::shared_ptr<const SoundClip> createDeferred(std::string name, double lengthSeconds,
+                                                         std::function<audio::PcmBuffer()> render);
 
   /// The asset path the clip came from, e.g. "sounds/pop.recipe".
   const std::string& name() const { return name_; }
@@ -24,8 +30,11 @@ class SoundClip {
   float length() const { return static_cast<float>(lengthSeconds_); }
   /// Length in seconds at full precision, for the bookkeeping of playheads.
   double lengthSeconds() const { return lengthSeconds_; }
-  /// The samples, shared with every mixer that plays the clip.
-  const std::shared_ptr<const audio::PcmBuffer>& pcm() const { return pcm_; }
+  /// The samples, shared with every mixer that plays the clip; made now if they were deferred
+  /// (waiting for a prefetch under way). Main thread.
+  const std::shared_ptr<const audio::PcmBuffer>& pcm() const;
+  /// Starts making deferred samples on a worker thread; nothing when they are made already.
+  void prefetch() const;
 
   /// Whether a play begun `elapsed` seconds ago still sounds; a clip without samples never does.
   bool soundsAfter(double elapsed, bool loop) const {
@@ -42,7 +51,9 @@ class SoundClip {
   SoundClip() = default;
   std::string name_;
   double lengthSeconds_ = 0;
-  std::shared_ptr<const audio::PcmBuffer> pcm_;
+  mutable std::shared_ptr<const audio::PcmBuffer> pcm_;
+  mutable std::function<audio::PcmBuffer()> render_;
+  mutable std::future<audio::PcmBuffer> pending_;
 };
 
 /// Sound fields of components: the scene loader fills them from asset paths through the loader
@@ -74,6 +85,11 @@ class SoundLibrary : public EngineSystem {
   /// its normalised path. Failures are not cached: a fixed file loads on the next call.
   SoundClipLoad load(std::string_view assetPath);
 
+  /// Makes every recipe clip loaded from now on start its samples on a worker thread at once
+  /// (the window does, so music is ready when it is first played; headless runs never need
+  /// the samples and never make them).
+  void setPrefetch(bool on) { prefetch_ = on; }
+
   /// Frames per second that recipes are synthesised at (WAV files keep their own rate).
   int sampleRate() const { return sampleRate_; }
   /// Changes the synthesis rate for clips loaded from now on; call before loading (the window
@@ -84,6 +100,7 @@ class SoundLibrary : public EngineSystem {
 
  private:
   int sampleRate_ = audio::kDefaultSampleRate;
+  bool prefetch_ = false;
   std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> cache_;
 };
 

@@ -1,0 +1,97 @@
+/* The floor under the game's start-up: a bare SDL window of the game's size with the same
+ * renderer choice, presenting one cleared frame. It prints how long after the process started
+ * that frame was presented, timed the way the game times its own first frame, and its peak
+ * memory.
+ *
+ * usage: bare_window [gpu|software]   (software by default) */
+#define _GNU_SOURCE /* CLOCK_BOOTTIME */
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static double bootSeconds(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_BOOTTIME, &t);
+  return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+/* Process start in seconds since boot, from the tick count of /proc/self/stat (field 22), which
+ * is rounded down: the true start lies within one tick after it and before `entered`, so take the
+ * middle of that window. Falls back to `entered`. */
+static double processStart(double entered) {
+  char line[1024];
+  FILE* f = fopen("/proc/self/stat", "r");
+  if (!f) return entered;
+  size_t n = fread(line, 1, sizeof line - 1, f);
+  fclose(f);
+  line[n] = 0;
+  char* p = strrchr(line, ')');
+  if (!p) return entered;
+  p += 2; /* field 3 */
+  for (int field = 3; field < 22 && p; ++field) {
+    p = strchr(p, ' ');
+    if (p) ++p;
+  }
+  if (!p) return entered;
+  double tick = 1.0 / (double)sysconf(_SC_CLK_TCK);
+  double start = strtod(p, NULL) * tick;
+  double window = entered - start;
+  if (window < 0) window = 0;
+  if (window > tick) window = tick;
+  return start + window * 0.5;
+}
+
+static long peakKiB(void) {
+  char line[256];
+  long kib = -1;
+  FILE* f = fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  while (fgets(line, sizeof line, f)) {
+    if (strncmp(line, "VmHWM:", 6) == 0) kib = strtol(line + 6, NULL, 10);
+  }
+  fclose(f);
+  return kib;
+}
+
+int main(int argc, char** argv) {
+  const double entered = bootSeconds();
+  const int gpu = argc > 1 && strcmp(argv[1], "gpu") == 0;
+  if (argc > 1 && !gpu && strcmp(argv[1], "software") != 0) {
+    fprintf(stderr, "usage: bare_window [gpu|software]\n");
+    return 2;
+  }
+  /* As the game does for its software renderer: no OpenGL probe behind the window surface. */
+  if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    fprintf(stderr, "bare_window: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    fprintf(stderr, "bare_window: %s\n", SDL_GetError());
+    return 1;
+  }
+  Uint32 flags = gpu ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) {
+    fprintf(stderr, "bare_window: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetRenderDrawColor(renderer, 48, 77, 120, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  const double ms = (bootSeconds() - processStart(entered)) * 1000.0;
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer, &info);
+  printf("first frame presented after %.0f ms (%s renderer '%s', peak memory %ld KiB)\n", ms,
+         gpu ? "gpu" : "software", info.name, peakKiB());
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

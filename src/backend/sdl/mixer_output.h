@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL_mixer.h>
+
+#include "platform/sound/audio_mixer.h"
+
+namespace pp::sdl {
+
+/// The sound device, through SDL_mixer: one mixer channel per playing source. Each clip's
+/// samples are converted to the device's format once, on first play, and kept while the clip
+/// lives. SDL_mixer is one per process, so at most one MixerOutput may exist at a time.
+class MixerOutput : public AudioMixer {
+ public:
+  /// Mixer channels made at the start; more are added (up to kMaxChannels) when all are busy.
+  static constexpr int kInitialChannels = 32;
+  static constexpr int kMaxChannels = 256;
+
+  /// Opens the default audio device at 44100 Hz stereo (or what the device insists on); null
+  /// when there is none, with the reason in error.
+  static std::unique_ptr<MixerOutput> open(std::string& error);
+  /// Stops everything, frees the converted clips and closes the device.
+  ~MixerOutput() override;
+  MixerOutput(const MixerOutput&) = delete;
+  MixerOutput& operator=(const MixerOutput&) = delete;
+
+  /// See AudioMixer; a sound is dropped when all kMaxChannels channels are busy.
+  void start(SoundSourceId source, std::shared_ptr<const SoundClip> clip, bool loop,
+             float volume) override;
+  /// See AudioMixer.
+  void setVolume(SoundSourceId source, float volume) override;
+  /// See AudioMixer.
+  void stop(SoundSourceId source) override;
+  /// Whether the source's channel is still playing its sound on the device.
+  bool isPlaying(SoundSourceId source) const override;
+
+  /// The device's rate in frames per second.
+  int sampleRate() const { return rate_; }
+  /// Mixer channels allocated now.
+  int channelCount() const { return static_cast<int>(voices_.size()); }
+  /// Clips converted and kept.
+  std::size_t convertedCount() const { return chunks_.size(); }
+
+ private:
+  MixerOutput(int rate, SDL_AudioFormat format, int channels);
+  struct Voice {
+    SoundSourceId source = 0;  // 0: free
+    std::shared_ptr<const SoundClip> clip;
+  };
+  struct Converted {
+    std::weak_ptr<const SoundClip> clip;
+    std::vector<Uint8> bytes;
+    Mix_Chunk* chunk = nullptr;
+  };
+  Mix_Chunk* chunkFor(const std::shared_ptr<const SoundClip>& clip);
+  int channelOf(SoundSourceId source) const;
+  int freeChannel();
+  void forgetExpiredClips();
+
+  int rate_;
+  SDL_AudioFormat format_;
+  int deviceChannels_;
+  std::vector<Voice> voices_;
+  std::unordered_map<SoundSourceId, int> channelOf_;
+  std::unordered_map<const SoundClip*, Converted> chunks_;
+};
+
+}  // namespace pp::sdl

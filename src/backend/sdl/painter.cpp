@@ -1,0 +1,174 @@
+#include "backend/sdl/painter.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pp::sdl {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  // splitmix64's finaliser over a running sum: cheap and spreads every input bit.
+  h += v + 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
+
+// Straight-alpha ARGB8888, what SDL's software renderer blends with its plain alpha blend.
+std::uint32_t straightArgb(Texel t) {
+  std::uint32_t a = t >> 24;
+  if (a == 0) return 0;
+  auto channel = [a](std::uint32_t c) {
+    return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+  };
+  return a << 24 | channel(t & 0xFF) << 16 | channel((t >> 8) & 0xFF) << 8 |
+         channel((t >> 16) & 0xFF);
+}
+
+}  // namespace
+
+std::uint64_t textureFingerprint(const Texture& t) {
+  std::uint64_t h =
+      mix(0, static_cast<std::uint64_t>(t.width()) << 32 | static_cast<std::uint32_t>(t.height()));
+  h = mix(h, reinterpret_cast<std::uintptr_t>(t.data()));
+  h = mix(h, std::hash<std::string>{}(t.name()));
+  if (t.width() <= 0 || t.height() <= 0) return h;
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      h = mix(h, t.texel((2 * i + 1) * t.width() / 8, (2 * j + 1) * t.height() / 8));
+    }
+  }
+  return h;
+}
+
+Painter::Painter(SDL_Renderer* renderer, EngineLog& log) : renderer_(renderer), log_(log) {
+  // Premultiplied textures blend as they are where the renderer can be told how; SDL's software
+  // renderer knows only its fixed modes, so it gets straight-alpha copies and the classic blend.
+  const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  SDL_Texture* probe =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  bool custom = probe && SDL_SetTextureBlendMode(probe, premultiplied) == 0 &&
+                SDL_SetRenderDrawBlendMode(renderer_, premultiplied) == 0;
+  if (probe) SDL_DestroyTexture(probe);
+  if (custom) {
+    blend_ = premultiplied;
+  } else {
+    colors_ = VertexColors::Straight;
+    blend_ = SDL_BLENDMODE_BLEND;
+    SDL_SetRenderDrawBlendMode(renderer_, blend_);
+  }
+}
+
+Painter::~Painter() {
+  forgetUploads();
+}
+
+void Painter::forgetUploads() {
+  for (auto& [texture, up] : uploads_) {
+    if (up.texture) SDL_DestroyTexture(up.texture);
+  }
+  uploads_.clear();
+}
+
+SDL_Texture* Painter::upload(const Texture& t) {
+  const int w = t.width(), h = t.height();
+  SDL_Texture* tex = nullptr;
+  if (colors_ == VertexColors::Premultiplied) {
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, t.data(), w * 4) != 0) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  } else {
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (tex) {
+      std::vector<std::uint32_t> straight(static_cast<std::size_t>(w) * h);
+      for (std::size_t i = 0; i < straight.size(); ++i) straight[i] = straightArgb(t.data()[i]);
+      if (SDL_UpdateTexture(tex, nullptr, straight.data(), w * 4) != 0) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+      }
+    }
+  }
+  if (!tex) {
+    if (!warnedUpload_) {
+      log_.warning("window: cannot upload texture " + t.name() + " (" + std::to_string(w) + "x" +
+                   std::to_string(h) + "): " + SDL_GetError());
+      warnedUpload_ = true;
+    }
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, blend_);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
+SDL_Texture* Painter::textureFor(const Texture& t) {
+  auto [it, made] = uploads_.try_emplace(&t);
+  Upload& up = it->second;
+  if (!made && up.lastFrame == frame_) return up.texture;
+  std::uint64_t fingerprint = textureFingerprint(t);
+  if (made || fingerprint != up.fingerprint) {
+    if (up.texture) SDL_DestroyTexture(up.texture);
+    // A failed upload is remembered too, so a texture the renderer cannot take is not retried
+    // every frame; it is when its content changes.
+    up.texture = upload(t);
+    up.fingerprint = fingerprint;
+  }
+  up.lastFrame = frame_;
+  return up.texture;
+}
+
+void Painter::evictUnused() {
+  for (auto it = uploads_.begin(); it != uploads_.end();) {
+    if (frame_ - it->second.lastFrame <= kEvictAfterFrames) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = uploads_.erase(it);
+  }
+}
+
+void Painter::draw(const DrawList& list) {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const CameraPass& pass : list.passes) {
+    if (pass.clearFlags == CameraClearFlags::SolidColor) {
+      // What the rasteriser leaves over black: the background premultiplied.
+      Texel bg = premultipliedTexel(pass.background);
+      SDL_SetRenderDrawColor(renderer_, bg & 0xFF, (bg >> 8) & 0xFF, (bg >> 16) & 0xFF, 255);
+      SDL_RenderClear(renderer_);
+    }
+    buildPassGeometry(pass, colors_, geometry_);
+    std::optional<PixelRect> clip;
+    for (const GeometryBatch& b : geometry_.batches) {
+      SDL_Texture* tex = b.texture ? textureFor(*b.texture) : nullptr;
+      if (b.texture && !tex) continue;
+      if (b.clip != clip) {
+        clip = b.clip;
+        SDL_Rect r{};
+        if (clip) r = {clip->x, clip->y, clip->w, clip->h};
+        SDL_RenderSetClipRect(renderer_, clip ? &r : nullptr);
+      }
+      if (SDL_RenderGeometry(renderer_, tex, geometry_.vertices.data() + b.firstVertex,
+                             b.vertexCount, geometry_.indices.data() + b.firstIndex,
+                             b.indexCount) != 0 &&
+          !warnedDraw_) {
+        log_.warning(std::string("window: drawing failed: ") + SDL_GetError());
+        warnedDraw_ = true;
+      }
+    }
+    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  if (frame_ % 60 == 0) evictUnused();
+}
+
+}  // namespace pp::sdl

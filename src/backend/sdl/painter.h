@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+
+#include <SDL.h>
+
+#include "backend/sdl/geometry.h"
+#include "platform/engine_log.h"
+#include "platform/render/draw_list.h"
+
+namespace pp::sdl {
+
+/// Paints draw lists with an SDL renderer. Each `pp::Texture` is uploaded once and kept while
+/// it is drawn; one left undrawn for `kEvictAfterFrames` frames is freed. Textures carry no
+/// version, and a label's picture is a new texture whenever its text changes (which may reuse
+/// a freed one's address), so an upload is known by the texture's address together with a
+/// fingerprint of its size, name, pixel storage and a few sampled texels, checked once a frame.
+class Painter {
+ public:
+  /// Frames a texture may go undrawn before its upload is freed.
+  static constexpr std::uint64_t kEvictAfterFrames = 300;
+
+  /// Paints with renderer, which must outlive the painter; problems go to log once each.
+  Painter(SDL_Renderer* renderer, EngineLog& log);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  /// Draws a whole list over black: each pass clears if it says so, then draws its items in
+  /// order. The caller presents.
+  void draw(const DrawList& list);
+
+  /// Frees every upload: the renderer lost its textures (a device reset).
+  void forgetUploads();
+
+  /// Whether the renderer blends premultiplied textures as they are (GPU renderers) rather than
+  /// getting straight-alpha copies (SDL's software renderer).
+  bool premultiplied() const { return colors_ == VertexColors::Premultiplied; }
+  /// Number of textures uploaded and not yet freed.
+  std::size_t uploadedCount() const { return uploads_.size(); }
+
+ private:
+  struct Upload {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t fingerprint = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  SDL_Texture* textureFor(const Texture& t);
+  SDL_Texture* upload(const Texture& t);
+  void evictUnused();
+
+  SDL_Renderer* renderer_;
+  EngineLog& log_;
+  VertexColors colors_ = VertexColors::Premultiplied;
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  std::unordered_map<const Texture*, Upload> uploads_;
+  std::uint64_t frame_ = 0;
+  PassGeometry geometry_;
+  bool warnedUpload_ = false;
+  bool warnedDraw_ = false;
+};
+
+/// A fingerprint of a texture's identity and content: size, name, where its pixels live and
+/// texels sampled across it. Changing any of them changes it (unless the samples all miss).
+std::uint64_t textureFingerprint(const Texture& t);
+
+}  // namespace pp::sdl

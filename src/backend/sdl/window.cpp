@@ -1,0 +1,245 @@
+#include "backend/sdl/window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "backend/sdl/mixer_output.h"
+#include "backend/sdl/painter.h"
+#include "backend/sdl/sdl_address_opener.h"
+#include "backend/sdl/start_time.h"
+#include "platform/render/render_system.h"
+#include "platform/services/services.h"
+#include "platform/sound/sound_clip.h"
+#include "platform/sound/sound_system.h"
+
+namespace pp::sdl {
+
+namespace {
+
+// GL_RENDERER from the context SDL's OpenGL renderer made current; empty for other renderers.
+std::string glRendererString(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+  if (std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* s = getString(kGlRenderer);
+  return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+}  // namespace
+
+Window::Window(Engine& engine) : engine_(engine) {}
+
+Window::~Window() {
+  close();
+}
+
+std::string Window::createRenderer(const WindowSettings& s, RendererKind kind, std::string& why) {
+  // Without this hint SDL backs the software renderer's window surface with an OpenGL texture
+  // if it can, loading the very OpenGL rasteriser the software choice is meant to avoid.
+  if (kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(s.width, 1), std::max(s.height, 1), flags);
+  if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
+  Uint32 rflags = kind == RendererKind::Gpu ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
+                                            : SDL_RENDERER_SOFTWARE;
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_ && kind == RendererKind::Gpu) {
+    why = std::string("no GPU renderer: ") + SDL_GetError();
+    destroyRenderer();
+    return createRenderer(s, RendererKind::Software, why);
+  }
+  if (!renderer_) return std::string("cannot make a renderer: ") + SDL_GetError();
+  kind_ = kind;
+  return {};
+}
+
+void Window::destroyRenderer() {
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+std::string Window::open(const WindowSettings& s) {
+  close();
+  translator_ = InputTranslator{};
+  RendererKind kind = chooseRenderer(s.renderer, probeGpu());
+  std::string why =
+      s.renderer == "auto"
+          ? (kind == RendererKind::Gpu ? "auto: a GPU device is present" : "auto: no GPU device")
+          : "asked for";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return std::string("no display to open a window on: ") + SDL_GetError();
+  videoStarted_ = true;
+  // Without a display SDL falls back to drivers that show nothing; a game nobody can see would
+  // run forever, so those count as no display unless asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    close();
+    return "no display to open a window on (SDL offers only its '" + driver +
+           "' driver; set SDL_VIDEODRIVER=" + driver + " to draw there anyway)";
+  }
+  if (std::string problem = createRenderer(s, kind, why); !problem.empty()) {
+    close();
+    return problem;
+  }
+  if (kind_ == RendererKind::Gpu) {
+    std::string gl = glRendererString(renderer_);
+    if (!gl.empty() && isSoftwareGl(gl)) {
+      if (s.renderer == "auto") {
+        destroyRenderer();
+        why = "auto: OpenGL runs in software (" + gl + ")";
+        if (std::string problem = createRenderer(s, RendererKind::Software, why);
+            !problem.empty()) {
+          close();
+          return problem;
+        }
+      } else {
+        why += ", OpenGL runs in software (" + gl + ")";
+      }
+    }
+  }
+  painter_ = std::make_unique<Painter>(renderer_, engine_.log());
+  updateGeometry();
+  translator_.apply(engine_.input());  // the screen size, before anything is laid out for it
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  engine_.log().info("window: " + std::to_string(translator_.pixelWidth()) + "x" +
+                     std::to_string(translator_.pixelHeight()) + " pixels, " + rendererName(kind_) +
+                     " renderer '" + (info.name ? info.name : "?") + "' (" + why + ")");
+
+  if (!s.mute) {
+    std::string problem;
+    if (auto mixer = MixerOutput::open(problem)) {
+      if (auto* library = engine_.findSystem<SoundLibrary>())
+        library->setSampleRate(mixer->sampleRate());
+      engine_.system<SoundSystem>().setMixer(std::move(mixer));
+      hasAudio_ = true;
+    } else {
+      engine_.log().info("window: playing without sound (" + problem + ")");
+    }
+  }
+  Services& services = engine_.system<Services>();
+  services.setAddressOpener(
+      std::make_unique<SdlAddressOpener>(engine_.log(), services.addresses().policy()));
+  return {};
+}
+
+void Window::close() {
+  if (hasAudio_) {
+    // The mixer closes the device when it goes; the engine must not call it after that.
+    engine_.system<SoundSystem>().setMixer(nullptr);
+    hasAudio_ = false;
+  }
+  destroyRenderer();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+}
+
+void Window::updateGeometry() {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) pw = ww, ph = wh;
+  translator_.setGeometry(ww, wh, pw, ph);
+}
+
+void Window::frame(double dt) {
+  if (!renderer_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_RENDER_DEVICE_RESET) painter_->forgetUploads();
+    translator_.handle(e);
+  }
+  if (translator_.quitRequested()) return;
+  updateGeometry();
+  translator_.apply(engine_.input());
+  engine_.frame(dt);
+  const int w = translator_.pixelWidth(), h = translator_.pixelHeight();
+  RenderSystem& render = engine_.system<RenderSystem>();
+  const DrawList* list = &render.drawList();
+  // The frame built its list at the input's screen size, which is the window's.
+  if (list->width != w || list->height != h) list = &render.buildDrawList(w, h);
+  painter_->draw(*list);
+}
+
+void Window::present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool Window::quitRequested() const {
+  return translator_.quitRequested() || engine_.quitRequested();
+}
+
+bool Window::readPixels(Texture& out) const {
+  if (!renderer_) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  out.resize(w, h);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), w * 4) != 0)
+    return false;
+  // What is on a screen is opaque, whatever the framebuffer's alpha says.
+  for (int i = 0; i < w * h; ++i) out.data()[i] |= 0xFF000000u;
+  return true;
+}
+
+double Window::frameBudget() const {
+  SDL_DisplayMode mode{};
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0)
+    return 1.0 / mode.refresh_rate;
+  return 1.0 / 60.0;
+}
+
+int runWindow(Engine& engine, const WindowSettings& settings, std::function<void()> onFirstFrame) {
+  processStartTime();  // fixed before anything slow happens here
+  Window window(engine);
+  if (std::string problem = window.open(settings); !problem.empty()) {
+    engine.log().error("window: " + problem);
+    return 1;
+  }
+  using Clock = std::chrono::steady_clock;
+  const double budget = window.frameBudget();
+  Clock::time_point last = Clock::now();
+  bool first = true;
+  while (!window.quitRequested()) {
+    const Clock::time_point begin = Clock::now();
+    const double dt = first ? budget
+                            : std::clamp(std::chrono::duration<double>(begin - last).count(), 0.0,
+                                         kMaxFrameDelta);
+    last = begin;
+    window.frame(dt);
+    if (window.quitRequested() && !engine.quitRequested()) break;  // closed: nothing was drawn
+    window.present();
+    if (first) {
+      first = false;
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "window: first frame presented after %.0f ms (%s renderer, peak memory %ld "
+                    "MiB)",
+                    millisecondsSinceStart(), rendererName(window.renderer()).c_str(),
+                    peakResidentKiB() / 1024);
+      engine.log().info(line);
+      if (onFirstFrame) onFirstFrame();
+    }
+    // A renderer that waits for the display paces itself; one that does not (software, or a
+    // hidden window) would spin, so the rest of the frame's time is slept away.
+    const double spent = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (spent < budget - 0.0005 && !window.quitRequested())
+      std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+  }
+  window.close();
+  return 0;
+}
+
+}  // namespace pp::sdl

@@ -1,0 +1,100 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "backend/sdl/input_translator.h"
+#include "backend/sdl/renderer_choice.h"
+#include "platform/engine.h"
+#include "platform/render/texture.h"
+
+namespace pp::sdl {
+
+class Painter;
+
+/// How the game's window opens.
+struct WindowSettings {
+  /// Size in window coordinates (pixels on ordinary screens).
+  int width = 1280, height = 720;
+  /// Fill the screen at its own resolution instead.
+  bool fullscreen = false;
+  /// "auto", "gpu" or "software" (see renderer_choice.h).
+  std::string renderer = "auto";
+  /// Open no audio device.
+  bool mute = false;
+  /// The window's caption.
+  std::string title = "Piece & Play";
+};
+
+/// The game's window: an SDL window with its renderer, the sound device as the engine's mixer,
+/// and the system's address opener. `runWindow` drives it; tests drive it a frame at a time.
+class Window {
+ public:
+  /// A window for engine, which must outlive it; nothing opens until `open`.
+  explicit Window(Engine& engine);
+  /// Closes it if open.
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Opens the window and its renderer, installs the mixer (unless muted or without a device)
+  /// and the address opener. Returns an empty string, or why no window could be opened (starting
+  /// with "no display" when there is nothing to show a window on).
+  std::string open(const WindowSettings& settings);
+  /// Gives the mixer back to the engine (it goes silent), then closes the window. Safe to repeat.
+  void close();
+
+  /// One frame: this frame's events into the engine's input, `Engine::frame(dt)` with dt in
+  /// seconds, then the picture drawn at the window's pixel size (not presented yet). Nothing
+  /// runs once the player has closed the window.
+  void frame(double dt);
+  /// Shows the picture drawn by the last `frame`.
+  void present();
+  /// The player closed the window, or the game asked to quit.
+  bool quitRequested() const;
+
+  /// Reads the picture drawn but not yet presented into out (resized to the window's pixels,
+  /// opaque, top row first); false when the renderer cannot.
+  bool readPixels(Texture& out) const;
+  /// Seconds one frame of the display lasts (1/60 when the display does not say).
+  double frameBudget() const;
+
+  /// The renderer in use; meaningful once open.
+  RendererKind renderer() const { return kind_; }
+  /// Whether sound goes to a device.
+  bool hasAudio() const { return hasAudio_; }
+  /// The SDL window and renderer while open, else null.
+  SDL_Window* sdlWindow() const { return window_; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  /// The painter's state, for tests.
+  const Painter* painter() const { return painter_.get(); }
+
+ private:
+  std::string createRenderer(const WindowSettings& settings, RendererKind kind, std::string& why);
+  void destroyRenderer();
+  void updateGeometry();
+
+  Engine& engine_;
+  InputTranslator translator_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Painter> painter_;
+  RendererKind kind_ = RendererKind::Software;
+  bool videoStarted_ = false;
+  bool hasAudio_ = false;
+};
+
+/// Opens the window and runs the game in it until the player closes it or the game quits:
+/// events, `Engine::frame` with the real frame time (at most kMaxFrameDelta, so a stall does not
+/// make the game jump), drawing and presenting, paced to the display. Logs how long after the
+/// process started the first frame was presented, then calls onFirstFrame (if set) once.
+/// Returns the exit code: 0, or 1 when no window could be opened.
+int runWindow(Engine& engine, const WindowSettings& settings,
+              std::function<void()> onFirstFrame = {});
+
+/// The longest frame time, in seconds, that a frame is given.
+inline constexpr double kMaxFrameDelta = 0.1;
+
+}  // namespace pp::sdl
