@@ -1,5 +1,7 @@
 #include "platform/particles/particle_settings.h"
 
+#include "platform/data/file_assets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -127,43 +129,21 @@ ParticleSettingsLoad parseParticleSettings(Engine& engine, std::string_view text
 }
 
 ParticleLibrary::ParticleLibrary(Engine& engine) : EngineSystem(engine) {
-  // Through the engine, not `this`: the catalog may outlive this system at shut-down.
-  engine.system<AssetCatalog>().addLoader(
-      "particles", [&engine](void* value, const DataNode& entry) -> std::string {
-        auto& field = *static_cast<std::shared_ptr<const ParticleSettings>*>(value);
-        if (entry.isScalar() && entry.scalar.empty()) {
-          field = nullptr;
-          return {};
-        }
-        if (!entry.isScalar())
-          return "expected the path of a particles file, found " + entry.describe();
-        const ParticleSettingsLoad& got = engine.system<ParticleLibrary>().load(entry.scalar);
-        if (!got.ok()) {
-          std::string what =
-              got.errors.empty() ? entry.scalar + ": cannot be read" : got.errors.front();
-          if (got.errors.size() > 1)
-            what += " (and " + std::to_string(got.errors.size() - 1) + " more)";
-          return what;
-        }
-        field = got.settings;
-        return {};
-      });
+  addCachedFileLoader<ParticleLibrary, std::shared_ptr<const ParticleSettings>>(
+      engine, "particles", "a particles",
+      [](const ParticleSettingsLoad& got) { return got.settings; });
 }
 
 const ParticleSettingsLoad& ParticleLibrary::load(std::string_view assetPath) {
   auto it = cache_.find(assetPath);
   if (it != cache_.end()) return it->second;
-  std::string path(assetPath);
+  std::string path(assetPath), text, error;
   ParticleSettingsLoad result;
-  std::filesystem::path file = engine().system<AssetCatalog>().resolve(path);
-  std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) {
-    result.errors.push_back(path + ": no such particles file");
-  } else {
+  if (readAssetText(engine(), path, "particles", text, error)) {
     ++filesRead_;
-    std::stringstream text;
-    text << in.rdbuf();
-    result = parseParticleSettings(engine(), text.str(), path);
+    result = parseParticleSettings(engine(), text, path);
+  } else {
+    result.errors.push_back(error);
   }
   return cache_.emplace(std::move(path), std::move(result)).first->second;
 }
