@@ -5,7 +5,7 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "scenes", "game.yaml")
-LEVELS_MADE = [1]  # levels whose content exists; the other cards say "coming soon"
+LEVELS_MADE = [1, 2, 3]  # levels whose content exists; the other cards say "coming soon"
 
 UI = 5        # the UI layer (renderer and hit areas)
 TOP = 6       # drawn above the UI: dragged pieces, balloons, hints, sparkles

@@ -1,0 +1,237 @@
+"""Shared drawing helpers for the level art: one look for every level.
+
+Every piece is drawn by a function of a Pen. The same function is drawn three ways: as the
+picture itself ("art"), and twice for its shadow in the background: once as a thick dark outline
+of every part ("dash", the rim) and once as a flat silhouette on top ("fill"), so that only the
+outer edge of the rim shows round the silhouette. (Dashed strokes are not used: the game's SVG
+reader breaks them into stray blocks.)
+"""
+import math
+import os
+
+INK = "#3b3355"
+WHITE = "#ffffff"
+CHEEK = "#ff8fab"
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "art", "levels")
+
+# The shadow of a missing piece: a flat, light ink silhouette with a darker rim. The
+# sprite renderer makes the whole picture see-through, so overlapping parts do not darken.
+SHADOW_FILL = "#5b4f7a"
+SHADOW_DASH = "#1f1833"
+
+
+def fmt(v):
+    if isinstance(v, float):
+        s = f"{v:.1f}"
+        return s[:-2] if s.endswith(".0") else s
+    return str(v)
+
+
+def attrs(d):
+    return " ".join(f'{k.replace("_", "-")}="{fmt(v)}"' for k, v in d.items() if v is not None)
+
+
+class Pen:
+    def __init__(self, mode="art"):
+        self.mode = mode
+        self.out = []
+
+    # A closed shape with a fill and (by default) the dark outline.
+    def shape(self, tag, geo, fill, outline=True, width=7, detail=False, extra=None):
+        extra = extra or {}
+        if self.mode == "art":
+            a = dict(geo)
+            a["fill"] = fill
+            if outline:
+                a.update(stroke=INK, stroke_width=width, stroke_linejoin="round",
+                         stroke_linecap="round")
+            a.update(extra)
+            self.out.append(f"<{tag} {attrs(a)}/>")
+            return
+        if detail:
+            return
+        a = dict(geo)
+        if "transform" in extra:
+            a["transform"] = extra["transform"]
+        if self.mode == "dash":
+            a.update(fill="none", stroke=SHADOW_DASH, stroke_width=11, stroke_linejoin="round")
+        else:
+            a.update(fill=SHADOW_FILL)
+        self.out.append(f"<{tag} {attrs(a)}/>")
+
+    # An open stroke (a leg drawn as a line, a ray, a whisker).
+    def line(self, d, width=7, color=INK, detail=False, extra=None):
+        extra = extra or {}
+        if self.mode == "art":
+            a = dict(d=d, fill="none", stroke=color, stroke_width=width,
+                     stroke_linecap="round", stroke_linejoin="round")
+            a.update(extra)
+            self.out.append(f"<path {attrs(a)}/>")
+            return
+        if detail:
+            return
+        a = dict(d=d, fill="none", stroke_linecap="round", stroke_linejoin="round")
+        if "transform" in extra:
+            a["transform"] = extra["transform"]
+        if self.mode == "dash":
+            a.update(stroke=SHADOW_DASH, stroke_width=width + 11)
+        else:
+            a.update(stroke=SHADOW_FILL, stroke_width=width)
+        self.out.append(f"<path {attrs(a)}/>")
+
+    def raw(self, s):
+        """Art only: inner details that the shadow does not need."""
+        if self.mode == "art":
+            self.out.append(s)
+
+    def group(self, transform, fn):
+        self.out.append(f'<g transform="{transform}">')
+        fn(self)
+        self.out.append("</g>")
+
+    # Shorthands.
+    def circle(self, cx, cy, r, fill, **kw):
+        self.shape("circle", dict(cx=cx, cy=cy, r=r), fill, **kw)
+
+    def ellipse(self, cx, cy, rx, ry, fill, rot=None, **kw):
+        extra = kw.pop("extra", {}) or {}
+        if rot:
+            extra = dict(extra, transform=f"rotate({rot} {cx} {cy})")
+        self.shape("ellipse", dict(cx=cx, cy=cy, rx=rx, ry=ry), fill, extra=extra, **kw)
+
+    def rect(self, x, y, w, h, fill, rx=0, **kw):
+        self.shape("rect", dict(x=x, y=y, width=w, height=h, rx=rx if rx else None), fill, **kw)
+
+    def path(self, d, fill, **kw):
+        self.shape("path", dict(d=d), fill, **kw)
+
+    def blob(self, circles, fill, width=7):
+        """A fluffy union of circles with one outline round the whole (wool, clouds, crowns)."""
+        if self.mode == "art":
+            for (cx, cy, r) in circles:
+                self.out.append(f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="{fill}" '
+                                f'stroke="{INK}" stroke-width="{width * 2}"/>')
+            for (cx, cy, r) in circles:
+                self.out.append(f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="{fill}"/>')
+        else:
+            for (cx, cy, r) in circles:
+                self.circle(cx, cy, r + width / 2, fill)
+
+    # Faces: dark eyes with a white glint, a smile, pink cheeks.
+    def eye(self, cx, cy, r=7):
+        self.raw(f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="{INK}"/>')
+        self.raw(f'<circle cx="{fmt(cx - r * 0.32)}" cy="{fmt(cy - r * 0.32)}" r="{fmt(r * 0.36)}" fill="#ffffff"/>')
+
+    def smile(self, cx, cy, w, h=None, width=6, color=INK):
+        h = w * 0.8 if h is None else h
+        self.raw(f'<path d="M{fmt(cx - w)} {fmt(cy)} Q{fmt(cx)} {fmt(cy + h)} {fmt(cx + w)} {fmt(cy)}" '
+                 f'fill="none" stroke="{color}" stroke-width="{width}" stroke-linecap="round"/>')
+
+    def cheek(self, cx, cy, r=8):
+        self.raw(f'<ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(r * 1.2)}" ry="{fmt(r * 0.8)}" '
+                 f'fill="{CHEEK}" opacity="0.6"/>')
+
+    def glint(self, cx, cy, rx, ry, rot=-30, opacity=0.45):
+        self.raw(f'<ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(rx)}" ry="{fmt(ry)}" fill="#ffffff" '
+                 f'opacity="{opacity}" transform="rotate({rot} {fmt(cx)} {fmt(cy)})"/>')
+
+    def text(self):
+        return "\n".join(self.out)
+
+
+def svg(w, h, body, comment=None):
+    head = f"<!-- {comment} -->\n" if comment else ""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+            f'viewBox="0 0 {w} {h}">\n{head}{body}\n</svg>\n')
+
+
+def write(level, name, text):
+    folder = os.path.join(ROOT, level)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "w") as f:
+        f.write(text)
+
+
+def draw(fn, mode):
+    p = Pen(mode)
+    fn(p)
+    return p.text()
+
+
+def margin(fn, m):
+    """The drawing moved in by m pixels, so outlines and rims stay inside the picture."""
+    if not m:
+        return fn
+    def moved(p):
+        p.out.append(f'<g transform="translate({m} {m})">')
+        fn(p)
+        p.out.append("</g>")
+    return moved
+
+
+def piece(level, name, w, h, fn, comment, m=8):
+    """Writes name.svg and name_shadow.svg (the place marker drawn in the picture)."""
+    fn = margin(fn, m)
+    w, h = w + 2 * m, h + 2 * m
+    write(level, f"{name}.svg", svg(w, h, draw(fn, "art"), comment))
+    shadow = draw(fn, "dash") + "\n" + draw(fn, "fill")
+    write(level, f"{name}_shadow.svg",
+          svg(w, h, shadow, f"where the {name} goes: made from {name}.svg"))
+
+
+def art(level, name, w, h, fn, comment, m=0):
+    fn = margin(fn, m)
+    write(level, f"{name}.svg", svg(w + 2 * m, h + 2 * m, draw(fn, "art"), comment))
+
+
+def sun(p, cx=100, cy=100, face=True):
+    """The smiling sun of every level: eight rounded rays round a yellow disc."""
+    for k in range(8):
+        a = math.radians(k * 45 - 90)
+        da = math.radians(14)
+        r0, r1 = 60, 93
+        x1, y1 = cx + r0 * math.cos(a - da), cy + r0 * math.sin(a - da)
+        x2, y2 = cx + r1 * math.cos(a), cy + r1 * math.sin(a)
+        x3, y3 = cx + r0 * math.cos(a + da), cy + r0 * math.sin(a + da)
+        p.path(f"M{x1:.1f} {y1:.1f} L{x2:.1f} {y2:.1f} L{x3:.1f} {y3:.1f} Z", "#ffa94d", width=6)
+    p.circle(cx, cy, 64, "#ffd43b")
+    p.glint(cx - 24, cy - 28, 16, 9)
+    if face:
+        p.eye(cx - 20, cy - 8, 8)
+        p.eye(cx + 20, cy - 8, 8)
+        p.smile(cx, cy + 14, 22, 18)
+        p.cheek(cx - 34, cy + 12, 9)
+        p.cheek(cx + 34, cy + 12, 9)
+
+
+def cloud(p, w=220, h=110):
+    """A soft cloud: white puffs over a pale blue belly, no outline (it is far away)."""
+    puffs = [(0.27, 0.58, 0.155), (0.45, 0.42, 0.19), (0.68, 0.47, 0.165), (0.84, 0.62, 0.11),
+             (0.5, 0.62, 0.14)]
+    for (x, y, r) in puffs:
+        p.raw(f'<circle cx="{fmt(x * w)}" cy="{fmt(y * h + 7)}" r="{fmt(r * w)}" fill="#cfeaff"/>')
+    for (x, y, r) in puffs:
+        p.raw(f'<circle cx="{fmt(x * w)}" cy="{fmt(y * h)}" r="{fmt(r * w)}" fill="#ffffff"/>')
+
+
+def butterfly(p, cx, cy, s, c1, c2):
+    """A little butterfly seen from above: two wing pairs and a dark body."""
+    p.raw(f'<g transform="translate({fmt(cx)} {fmt(cy)}) scale({s})">'
+          f'<ellipse cx="-16" cy="-10" rx="16" ry="13" fill="{c1}" stroke="{INK}" stroke-width="5" transform="rotate(-20 -16 -10)"/>'
+          f'<ellipse cx="16" cy="-10" rx="16" ry="13" fill="{c1}" stroke="{INK}" stroke-width="5" transform="rotate(20 16 -10)"/>'
+          f'<ellipse cx="-12" cy="10" rx="11" ry="9" fill="{c2}" stroke="{INK}" stroke-width="5"/>'
+          f'<ellipse cx="12" cy="10" rx="11" ry="9" fill="{c2}" stroke="{INK}" stroke-width="5"/>'
+          f'<rect x="-4" y="-20" width="8" height="38" rx="4" fill="{INK}"/>'
+          f'<path d="M-2 -20 q-6 -10 -12 -12 M2 -20 q6 -10 12 -12" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+          f'</g>')
+
+
+def sky(top="#8fd3ff", bottom="#d8f1ff", y2=720, ident="sky"):
+    return (f'<defs><linearGradient id="{ident}" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/>'
+            f'</linearGradient></defs>\n<rect width="1280" height="{y2}" fill="url(#{ident})"/>')
+
+
+def px(x, y):
+    """World point -> pixel of the 1280x720 background (72 pixels per unit, origin centre)."""
+    return 640 + 72 * x, 360 - 72 * y
