@@ -1,6 +1,9 @@
 #include "platform/render/sprite_library.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <sstream>
 
 #include "platform/data/asset_catalog.h"
 #include "platform/render/texture_loader.h"
@@ -47,6 +50,26 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
     return nullptr;
   }
   const bool svg = file.extension() == ".svg";
+  if (svg) {
+    // Rasterised when first drawn: start-up pays only for what the first screens show.
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string source = text.str();
+    auto [w, h] = svgRasterSize(source, width, height);
+    if (w > 0 && h > 0 && source.find("<svg") != std::string::npos) {
+      auto tex = std::make_shared<Texture>(w, h, std::string(assetPath));
+      tex->setDeferredFill([source = std::move(source), w, h,
+                            name = std::string(assetPath)](Texture& t) {
+        TextureLoad made = svgTextureFromText(source, w, h, name);
+        if (!made.ok()) return;  // stays transparent; the picture was checked to be an SVG
+        const int cw = std::min(w, made.texture->width()), ch = std::min(h, made.texture->height());
+        for (int y = 0; y < ch; ++y) std::copy_n(made.texture->row(y), cw, t.row(y));
+      });
+      textures_.emplace(key, tex);
+      return tex;
+    }
+  }
   TextureLoad load = svg ? loadSvgTexture(file, width, height) : loadPngTexture(file);
   if (!load.ok()) {
     error = std::string(assetPath) + ": " + load.error;

@@ -44,14 +44,17 @@ Texture::Texture(int width, int height, std::string name) : name_(std::move(name
 void Texture::resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
+  fill_ = nullptr;  // a new size is drawn by hand
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0u);
 }
 
 void Texture::fill(Texel t) {
+  fill_ = nullptr;  // filled by hand now
   std::fill(pixels_.begin(), pixels_.end(), t);
 }
 
 std::vector<std::uint8_t> Texture::straightRgba() const {
+  ensure();
   std::vector<std::uint8_t> out(pixels_.size() * 4);
   for (std::size_t i = 0; i < pixels_.size(); ++i) {
     Texel t = pixels_[i];

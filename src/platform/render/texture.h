@@ -1,6 +1,7 @@
 #pragma once
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,27 @@ class Texture {
   void fill(Texel t);
 
   /// width() * height() texels, top row first.
-  Texel* data() { return pixels_.data(); }
-  const Texel* data() const { return pixels_.data(); }
+  Texel* data() {
+    ensure();
+    return pixels_.data();
+  }
+  const Texel* data() const {
+    ensure();
+    return pixels_.data();
+  }
   /// First texel of row y (0 = top).
-  Texel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const Texel* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  Texel* row(int y) { return data() + static_cast<std::size_t>(y) * width_; }
+  const Texel* row(int y) const { return data() + static_cast<std::size_t>(y) * width_; }
+
+  /// Makes the texels only when something first reads them (pictures of menus and levels that
+  /// are not on screen yet cost nothing at start-up). fill gets the texture at its size, all
+  /// transparent, and draws into it.
+  void setDeferredFill(std::function<void(Texture&)> fill) {
+    fill_ = std::move(fill);
+    std::vector<Texel>().swap(pixels_);  // no memory either until then
+  }
+  /// Whether the texels are made (false while a deferred fill waits).
+  bool filled() const { return !fill_; }
   /// The texel at column x, row y from the top; both must be inside.
   Texel texel(int x, int y) const { return row(y)[x]; }
   void setTexel(int x, int y, Texel t) { row(y)[x] = t; }
@@ -66,6 +83,15 @@ class Texture {
   int height_ = 0;
   std::string name_;
   std::vector<Texel> pixels_;
+  mutable std::function<void(Texture&)> fill_;
+  void ensure() const {
+    if (!fill_) return;
+    auto fill = std::move(fill_);
+    fill_ = nullptr;
+    auto& self = const_cast<Texture&>(*this);
+    self.pixels_.assign(static_cast<std::size_t>(width_) * height_, 0u);
+    fill(self);
+  }
 };
 
 }  // namespace pp

@@ -1,6 +1,9 @@
 // The one file of the platform that talks to SDL_image; no SDL type leaves it.
 #include "platform/render/texture_loader.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <png.h>
 
 #include <SDL2/SDL.h>
@@ -57,6 +60,42 @@ TextureLoad loadPngTexture(const std::filesystem::path& path) {
     out[i] = premultipliedTexel(p[0], p[1], p[2], p[3]);
   }
   return {std::move(tex), {}};
+}
+
+namespace {
+
+// A length attribute of the root <svg> element ("1280", "720px", "64.5"); 0 when absent.
+double svgAttribute(std::string_view svg, std::string_view name) {
+  std::size_t tag = svg.find("<svg");
+  if (tag == std::string_view::npos) return 0;
+  std::size_t end = svg.find('>', tag);
+  std::string_view head =
+      svg.substr(tag, end == std::string_view::npos ? std::string_view::npos : end - tag);
+  for (std::size_t at = head.find(name); at != std::string_view::npos;
+       at = head.find(name, at + 1)) {
+    if (at == 0 || (head[at - 1] != ' ' && head[at - 1] != '\n' && head[at - 1] != '\t')) continue;
+    std::size_t q = at + name.size();
+    if (q + 1 >= head.size() || head[q] != '=' || (head[q + 1] != '"' && head[q + 1] != '\''))
+      continue;
+    return std::atof(std::string(head.substr(q + 2, 16)).c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::pair<int, int> svgRasterSize(std::string_view svg, int width, int height) {
+  const double dw = svgAttribute(svg, "width"), dh = svgAttribute(svg, "height");
+  if (!(dw > 0) || !(dh > 0)) return {0, 0};
+  double scale = 1;
+  if (width > 0 && height > 0)
+    scale = std::min(width / dw, height / dh);
+  else if (width > 0)
+    scale = width / dw;
+  else if (height > 0)
+    scale = height / dh;
+  return {std::max(1, static_cast<int>(std::lround(dw * scale))),
+          std::max(1, static_cast<int>(std::lround(dh * scale)))};
 }
 
 TextureLoad svgTextureFromText(std::string_view svg, int width, int height, std::string_view name) {

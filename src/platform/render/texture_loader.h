@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/render/texture.h"
 
@@ -23,6 +24,10 @@ TextureLoad loadPngTexture(const std::filesystem::path& path);
 /// ratio, so one side may come out shorter; 0 for one side derives it from the other, 0 for both
 /// takes the size the file declares. Any thread; needs no display.
 TextureLoad loadSvgTexture(const std::filesystem::path& path, int width, int height);
+
+/// The size an SVG text would be rasterised at for an asked size (the rule of loadSvgTexture),
+/// read from its declared width and height without rasterising; {0, 0} when it declares none.
+std::pair<int, int> svgRasterSize(std::string_view svg, int width, int height);
 
 /// The same for SVG text in memory; name labels the texture and its messages.
 TextureLoad svgTextureFromText(std::string_view svg, int width, int height, std::string_view name);
