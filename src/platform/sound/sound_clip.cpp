@@ -69,11 +69,46 @@ const std::shared_ptr<const audio::PcmBuffer>& SoundClip::pcm() const {
   return pcm_;
 }
 
-void SoundClip::prefetch() const {
+void SoundClip::prefetch(SoundWorker& worker) const {
   if (pcm_ || pending_.valid() || !render_) return;
   // The worker owns its copy of the recipe; the clip keeps only the future of the samples.
-  pending_ = std::async(std::launch::async, std::move(render_));
+  std::packaged_task<audio::PcmBuffer()> job(std::move(render_));
   render_ = nullptr;
+  pending_ = job.get_future();
+  worker.push(std::move(job));
+}
+
+SoundWorker::~SoundWorker() {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void SoundWorker::push(std::packaged_task<audio::PcmBuffer()> job) {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    jobs_.push_back(std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
+}
+
+void SoundWorker::run() {
+  for (;;) {
+    std::packaged_task<audio::PcmBuffer()> job;
+    {
+      std::unique_lock<std::mutex> hold(mutex_);
+      wake_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });
+      // Queued jobs still run when stopping: every clip's future gets its samples.
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
 }
 
 std::shared_ptr<const SoundClip> SoundClip::create(std::string name, audio::PcmBuffer pcm) {
@@ -127,7 +162,7 @@ SoundClipLoad SoundLibrary::load(std::string_view assetPath) {
                            static_cast<double>(rate);
     auto clip = SoundClip::createDeferred(
         key, seconds, [r = std::move(*recipe.value), rate] { return audio::synthesize(r, rate); });
-    if (prefetch_) clip->prefetch();
+    if (prefetch_) clip->prefetch(worker_);
     cache_.emplace(key, clip);
     return {std::move(clip), {}};
   } else if (ext == ".wav") {

@@ -1,11 +1,15 @@
 #pragma once
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/audio/pcm_buffer.h"
 #include "platform/engine.h"
@@ -33,8 +37,8 @@ class SoundClip {
   /// The samples, shared with every mixer that plays the clip; made now if they were deferred
   /// (waiting for a prefetch under way). Main thread.
   const std::shared_ptr<const audio::PcmBuffer>& pcm() const;
-  /// Starts making deferred samples on a worker thread; nothing when they are made already.
-  void prefetch() const;
+  /// Queues the making of deferred samples on a worker; nothing when they are made already.
+  void prefetch(class SoundWorker& worker) const;
 
   /// Whether a play begun `elapsed` seconds ago still sounds; a clip without samples never does.
   bool soundsAfter(double elapsed, bool loop) const {
@@ -76,6 +80,27 @@ struct SoundClipLoad {
 /// Loads clips by asset path, once each: `.recipe` files are synthesised, `.wav` files decoded.
 /// Making it registers the "sound" loader with the AssetCatalog, so scene files can name sounds
 /// from then on.
+/// One worker thread that makes deferred samples ahead of need, in the order asked: a single
+/// thread, so the main thread keeps its core while the window starts.
+class SoundWorker {
+ public:
+  SoundWorker() = default;
+  /// Finishes what was queued, then stops.
+  ~SoundWorker();
+  SoundWorker(const SoundWorker&) = delete;
+  SoundWorker& operator=(const SoundWorker&) = delete;
+  /// Queues a job; the thread starts with the first.
+  void push(std::packaged_task<audio::PcmBuffer()> job);
+
+ private:
+  void run();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<audio::PcmBuffer()>> jobs_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 class SoundLibrary : public EngineSystem {
  public:
   /// Registers the "sound" asset loader with the engine's AssetCatalog.
@@ -101,6 +126,7 @@ class SoundLibrary : public EngineSystem {
  private:
   int sampleRate_ = audio::kDefaultSampleRate;
   bool prefetch_ = false;
+  SoundWorker worker_;
   std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> cache_;
 };
 
