@@ -1,0 +1,52 @@
+// How long a level takes to begin: the BeginState of its puzzle half and of its tap-action half,
+// with the game's own scene and levels (the world copy, the menu copy, the puzzle's set-up).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/game_setup.h"
+#include "levels/logic_state.h"
+#include "platform/engine.h"
+#include "platform/services/services.h"
+#include "puzzle/puzzle_state.h"
+#include "shell/game.h"
+
+namespace {
+
+struct Game1 {
+  pp::Engine engine;
+  Game* game = nullptr;
+  Game1() {
+    engine.log().setEchoToStderr(false);
+    auto dir = std::filesystem::temp_directory_path() / ("pp-bench-" + std::to_string(::getpid()));
+    engine.system<pp::Services>().configure(dir);
+    pp::app::Options o;
+    o.headless = true;
+    if (!pp::app::startGame(engine, o).empty()) return;
+    game = Game::Instance(engine);
+    for (int i = 0; i < 10; ++i) engine.frame(1.0 / 60);
+  }
+};
+
+template <class State>
+void BM_BeginLevel(benchmark::State& state) {
+  static Game1 g;
+  if (!g.game) {
+    state.SkipWithError("the game's scene did not load");
+    return;
+  }
+  auto* s = dynamic_cast<BaseGameState*>(g.game->GetState(State::kClassName));
+  s->levelIndex = static_cast<int>(state.range(0));
+  auto* menu = g.game->GetState("ChooseLevelState");
+  for (auto _ : state) {
+    g.game->setState(s);  // BeginState of the level
+    state.PauseTiming();
+    g.game->setState(menu);
+    g.engine.frame(1.0 / 60);  // the old copies are reclaimed
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_TEMPLATE(BM_BeginLevel, PuzzleState)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BeginLevel, LogicState)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
