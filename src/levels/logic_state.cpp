@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/animation_player.h"
+#include "platform/data/resource_store.h"
 #include "platform/physics/collider2d.h"
 #include "shell/game.h"
 
@@ -156,11 +157,21 @@ void LogicState::UpdateWinScreen() {
   timeToNewBaloon = engine().random().range(baloonsRespaunTimeMin, baloonsRespaunTimeMax);
 }
 
+bool LogicState::levelExists(std::int32_t n) {
+  const std::string name = "Level" + std::to_string(n);
+  pp::SceneObject* container =
+      gameTemplate ? Game::getChildGameObject(gameTemplate.get(), "Levels", true) : nullptr;
+  if (container && Game::getChildGameObject(container, name, true)) return true;
+  return engine().system<pp::ResourceStore>().load("Levels/" + name) != nullptr;
+}
+
 pp::Sequence LogicState::GoToNextLevel() {
   co_await StateWaitForSeconds(timeToNextLevel);
   Game* game = Game::Instance(engine());
   if (!game) co_return;
-  if (levelIndex < kLevelCount) {
+  // A game that ships fewer than its eleven levels must not lead a child into an empty
+  // picture: when the next level exists nowhere, the way on is the level selection.
+  if (levelIndex < kLevelCount && levelExists(levelIndex + 1)) {
     if (!game->debugSkipPuzzle) {
       if (auto* puzzle = dynamic_cast<BaseGameState*>(game->GetState("PuzzleState"))) {
         puzzle->levelIndex = levelIndex + 1;

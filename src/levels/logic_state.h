@@ -57,6 +57,7 @@ class LogicState : public BaseGameState {
   void WinLevel();
   void UpdateWinScreen();
   pp::Sequence GoToNextLevel();
+  bool levelExists(std::int32_t n);
 };
 
 template <>

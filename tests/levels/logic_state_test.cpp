@@ -169,6 +169,18 @@ TEST_F(TapAction, WinningShowsBalloonsAndGoesOnToTheNextPuzzle) {
   }
 }
 
+TEST_F(TapAction, WinningTheLastLevelThatExistsLeadsToTheLevelSelection) {
+  // Levels 1 to 5 exist; after 5 comes no 6, so no empty picture but the level selection.
+  scene().find("Logic")->addComponent<ChooseLevelState>();
+  scene().find("Logic")->addComponent<PuzzleState>().gameTemplate = logicState->gameTemplate;
+  logicState->timeToNextLevel = 1;
+  controller(5, "Only").action<ActionPlayAnim>(0).lengthTime = 0.1f;
+  begin(5);
+  touch("Only");
+  step(200);
+  EXPECT_EQ(game->GetState()->className(), "ChooseLevelState");
+}
+
 TEST_F(TapAction, TheBackKeyDuringTheWinScreenCancelsTheMoveOn) {
   controller(1, "Only").action<ActionPlayAnim>(0).lengthTime = 0.1f;
   logicState->timeToNextLevel = 3;  // longer than the transition's first half
