@@ -234,12 +234,12 @@ grown_up_buttons(10)
 w("          - name: Cards")
 w("            position: [0, -0.55]")
 w("            components:")
-w("              - {class: UiScrollView, direction: Vertical, viewSize: [15.5, 7.6]}")
+w("              - {class: UiScrollView, direction: Vertical, viewSize: [14.8, 7.6]}")
 w("            children:")
 w("              - name: Grid")
-w("                position: [-7.7, 3.5]")
+w("                position: [-7.3, 3.5]")
 w("                components:")
-w("                  - {class: UiGrid, columns: 4, cellSize: [3.7, 3.0], spacing: [0.2, 0.25], origin: TopLeft}")
+w("                  - {class: UiGrid, columns: 4, cellSize: [3.5, 2.9], spacing: [0.2, 0.25], origin: TopLeft}")
 w("                children:")
 for n in range(1, 12):
     made = n in LEVELS_MADE
@@ -247,8 +247,8 @@ for n in range(1, 12):
     p = " " * 18
     w(p + "- name: \"%d\"" % n)
     w(p + "  components:")
-    w(p + "    - {class: UiSprite, sprite: %s}" % sprite("art/ui/card.svg", 70))
-    w(p + "    - {class: BoxCollider2D, layer: %d, size: [3.5, 2.8]}" % UI)
+    w(p + "    - {class: UiSprite, sprite: %s}" % sprite("art/ui/card.svg", 74))
+    w(p + "    - {class: BoxCollider2D, layer: %d, size: [3.4, 2.7]}" % UI)
     w(p + "    - {class: UiButton}")
     if made:
         w(p + "    - {class: InputReceiver, message: onChooseLevel, trigger: OnClick}")
@@ -258,7 +258,7 @@ for n in range(1, 12):
     w(p + "      components:")
     w(p + "        - {class: UiSprite, sprite: %s, sortingOrder: 1}" % sprite(picture, 100))
     w(p + "    - name: Number")
-    w(p + "      position: [-1.3, 0.95]")
+    w(p + "      position: [-1.25, 0.9]")
     w(p + "      components:")
     w(p + "        - {class: UiLabel, text: \"%d\", fontSize: 44, color: \"#3b3355\", sortingOrder: 2}" % n)
 # Parents' area
