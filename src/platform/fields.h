@@ -45,9 +45,40 @@ enum class FieldKind {
   Other
 };
 
-struct FieldInfo;
+struct FieldType;
+
+/// One field of a component class: its name, value type and place inside the component.
+struct FieldInfo {
+  std::string name;
+  const FieldType* type = nullptr;
+  std::ptrdiff_t offset = 0;  // from the Component base of the object
+  void* at(Component* c) const { return reinterpret_cast<char*>(c) + offset; }
+  const void* at(const Component* c) const { return reinterpret_cast<const char*>(c) + offset; }
+  /// The field inside a record that starts at `record`.
+  void* inRecord(void* record) const { return static_cast<char*>(record) + offset; }
+};
+
+template <class V>
+const FieldType& fieldTypeOf();
+
+/// Collects the fields of a record type (a plain struct a component holds, often in a list);
+/// specialise `FieldTraits<R>` with `kind = FieldKind::Record` and
+/// `static void describe(RecordTable<R>&)`.
 template <class R>
-class RecordTable;
+class RecordTable {
+ public:
+  template <class V>
+  void add(std::string name, V R::*member) {
+    auto* base = reinterpret_cast<char*>(&sample_);
+    auto* value = reinterpret_cast<char*>(&(sample_.*member));
+    fields_.push_back({std::move(name), &fieldTypeOf<V>(), value - base});
+  }
+  std::vector<FieldInfo> take() { return std::move(fields_); }
+
+ private:
+  R sample_{};
+  std::vector<FieldInfo> fields_;
+};
 
 /// One named value of an enum field, as the data files spell it.
 struct EnumEntry {
@@ -230,36 +261,6 @@ const FieldType& fieldTypeOf() {
   static const FieldType t = detail::makeFieldType<V>();
   return t;
 }
-
-/// One field of a component class: its name, value type and place inside the component.
-struct FieldInfo {
-  std::string name;
-  const FieldType* type = nullptr;
-  std::ptrdiff_t offset = 0;  // from the Component base of the object
-  void* at(Component* c) const { return reinterpret_cast<char*>(c) + offset; }
-  const void* at(const Component* c) const { return reinterpret_cast<const char*>(c) + offset; }
-  /// The field inside a record that starts at `record`.
-  void* inRecord(void* record) const { return static_cast<char*>(record) + offset; }
-};
-
-/// Collects the fields of a record type (a plain struct a component holds, often in a list);
-/// specialise `FieldTraits<R>` with `kind = FieldKind::Record` and
-/// `static void describe(RecordTable<R>&)`.
-template <class R>
-class RecordTable {
- public:
-  template <class V>
-  void add(std::string name, V R::*member) {
-    auto* base = reinterpret_cast<char*>(&sample_);
-    auto* value = reinterpret_cast<char*>(&(sample_.*member));
-    fields_.push_back({std::move(name), &fieldTypeOf<V>(), value - base});
-  }
-  std::vector<FieldInfo> take() { return std::move(fields_); }
-
- private:
-  R sample_{};
-  std::vector<FieldInfo> fields_;
-};
 
 /// Collects a class's fields; a component class fills it in `static void describe(FieldTable&)`,
 /// calling its base class's describe first.

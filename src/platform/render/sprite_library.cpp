@@ -56,7 +56,8 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
     std::stringstream text;
     text << in.rdbuf();
     std::string source = text.str();
-    auto [w, h] = svgRasterSize(source, width, height);
+    const auto size = svgRasterSize(source, width, height);
+    const int w = size.first, h = size.second;
     if (w > 0 && h > 0 && source.find("<svg") != std::string::npos) {
       auto tex = std::make_shared<Texture>(w, h, std::string(assetPath));
       tex->setDeferredFill([source = std::move(source), w, h,
