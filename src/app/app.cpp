@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/autoplay.h"
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "backend/headless/headless_runner.h"
@@ -89,10 +90,18 @@ int runApp(const std::vector<std::string>& args) {
   rs.fps = o.fps;
   rs.frames = o.frames;
   rs.seconds = o.seconds;
-  if (rs.frames < 0 && rs.seconds < 0 && !script)
+  if (rs.frames < 0 && rs.seconds < 0 && !script && !o.autoplay)
     rs.frames = 600;  // a bounded default: ten seconds
-  headless::RunOutcome outcome =
-      headless::run(engine, rs, script ? &*script : nullptr, gameRunHooks(engine));
+  headless::RunHooks hooks = gameRunHooks(engine);
+  std::optional<AutoPlayer> autoplayer;
+  if (o.autoplay) {
+    autoplayer.emplace(engine);
+    hooks.driver = [&] { return autoplayer->next(); };
+    hooks.driverMessage = [&] { return autoplayer->message(); };
+    if (rs.seconds < 0 && rs.frames < 0)
+      rs.seconds = 3600;  // an hour of game clock is stuck enough
+  }
+  headless::RunOutcome outcome = headless::run(engine, rs, script ? &*script : nullptr, hooks);
   if (outcome.exitCode == 0 && !o.screenshot.empty()) {
     if (auto shot = gameRunHooks(engine).screenshot) {
       if (std::string problem = shot(o.screenshot); !problem.empty())

@@ -163,6 +163,11 @@ const std::vector<Option>& table() {
          o.quitAfterFirstFrame = true;
          return std::string();
        }},
+      {"--autoplay", nullptr, "headless: play every level through touches, as a child would",
+       [](Options& o, const std::string&) {
+         o.autoplay = true;
+         return std::string();
+       }},
       {"--level-file", "FILE", "development: play the level in FILE",
        [](Options& o, const std::string& v) {
          o.levelFile = v;

@@ -29,7 +29,9 @@ struct Options {
   bool fullscreen = false;
   std::string renderer = "auto";  // auto, gpu or software
   bool mute = false;
-  bool quitAfterFirstFrame = false;  // measuring start-up: quit once the first frame is shown
+  bool quitAfterFirstFrame = false;
+  bool autoplay = false;  // headless: play the whole game through touches  // measuring start-up:
+                          // quit once the first frame is shown
   std::string levelFile;  // development: play this level file instead of the game's
 };
 

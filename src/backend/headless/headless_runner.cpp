@@ -33,6 +33,13 @@ RunOutcome run(Engine& engine, const RunSettings& settings, const Script* script
     // Stop once the clock has covered the asked time; the half step absorbs rounding.
     if (settings.seconds >= 0 && engine.clock().gameTime() + step * 0.5 >= settings.seconds) break;
     std::vector<std::string> shots;
+    if (hooks.driver) {
+      if (std::optional<int> code = hooks.driver()) {
+        out.exitCode = *code;
+        if (*code != 0 && hooks.driverMessage) out.message = hooks.driverMessage();
+        return out;
+      }
+    }
     if (player) {
       FrameContext ctx;
       ctx.screenHeight = engine.input().screenHeight;

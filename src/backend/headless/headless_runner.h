@@ -22,6 +22,10 @@ struct RunHooks {
   ObjectResolver resolveObject;
   StateQuery currentState;
   std::function<std::string(const std::string& file)> screenshot;
+  /// Plays instead of a script: fills each frame's input; an exit code ends the run.
+  std::function<std::optional<int>()> driver;
+  /// Why the driver ended the run, when it failed.
+  std::function<std::string()> driverMessage;
 };
 
 /// How a run ended.
