@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +13,14 @@
 #include "app/options.h"
 #include "backend/headless/headless_runner.h"
 #include "backend/headless/trace_writer.h"
+#include "backend/sdl/start_time.h"
 #include "backend/sdl/window.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/scene_loader.h"
 #include "platform/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/render/software_rasterizer.h"
+#include "platform/render/texture.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/sound/sound_clip.h"
@@ -101,7 +107,49 @@ int runApp(const std::vector<std::string>& args) {
     if (rs.seconds < 0 && rs.frames < 0)
       rs.seconds = 3600;  // an hour of game clock is stuck enough
   }
-  headless::RunOutcome outcome = headless::run(engine, rs, script ? &*script : nullptr, hooks);
+  // The frame budget: what each frame costs in game logic and, drawn by the software renderer
+  // at the screen size, in drawing too.
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> logicMs, totalMs;
+  Clock::time_point frameStart;
+  std::function<bool(Engine&)> afterFrame;
+  Texture frameBuffer;
+  if (o.frameBudget) {
+    auto driver = hooks.driver;
+    hooks.driver = [&, driver]() -> std::optional<int> {
+      std::optional<int> code = driver ? driver() : std::nullopt;
+      frameStart = Clock::now();
+      return code;
+    };
+    frameBuffer.resize(o.width, o.height);
+    afterFrame = [&](Engine& e) {
+      const auto logicEnd = Clock::now();
+      auto& render = e.system<RenderSystem>();
+      SoftwareRasterizer().render(render.buildDrawList(o.width, o.height), frameBuffer);
+      const auto drawEnd = Clock::now();
+      logicMs.push_back(std::chrono::duration<double, std::milli>(logicEnd - frameStart).count());
+      totalMs.push_back(std::chrono::duration<double, std::milli>(drawEnd - frameStart).count());
+      return true;
+    };
+  }
+  headless::RunOutcome outcome =
+      headless::run(engine, rs, script ? &*script : nullptr, hooks, afterFrame);
+  if (o.frameBudget && !logicMs.empty()) {
+    auto report = [](const char* what, std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      auto at = [&](double q) {
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
+      };
+      std::printf(
+          "frame budget: %-17s median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms over %zu "
+          "frames\n",
+          what, at(0.5), at(0.99), v.back(), v.size());
+    };
+    report("logic", logicMs);
+    report("logic and drawing", totalMs);
+    std::printf("frame budget: peak memory %.1f MiB\n",
+                static_cast<double>(sdl::peakResidentKiB()) / 1024.0);
+  }
   if (outcome.exitCode == 0 && !o.screenshot.empty()) {
     if (auto shot = gameRunHooks(engine).screenshot) {
       if (std::string problem = shot(o.screenshot); !problem.empty())

@@ -168,6 +168,12 @@ const std::vector<Option>& table() {
          o.autoplay = true;
          return std::string();
        }},
+      {"--frame-budget", nullptr,
+       "headless: time each frame's logic and drawing, report median, 99th percentile, maximum",
+       [](Options& o, const std::string&) {
+         o.frameBudget = true;
+         return std::string();
+       }},
       {"--level-file", "FILE", "development: play the level in FILE",
        [](Options& o, const std::string& v) {
          o.levelFile = v;
