@@ -151,7 +151,7 @@ int runApp(const std::vector<std::string>& args) {
                 static_cast<double>(sdl::peakResidentKiB()) / 1024.0);
   }
   if (outcome.exitCode == 0 && !o.screenshot.empty()) {
-    if (auto shot = gameRunHooks(engine).screenshot) {
+    if (auto shot = hooks.screenshot) {
       if (std::string problem = shot(o.screenshot); !problem.empty())
         outcome = {outcome.frames, 1, problem};
     } else {

@@ -15,15 +15,8 @@ namespace {
 constexpr double kStuckAfter = 60;  // seconds of game clock in one screen without progress
 }
 
-std::optional<glm::vec2> AutoPlayer::onScreen(SceneObject&, const glm::vec3& world, int layer) {
-  // Through the frontmost camera that draws the layer, as the player's eye would see it.
-  auto cams = Camera::all(engine_.scene());
-  for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
-    if (!(*it)->drawsLayer(layer)) continue;
-    glm::vec3 s = (*it)->worldToScreenPoint(world);
-    return glm::vec2(s.x, s.y);
-  }
-  return std::nullopt;
+std::optional<glm::vec2> AutoPlayer::onScreen(const glm::vec3& world, int layer) {
+  return Camera::screenPointOnLayer(engine_.scene(), world, layer);
 }
 
 void AutoPlayer::start(const Gesture& g) {
@@ -89,7 +82,7 @@ std::optional<int> AutoPlayer::decide() {
   if (engine_.system<Advertising>().showing()) {
     if (SceneObject* close = engine_.scene().find(kHouseAdvertCloseName)) {
       auto* col = close->getComponent<Collider2D>();
-      if (auto p = onScreen(*close, close->transform().position(), col ? col->layer : 5))
+      if (auto p = onScreen(close->transform().position(), col ? col->layer : 5))
         start({*p, *p, 1});
     }
     return std::nullopt;
@@ -100,7 +93,7 @@ std::optional<int> AutoPlayer::decide() {
     if (!o) return false;
     auto* col = o->getComponent<Collider2D>();
     if (!col || !col->isActiveAndEnabled()) return false;
-    auto p = onScreen(*o, o->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
+    auto p = onScreen(o->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
     if (!p) return false;
     start({*p, *p, 1});
     return true;
@@ -132,10 +125,9 @@ std::optional<int> AutoPlayer::decide() {
       }
       if (!piece) continue;
       auto* col = slot->object().getComponent<Collider2D>();
-      auto from =
-          onScreen(slot->object(), slot->object().transform().position(), col ? col->layer : 5);
+      auto from = onScreen(slot->object().transform().position(), col ? col->layer : 5);
       auto* r = piece->object().getComponent<Drawable>();
-      auto to = onScreen(piece->object(), piece->object().transform().position(), r ? r->layer : 0);
+      auto to = onScreen(piece->object().transform().position(), r ? r->layer : 0);
       if (!from || !to) return fail(where + ": a slot or its piece is off every camera");
       start({*from, *to, 30});
       return std::nullopt;
@@ -148,10 +140,7 @@ std::optional<int> AutoPlayer::decide() {
     for (auto& c : logic->activeControllers) {
       if (!c) continue;
       for (Collider2D* col : c->object().getComponentsInChildren<Collider2D>(false)) {
-        if (tapObject(&col->object())) {
-          ++levelsPlayed_;
-          return std::nullopt;
-        }
+        if (tapObject(&col->object())) return std::nullopt;
       }
     }
     if (logic->activeControllers.empty()) {

@@ -26,7 +26,7 @@ class AutoPlayer {
   };
   void start(const Gesture& g);
   bool playGesture();
-  std::optional<glm::vec2> onScreen(SceneObject& o, const glm::vec3& world, int layer);
+  std::optional<glm::vec2> onScreen(const glm::vec3& world, int layer);
   std::optional<int> decide();
   std::optional<int> fail(const std::string& what);
 
@@ -36,7 +36,6 @@ class AutoPlayer {
   int cooldown_ = 0;  // frames to leave the game alone after a gesture
   std::string lastState_;
   double stateSince_ = 0;
-  int levelsPlayed_ = 0;
   bool seenLevel_ = false;
   std::string message_;
 };

@@ -40,6 +40,12 @@ void registerGameComponents(ComponentRegistry& registry) {
 
 namespace {
 
+std::string joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) all += (all.empty() ? "" : "\n") + l;
+  return all;
+}
+
 // The tween paths' and level boxes' overlays go to the platform's editor overlays.
 class OverlayBridge : public EngineSystem, public OverlaySink {
  public:
@@ -94,11 +100,7 @@ std::string useLevelFile(Engine& engine, const std::string& file) {
   std::stringstream text;
   text << in.rdbuf();
   LoadedFile f = SceneLoader(engine).loadText(text.str(), file);
-  if (!f.ok()) {
-    std::string all;
-    for (auto& e : f.errors) all += (all.empty() ? "" : "\n") + e;
-    return all;
-  }
+  if (!f.ok()) return joined(f.errors);
   if (f.roots.size() != 1) return file + ":1: a level file holds exactly one top-level object";
   SceneObject* world = engine.scene().find("GameWorld", true);
   SceneObject* levels = world ? world->find("Levels", true) : nullptr;
@@ -130,11 +132,7 @@ std::string startGame(Engine& engine, const Options& options) {
     return options.scene + ": no such scene under " + catalog.root().string();
   }
   LoadedFile loaded = SceneLoader(engine).loadFile(options.scene);
-  if (!loaded.ok()) {
-    std::string all;
-    for (auto& e : loaded.errors) all += (all.empty() ? "" : "\n") + e;
-    return all;
-  }
+  if (!loaded.ok()) return joined(loaded.errors);
   // The command line's settings go in before anything wakes: the controller's creation step
   // already reads the edition (the first launch's event).
   for (auto& root : loaded.roots) {
@@ -198,14 +196,10 @@ headless::RunHooks gameRunHooks(Engine& engine) {
     }
     if (!target) return std::nullopt;
     Collider2D* col = target->getComponent<Collider2D>();
-    auto cams = Camera::all(scene);
-    for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
-      if (!(*it)->drawsLayer(col->layer)) continue;
-      glm::vec3 centre = target->transform().transformPoint(glm::vec3(col->offset, 0));
-      glm::vec3 s = (*it)->worldToScreenPoint(centre);
-      return headless::Point{s.x, s.y};
-    }
-    return std::nullopt;
+    auto p = Camera::screenPointOnLayer(
+        scene, target->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
+    if (!p) return std::nullopt;
+    return headless::Point{p->x, p->y};
   };
   hooks.screenshot = [&engine](const std::string& file) -> std::string {
     const int w = engine.input().screenWidth, h = engine.input().screenHeight;

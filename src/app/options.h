@@ -34,7 +34,7 @@ struct Options {
   bool frameBudget = false;  // headless: time every frame's logic and software drawing  //
                              // headless: play the whole game through touches  // measuring
                              // start-up: quit once the first frame is shown
-  std::string levelFile;  // development: play this level file instead of the game's
+  std::string levelFile;     // development: play this level file instead of the game's
 };
 
 /// Parsed options, or an error message naming the bad argument.

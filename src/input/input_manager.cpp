@@ -9,15 +9,11 @@
 #include "platform/ui/ui_layer.h"
 
 bool InputManager::GetTouchDown(int touchID) const {
-  const auto& touches = engine().input().touches;
-  if (touchID < 0 || static_cast<std::size_t>(touchID) >= touches.size()) return false;
-  return touches[static_cast<std::size_t>(touchID)].phase != pp::TouchPhase::Cancelled;
+  return engine().input().touchDown(touchID);
 }
 
 glm::vec2 InputManager::GetTouchPosition(int touchID) const {
-  const auto& touches = engine().input().touches;
-  if (touchID < 0 || static_cast<std::size_t>(touchID) >= touches.size()) return {0, 0};
-  return touches[static_cast<std::size_t>(touchID)].position;
+  return engine().input().touchPosition(touchID);
 }
 
 pp::SceneObject* InputManager::GetFrontmostRaycastHit(glm::vec2 pos) {

@@ -22,6 +22,16 @@ struct Input {
   std::vector<Touch> touches;
   /// The back key (Escape, Android back) went down this frame.
   bool backKeyDown = false;
+  /// Whether the touch at that index is on the screen and not cancelled (its ended frame counts).
+  bool touchDown(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < touches.size() &&
+           touches[static_cast<std::size_t>(index)].phase != TouchPhase::Cancelled;
+  }
+  /// The position in pixels of the touch at that index, or (0, 0) when there is none.
+  glm::vec2 touchPosition(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= touches.size()) return {0.0f, 0.0f};
+    return touches[static_cast<std::size_t>(index)].position;
+  }
   /// Screen size in pixels.
   int screenWidth = 1280;
   int screenHeight = 720;

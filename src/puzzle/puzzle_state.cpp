@@ -8,6 +8,25 @@
 #include "platform/render/sprite_renderer.h"
 #include "shell/game.h"
 
+namespace {
+
+// A segment of the puzzle's tweens: from time 0, absolute values, every pass.
+TweenParam seg(TweenType type, float from, float to, float time, EasingCallback easing) {
+  TweenParam p;
+  p.type = type;
+  p.initTime = 0;
+  p.endTime = time;
+  p.initValue = from;
+  p.endValue = to;
+  p.offsetType = OffsetType::GLOBAL;
+  p.playOnce = false;
+  p.progress = 0;
+  p.easing = easing;
+  return p;
+}
+
+}  // namespace
+
 void PuzzleState::describe(pp::FieldTable& f) {
   BaseGameState::describe(f);
   f.add("handNotifyTemplate", &PuzzleState::handNotifyTemplate);
@@ -96,9 +115,7 @@ void PuzzleState::onItemTake(pp::SceneObject* sender) {
 }
 
 bool PuzzleState::GetTouchDown(std::int32_t touchID) const {
-  const auto& touches = engine().input().touches;
-  if (touchID < 0 || static_cast<std::size_t>(touchID) >= touches.size()) return false;
-  return touches[static_cast<std::size_t>(touchID)].phase != pp::TouchPhase::Cancelled;
+  return engine().input().touchDown(touchID);
 }
 
 glm::vec3 PuzzleState::worldPoint(pp::SceneObject* cameraObject, glm::vec2 screen) const {
@@ -149,19 +166,6 @@ void PuzzleState::OnItemTake(ItemLocation* holderItem) {
   Utils::SetScaleY(copy, holderItem->scaleRatio);
   const glm::vec3 pieceScale = piece->object().transform().lossyScale();
   const float pieceAngle = piece->object().transform().eulerAngles().z;
-  auto seg = [](TweenType type, float from, float to, float time, EasingCallback easing) {
-    TweenParam p;
-    p.type = type;
-    p.initTime = 0;
-    p.endTime = time;
-    p.initValue = from;
-    p.endValue = to;
-    p.offsetType = OffsetType::GLOBAL;
-    p.playOnce = false;
-    p.progress = 0;
-    p.easing = easing;
-    return p;
-  };
   grabbedItemTween.addObjectTween(
       &copy,
       {seg(TweenType::XSCALE, holderItem->scaleRatio, pieceScale.x, 0.2f,
@@ -223,16 +227,6 @@ void PuzzleState::dragStep() {
     return;
   }
   stateTime = 0;
-  auto seg = [](TweenType type, float from, float to, float time, EasingCallback easing) {
-    TweenParam p;
-    p.type = type;
-    p.endTime = time;
-    p.initValue = from;
-    p.endValue = to;
-    p.offsetType = OffsetType::GLOBAL;
-    p.easing = easing;
-    return p;
-  };
   if (d < maxDistanceToItem) {
     curState = EIngameState::ItemPaste;
     grabbedItemTween.addObjectTween(

@@ -73,9 +73,7 @@ void BaseState::RetroreVelocities() {
 }
 
 glm::vec2 BaseState::GetTouchPosition(int touchID) const {
-  const auto& touches = engine().input().touches;
-  if (touchID < 0 || static_cast<std::size_t>(touchID) >= touches.size()) return {0, 0};
-  return touches[static_cast<std::size_t>(touchID)].position;
+  return engine().input().touchPosition(touchID);
 }
 
 glm::vec3 BaseState::GetMenuWorldPoint(int touchID) const {

@@ -82,4 +82,15 @@ std::vector<Camera*> Camera::all(Scene& scene) {
   return out;
 }
 
+std::optional<glm::vec2> Camera::screenPointOnLayer(Scene& scene, const glm::vec3& world,
+                                                    int layer) {
+  auto cams = all(scene);
+  for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+    if (!(*it)->drawsLayer(layer)) continue;
+    const glm::vec3 s = (*it)->worldToScreenPoint(world);
+    return glm::vec2(s.x, s.y);
+  }
+  return std::nullopt;
+}
+
 }  // namespace pp

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,10 @@ class Camera : public Component {
   static Camera* main(Scene& scene);
   /// Every enabled camera on an active object, by depth (ties in scene order).
   static std::vector<Camera*> all(Scene& scene);
+  /// A world point in screen pixels (origin bottom-left) through the frontmost camera that draws
+  /// the culling layer, as the player sees it; none when no camera draws that layer.
+  static std::optional<glm::vec2> screenPointOnLayer(Scene& scene, const glm::vec3& world,
+                                                     int layer);
 };
 
 }  // namespace pp
