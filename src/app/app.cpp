@@ -74,9 +74,6 @@ int runApp(const std::vector<std::string>& args) {
   }
 
   if (!o.headless) {
-    // In a window the sounds are made on worker threads as the scene loads, so the music is
-    // ready by the time the logo starts it.
-    engine.system<SoundLibrary>().setPrefetch(!o.mute);
     if (std::string problem = startGame(engine, o); !problem.empty()) return fail(problem, 1);
     sdl::WindowSettings ws;
     ws.width = o.width;

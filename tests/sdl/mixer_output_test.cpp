@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include <SDL.h>
@@ -93,6 +97,55 @@ TEST_F(DummyDevice, AClipWithoutSamplesPlaysNothing) {
   mixer->start(1, SoundClip::create("silence", audio::PcmBuffer{}), false, 1.0f);
   EXPECT_FALSE(mixer->isPlaying(1));
   EXPECT_EQ(mixer->convertedCount(), 0u);
+}
+
+// The loudest sample the device was given since the last reset, over every channel mixed.
+std::atomic<int> loudest{0};
+void listen(void*, Uint8* bytes, int length) {
+  const auto* s = reinterpret_cast<const Sint16*>(bytes);
+  for (int i = 0; i < length / 2; ++i) loudest = std::max(loudest.load(), std::abs(int{s[i]}));
+}
+
+std::shared_ptr<const SoundClip> streamedTune(const std::string& settings) {
+  auto recipe = audio::parseRecipe(
+      settings + "voice v\n  wave square\n  volume 0.5\n  notes C5:1/4 C5:1/4\n", "tune.recipe");
+  EXPECT_TRUE(recipe.ok()) << recipe.error;
+  auto shared = std::make_shared<const audio::Recipe>(*recipe.value);
+  const double seconds = static_cast<double>(audio::synthesizedFrameCount(*shared, 44100)) / 44100;
+  return SoundClip::createStreamed(
+      "tune", seconds,
+      [shared](int rate) { return std::make_unique<audio::SynthStream>(*shared, rate); },
+      [shared] { return audio::synthesize(*shared, 44100); });
+}
+
+TEST_F(DummyDevice, AStreamedTuneSoundsLoopsUntilStoppedAndLetsGoOfItsStream) {
+  Uint16 format = 0;
+  Mix_QuerySpec(nullptr, &format, nullptr);
+  if (format != AUDIO_S16SYS) GTEST_SKIP() << "the device took another sample format";
+  Mix_SetPostMix(&listen, nullptr);
+  // Two quarter beats at 240 beats a minute: an eighth of a second a pass.
+  auto tune = streamedTune("tempo 240\nloop yes\n");
+  loudest = 0;
+  mixer->start(1, tune, true, 1.0f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(mixer->isPlaying(1));
+  // The tune's own loudest sample, not the silent chunk under it.
+  float peak = 0;
+  for (float x : tune->pcm()->samples) peak = std::max(peak, std::fabs(x));
+  EXPECT_NEAR(loudest.load(), peak * 32767, 0.02 * 32767);
+  EXPECT_EQ(mixer->streamCount(), 1u);
+  EXPECT_EQ(mixer->convertedCount(), 0u);  // nothing held whole
+  mixer->stop(1);
+  EXPECT_FALSE(mixer->isPlaying(1));
+  EXPECT_EQ(mixer->streamCount(), 0u);
+
+  // Without the loop it ends by itself, and the next start on its channel lets go of it.
+  mixer->start(2, streamedTune("tempo 240\n"), false, 1.0f);
+  EXPECT_TRUE(mixer->isPlaying(2));
+  EXPECT_TRUE(fallsSilent(*mixer, 2));
+  mixer->start(3, tone(0.05), false, 1.0f);
+  EXPECT_EQ(mixer->streamCount(), 0u);
+  Mix_SetPostMix(nullptr, nullptr);
 }
 
 TEST_F(DummyDevice, AClipThatIsGoneIsFreedAtTheNextStart) {

@@ -9,11 +9,59 @@ namespace pp::sdl {
 
 namespace {
 
+// Frames of the silent chunk under a stream: how often SDL_mixer loops it is of no consequence,
+// and a non-looping stream may run on silent for at most this long after its end.
+constexpr int kSilentFrames = 2048;
+
 int mixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 }  // namespace
+
+// One play of a streamed clip, as the audio thread sees it. Only the audio thread touches it
+// while its channel plays; the main thread halts the channel (which waits for the device)
+// before it lets go.
+struct MixerOutput::Stream {
+  std::unique_ptr<audio::SynthStream> synth;
+  std::size_t at = 0;  // next frame of the clip
+  SDL_AudioFormat format = AUDIO_S16SYS;
+  int deviceChannels = 2;
+  std::vector<float> scratch;
+};
+
+void MixerOutput::writeStream(int, void* bytes, int length, void* data) {
+  auto& s = *static_cast<Stream*>(data);
+  const int sampleBytes = SDL_AUDIO_BITSIZE(s.format) / 8;
+  const auto frames = static_cast<std::size_t>(length / (sampleBytes * s.deviceChannels));
+  const auto in = static_cast<std::size_t>(s.synth->channels());
+  const auto out = static_cast<std::size_t>(s.deviceChannels);
+  s.scratch.resize(frames * in);
+  s.synth->read(s.at, s.scratch.data(), frames);
+  s.at += frames;
+  if (s.synth->loops()) s.at %= s.synth->frameCount();
+  // The clip's one or two channels onto the device's: mono to every channel, stereo to the
+  // first two (a mono device hears their mean).
+  auto sample = [&](std::size_t f, std::size_t c) {
+    const float* frame = s.scratch.data() + f * in;
+    if (in == 1) return out >= 2 && c >= 2 ? 0.0f : frame[0];
+    if (out == 1) return 0.5f * (frame[0] + frame[1]);
+    return c < 2 ? frame[c] : 0.0f;
+  };
+  if (s.format == AUDIO_F32SYS) {
+    auto* dst = static_cast<float*>(bytes);
+    for (std::size_t f = 0; f < frames; ++f)
+      for (std::size_t c = 0; c < out; ++c) dst[f * out + c] = sample(f, c);
+  } else if (s.format == AUDIO_S16SYS) {
+    auto* dst = static_cast<Sint16*>(bytes);
+    for (std::size_t f = 0; f < frames; ++f)
+      for (std::size_t c = 0; c < out; ++c)
+        dst[f * out + c] =
+            static_cast<Sint16>(std::lround(std::clamp(sample(f, c), -1.0f, 1.0f) * 32767.0f));
+  } else {
+    std::fill_n(static_cast<Uint8*>(bytes), length, Uint8{0});  // a format we never ask for
+  }
+}
 
 std::unique_ptr<MixerOutput> MixerOutput::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -40,10 +88,52 @@ MixerOutput::MixerOutput(int rate, SDL_AudioFormat format, int channels)
   voices_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)));
 }
 
+std::size_t MixerOutput::streamCount() const {
+  std::size_t n = 0;
+  for (const Voice& v : voices_) n += v.stream ? 1 : 0;
+  return n;
+}
+
+void MixerOutput::release(int channel) {
+  Voice& v = voices_[static_cast<std::size_t>(channel)];
+  // Halting waits for the device, so the audio thread is done with the stream after it.
+  if (v.stream) Mix_HaltChannel(channel);
+  if (v.source != 0) channelOf_.erase(v.source);
+  v = {};
+}
+
+bool MixerOutput::startStream(int channel, const std::shared_ptr<const SoundClip>& clip,
+                              bool loop) {
+  if (!silentChunk_) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(format_) / 8 * deviceChannels_;
+    silence_.assign(static_cast<std::size_t>(kSilentFrames * frameBytes), Uint8{0});
+    silentChunk_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+    if (!silentChunk_) return false;
+  }
+  auto stream = std::make_shared<Stream>();
+  stream->synth = clip->openStream(rate_);
+  if (!stream->synth || stream->synth->frameCount() == 0) return false;
+  stream->format = format_;
+  stream->deviceChannels = deviceChannels_;
+  stream->scratch.reserve(4096 * 2);
+  if (Mix_RegisterEffect(channel, &MixerOutput::writeStream, nullptr, stream.get()) == 0)
+    return false;
+  const std::size_t frames = stream->synth->frameCount();
+  const int loops = loop ? -1 : static_cast<int>((frames + kSilentFrames - 1) / kSilentFrames) - 1;
+  if (Mix_PlayChannel(channel, silentChunk_, loops) < 0) {
+    Mix_UnregisterAllEffects(channel);
+    return false;
+  }
+  voices_[static_cast<std::size_t>(channel)].stream = std::move(stream);
+  return true;
+}
+
 MixerOutput::~MixerOutput() {
   Mix_HaltChannel(-1);
+  voices_.clear();
   for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
   chunks_.clear();
+  if (silentChunk_) Mix_FreeChunk(silentChunk_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -113,17 +203,16 @@ void MixerOutput::start(SoundSourceId source, std::shared_ptr<const SoundClip> c
                         float volume) {
   stop(source);
   if (!clip) return;
-  Mix_Chunk* chunk = chunkFor(clip);
-  if (!chunk) return;
+  Mix_Chunk* chunk = clip->streams() ? nullptr : chunkFor(clip);
+  if (!chunk && !clip->streams()) return;
   int channel = freeChannel();
   if (channel < 0) return;
-  Voice& v = voices_[static_cast<std::size_t>(channel)];
-  if (v.source != 0) channelOf_.erase(v.source);  // that sound ended by itself
+  release(channel);  // that sound ended by itself
   Mix_Volume(channel, mixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-    v = {};
-    return;
-  }
+  const bool playing = chunk ? Mix_PlayChannel(channel, chunk, loop ? -1 : 0) >= 0
+                             : startStream(channel, clip, loop);
+  if (!playing) return;
+  Voice& v = voices_[static_cast<std::size_t>(channel)];
   v.source = source;
   v.clip = std::move(clip);
   channelOf_[source] = channel;
@@ -137,8 +226,7 @@ void MixerOutput::stop(SoundSourceId source) {
   int c = channelOf(source);
   if (c < 0) return;
   Mix_HaltChannel(c);
-  voices_[static_cast<std::size_t>(c)] = {};
-  channelOf_.erase(source);
+  release(c);
 }
 
 bool MixerOutput::isPlaying(SoundSourceId source) const {

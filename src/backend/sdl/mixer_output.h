@@ -11,9 +11,11 @@
 
 namespace pp::sdl {
 
-/// The sound device, through SDL_mixer: one mixer channel per playing source. Each clip's
+/// The sound device, through SDL_mixer: one mixer channel per playing source. Each held clip's
 /// samples are converted to the device's format once, on first play, and kept while the clip
-/// lives. SDL_mixer is one per process, so at most one MixerOutput may exist at a time.
+/// lives. A streamed clip (a tune) plays on its channel as a silent looping chunk whose sound an
+/// effect writes from the clip's stream as the device asks, so a minute of music costs a few
+/// notes of memory. SDL_mixer is one per process, so at most one MixerOutput may exist at a time.
 class MixerOutput : public AudioMixer {
  public:
   /// Mixer channels made at the start; more are added (up to kMaxChannels) when all are busy.
@@ -44,12 +46,16 @@ class MixerOutput : public AudioMixer {
   int channelCount() const { return static_cast<int>(voices_.size()); }
   /// Clips converted and kept.
   std::size_t convertedCount() const { return chunks_.size(); }
+  /// Streamed clips playing (or ended but not yet cleared) now.
+  std::size_t streamCount() const;
 
  private:
   MixerOutput(int rate, SDL_AudioFormat format, int channels);
+  struct Stream;
   struct Voice {
     SoundSourceId source = 0;  // 0: free
     std::shared_ptr<const SoundClip> clip;
+    std::shared_ptr<Stream> stream;  // read by the audio thread while the channel plays
   };
   struct Converted {
     std::weak_ptr<const SoundClip> clip;
@@ -57,6 +63,9 @@ class MixerOutput : public AudioMixer {
     Mix_Chunk* chunk = nullptr;
   };
   Mix_Chunk* chunkFor(const std::shared_ptr<const SoundClip>& clip);
+  bool startStream(int channel, const std::shared_ptr<const SoundClip>& clip, bool loop);
+  void release(int channel);
+  static void writeStream(int channel, void* bytes, int length, void* stream);
   int channelOf(SoundSourceId source) const;
   int freeChannel();
   void forgetExpiredClips();
@@ -67,6 +76,8 @@ class MixerOutput : public AudioMixer {
   std::vector<Voice> voices_;
   std::unordered_map<SoundSourceId, int> channelOf_;
   std::unordered_map<const SoundClip*, Converted> chunks_;
+  std::vector<Uint8> silence_;  // the silent chunk's bytes, shared by every stream
+  Mix_Chunk* silentChunk_ = nullptr;
 };
 
 }  // namespace pp::sdl

@@ -120,6 +120,10 @@ std::string Window::open(const WindowSettings& s) {
                      " renderer '" + (info.name ? info.name : "?") + "' (" + why + ")");
 
   if (!s.mute) {
+    // Our own hold on the audio subsystem, let go at close: without it a failed open would
+    // shut the subsystem down at once, and on a machine without sound that waits ~100 ms for
+    // SDL's device watcher, right before the first frame.
+    audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     std::string problem;
     if (auto mixer = MixerOutput::open(problem)) {
       if (auto* library = engine_.findSystem<SoundLibrary>())
@@ -143,6 +147,8 @@ void Window::close() {
     hasAudio_ = false;
   }
   destroyRenderer();
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioStarted_ = false;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
 }
@@ -230,6 +236,10 @@ int runWindow(Engine& engine, const WindowSettings& settings, std::function<void
                     millisecondsSinceStart(), rendererName(window.renderer()).c_str(),
                     peakResidentKiB() / 1024);
       engine.log().info(line);
+      // The sounds are made on a worker once the first frame is up, so they never delay it;
+      // the logo's tune needs no making, it is played as it is rendered.
+      if (window.hasAudio())
+        if (auto* library = engine.findSystem<SoundLibrary>()) library->setPrefetch(true);
       if (onFirstFrame) onFirstFrame();
     }
     // A renderer that waits for the display paces itself; one that does not (software, or a

@@ -84,6 +84,7 @@ class Window {
   RendererKind kind_ = RendererKind::Software;
   bool videoStarted_ = false;
   bool hasAudio_ = false;
+  bool audioStarted_ = false;  // our own hold on SDL's audio, kept until close
 };
 
 /// Opens the window and runs the game in it until the player closes it or the game quits:

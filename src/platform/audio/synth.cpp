@@ -128,18 +128,87 @@ class Renderer {
   PcmBuffer run() {
     PcmBuffer out;
     out.sampleRate = rate_;
-    out.channels = recipe_.stereo ? 2 : 1;
-    collectNotes();
-    std::size_t frames = frameCount();
-    frames_ = std::max<std::size_t>(frames, 1);
+    out.channels = channels();
+    prepare();
     mix_.assign(frames_ * out.channels, 0.0f);
-    for (std::size_t v = 0; v < recipe_.voices.size(); ++v)
-      for (const Note& n : notes_[v]) renderNote(recipe_.voices[v], n, out.channels);
-    if (cut_ && !recipe_.loop) fadeEnd(out.channels);
+    for (std::size_t v = 0; v < recipe_.voices.size(); ++v) {
+      const Voice& voice = recipe_.voices[v];
+      for (const Note& n : notes_[v]) {
+        renderNote(voice, n);
+        forEachEcho(voice, n, [&](std::size_t at, const float* gains) { addScratch(at, gains); });
+      }
+    }
+    if (cut_) fadeEnd(mix_.data(), 0, frames_);
     float master = static_cast<float>(recipe_.volume);
     for (float& s : mix_) s = std::clamp(s * master, -1.0f, 1.0f);
     out.samples = std::move(mix_);
     return out;
+  }
+
+  int channels() const { return recipe_.stereo ? 2 : 1; }
+  bool loops() const { return recipe_.loop; }
+  int rate() const { return rate_; }
+  std::size_t frames() const { return frames_; }
+  std::size_t cachedNotes() const { return cache_.size(); }
+
+  // The notes, the length, and whether the end cuts any sound short: what the whole render and
+  // the piecewise one both need before they mix.
+  void prepare() {
+    notes_.clear();
+    collectNotes();
+    frames_ = std::max<std::size_t>(frameCount(), 1);
+    cut_ = false;
+    if (recipe_.loop) return;
+    for (std::size_t v = 0; v < recipe_.voices.size(); ++v) {
+      const Voice& voice = recipe_.voices[v];
+      for (const Note& n : notes_[v]) {
+        const std::size_t span = noteFrames(voice, n);
+        forEachEcho(voice, n,
+                    [&](std::size_t at, const float*) { cut_ = cut_ || at + span > frames_; });
+      }
+    }
+  }
+
+  // Frames [first, first + count) of what run() gives, first + count <= frames(), into out
+  // (count * channels floats). Each note is rendered whole and the part inside the window added
+  // in run()'s order, so every sample is the same sum of the same terms as in run(). A note used
+  // by this window is kept for the next one and any other dropped: read in order, each note is
+  // rendered about once and only the notes in flight are held.
+  void readWindow(std::size_t first, float* out, std::size_t count) {
+    const int ch = channels();
+    std::fill(out, out + count * static_cast<std::size_t>(ch), 0.0f);
+    const std::size_t end = first + count;
+    std::vector<Cached> kept;
+    std::size_t id = 0, cursor = 0;
+    for (std::size_t v = 0; v < recipe_.voices.size(); ++v) {
+      const Voice& voice = recipe_.voices[v];
+      for (const Note& n : notes_[v]) {
+        const std::size_t span = noteFrames(voice, n);
+        const float* samples = nullptr;
+        forEachEcho(voice, n, [&](std::size_t at, const float* gains) {
+          if (recipe_.loop) at %= frames_;
+          // Sample j lands on at + j, wrapped by whole loops when the tune loops: the k-th
+          // pass over the loop holds samples [k * frames + first - at, k * frames + end - at).
+          for (std::size_t k = 0;; ++k) {
+            const std::size_t base = k * frames_;
+            if (base + first >= at + span) break;
+            if (base + end > at) {
+              const std::size_t from = base + first > at ? base + first - at : 0;
+              const std::size_t to = std::min(span, base + end - at);
+              if (!samples) samples = noteSamples(id, voice, n, kept, cursor);
+              addRun(out + (at + from - base - first) * ch, samples + from, to - from, gains, ch);
+            }
+            if (!recipe_.loop) break;
+          }
+        });
+        ++id;
+      }
+    }
+    cache_ = std::move(kept);
+    if (cut_) fadeEnd(out, first, end);
+    const float master = static_cast<float>(recipe_.volume);
+    for (std::size_t i = 0; i < count * static_cast<std::size_t>(ch); ++i)
+      out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
   }
 
  private:
@@ -206,7 +275,31 @@ class Renderer {
     }
   }
 
-  void renderNote(const Voice& v, const Note& n, int channels) {
+  std::size_t noteFrames(const Voice& v, const Note& n) const {
+    return toFrames(n.held) + toFrames(std::max(v.envelope.release, kMinRamp));
+  }
+
+  // Calls fn(at, gains) for the note and each of its echoes, at its first frame (unwrapped) with
+  // the left and right gains.
+  template <typename Fn>
+  void forEachEcho(const Voice& v, const Note& n, Fn&& fn) const {
+    float gains[2] = {1.0f, 1.0f};
+    if (channels() == 2) {
+      gains[0] = static_cast<float>(std::min(1.0, 1.0 - v.pan));
+      gains[1] = static_cast<float>(std::min(1.0, 1.0 + v.pan));
+    }
+    const std::size_t start = toFrames(n.start);
+    const int echoes = v.echo.repeats();
+    double echoGain = 1.0;
+    for (int e = 0; e <= echoes; ++e, echoGain *= v.echo.feedback) {
+      const float g[2] = {gains[0] * static_cast<float>(echoGain),
+                          gains[1] * static_cast<float>(echoGain)};
+      fn(start + toFrames(e * v.echo.delay), g);
+    }
+  }
+
+  // Renders one note, envelope and gain applied, into scratch_.
+  void renderNote(const Voice& v, const Note& n) {
     const double rate = rate_;
     const double attack = std::max(v.envelope.attack, kMinRamp);
     const double release = std::max(v.envelope.release, kMinRamp);
@@ -321,58 +414,65 @@ class Renderer {
     applyEnvelope(scratch_.data(), count, v.envelope, attack, release, held, rate);
     const float gain = static_cast<float>(v.volume);
     for (float& x : scratch_) x *= gain;
-
-    float gains[2] = {1.0f, 1.0f};
-    if (channels == 2) {
-      gains[0] = static_cast<float>(std::min(1.0, 1.0 - v.pan));
-      gains[1] = static_cast<float>(std::min(1.0, 1.0 + v.pan));
-    }
-    const std::size_t start = toFrames(n.start);
-    const int echoes = v.echo.repeats();
-    double echoGain = 1.0;
-    for (int e = 0; e <= echoes; ++e, echoGain *= v.echo.feedback) {
-      std::size_t at = start + toFrames(e * v.echo.delay);
-      float g[2] = {gains[0] * static_cast<float>(echoGain),
-                    gains[1] * static_cast<float>(echoGain)};
-      addScratch(at, g, channels);
-    }
   }
 
-  void addScratch(std::size_t at, const float* gains, int channels) {
+  void addScratch(std::size_t at, const float* gains) {
+    const int ch = channels();
     std::size_t done = 0;
     const std::size_t total = scratch_.size();
     if (recipe_.loop) at %= frames_;
     while (done < total) {
       if (at >= frames_) {
-        if (!recipe_.loop) {
-          cut_ = true;
-          return;
-        }
+        if (!recipe_.loop) return;  // cut by the end (prepare() noted it)
         at = 0;
       }
       std::size_t run = std::min(total - done, frames_ - at);
-      float* dst = mix_.data() + at * channels;
-      const float* src = scratch_.data() + done;
-      if (channels == 1) {
-        for (std::size_t i = 0; i < run; ++i) dst[i] += src[i] * gains[0];
-      } else {
-        for (std::size_t i = 0; i < run; ++i) {
-          dst[2 * i] += src[i] * gains[0];
-          dst[2 * i + 1] += src[i] * gains[1];
-        }
-      }
+      addRun(mix_.data() + at * ch, scratch_.data() + done, run, gains, ch);
       done += run;
       at += run;
     }
   }
 
-  void fadeEnd(int channels) {
-    std::size_t fade = std::min(frames_, toFrames(kCutFade));
-    for (std::size_t i = 0; i < fade; ++i) {
-      float g = static_cast<float>(i) / static_cast<float>(fade);
-      std::size_t f = frames_ - 1 - i;
-      for (int c = 0; c < channels; ++c) mix_[f * channels + c] *= g;
+  static void addRun(float* dst, const float* src, std::size_t run, const float* gains, int ch) {
+    if (ch == 1) {
+      for (std::size_t i = 0; i < run; ++i) dst[i] += src[i] * gains[0];
+    } else {
+      for (std::size_t i = 0; i < run; ++i) {
+        dst[2 * i] += src[i] * gains[0];
+        dst[2 * i + 1] += src[i] * gains[1];
+      }
     }
+  }
+
+  // Fades frames [first, end) of a window starting at frame first, where they fall within the
+  // last few milliseconds of a sound the end cuts short.
+  void fadeEnd(float* window, std::size_t first, std::size_t end) const {
+    const int ch = channels();
+    const std::size_t fade = std::min(frames_, toFrames(kCutFade));
+    for (std::size_t f = std::max(first, frames_ - fade); f < std::min(end, frames_); ++f) {
+      const float g = static_cast<float>(frames_ - 1 - f) / static_cast<float>(fade);
+      for (int c = 0; c < ch; ++c) window[(f - first) * ch + c] *= g;
+    }
+  }
+
+  struct Cached {
+    std::size_t id;
+    std::vector<float> samples;
+  };
+
+  // The samples of note id: kept from the last window, or rendered now; either way held in kept
+  // for the next window. cursor walks the last window's notes, which are in id order.
+  const float* noteSamples(std::size_t id, const Voice& v, const Note& n, std::vector<Cached>& kept,
+                           std::size_t& cursor) {
+    while (cursor < cache_.size() && cache_[cursor].id < id) ++cursor;
+    if (cursor < cache_.size() && cache_[cursor].id == id) {
+      kept.push_back(std::move(cache_[cursor++]));
+    } else {
+      renderNote(v, n);
+      kept.push_back({id, std::move(scratch_)});
+      scratch_ = {};
+    }
+    return kept.back().samples.data();
   }
 
   const Recipe& recipe_;
@@ -380,11 +480,65 @@ class Renderer {
   std::vector<std::vector<Note>> notes_;
   std::vector<float> mix_;
   std::vector<float> scratch_;
+  std::vector<Cached> cache_;
   std::size_t frames_ = 1;
   bool cut_ = false;
 };
 
 }  // namespace
+
+struct SynthStream::Impl {
+  Impl(Recipe r, int rate) : recipe(std::move(r)), renderer(recipe, rate) { renderer.prepare(); }
+  Recipe recipe;
+  Renderer renderer;
+};
+
+SynthStream::SynthStream(Recipe recipe, int sampleRate)
+    : impl_(std::make_unique<Impl>(std::move(recipe),
+                                   std::clamp(sampleRate, kMinSampleRate, kMaxSampleRate))) {}
+
+SynthStream::~SynthStream() = default;
+
+int SynthStream::channels() const {
+  return impl_->renderer.channels();
+}
+
+int SynthStream::sampleRate() const {
+  return impl_->renderer.rate();
+}
+
+std::size_t SynthStream::frameCount() const {
+  return impl_->renderer.frames();
+}
+
+bool SynthStream::loops() const {
+  return impl_->renderer.loops();
+}
+
+std::size_t SynthStream::heldNotes() const {
+  return impl_->renderer.cachedNotes();
+}
+
+void SynthStream::read(std::size_t first, float* out, std::size_t count) {
+  Renderer& r = impl_->renderer;
+  const std::size_t frames = r.frames();
+  const auto ch = static_cast<std::size_t>(r.channels());
+  if (r.loops()) first %= frames;
+  while (count > 0) {
+    if (first >= frames) {
+      if (!r.loops()) {
+        std::fill(out, out + count * ch, 0.0f);
+        return;
+      }
+      first = 0;
+    }
+    const std::size_t run = std::min(count, frames - first);
+    r.readWindow(first, out, run);
+    out += run * ch;
+    count -= run;
+    first += run;
+  }
+}
 
 PcmBuffer synthesize(const Recipe& recipe, int sampleRate) {
   return Renderer(recipe, std::clamp(sampleRate, kMinSampleRate, kMaxSampleRate)).run();

@@ -57,6 +57,18 @@ std::shared_ptr<const SoundClip> SoundClip::createDeferred(
   return clip;
 }
 
+std::shared_ptr<const SoundClip> SoundClip::createStreamed(
+    std::string name, double lengthSeconds,
+    std::function<std::unique_ptr<audio::SynthStream>(int sampleRate)> open,
+    std::function<audio::PcmBuffer()> render) {
+  auto clip = std::shared_ptr<SoundClip>(new SoundClip());
+  clip->name_ = std::move(name);
+  clip->lengthSeconds_ = lengthSeconds;
+  clip->open_ = std::move(open);
+  clip->render_ = std::move(render);
+  return clip;
+}
+
 const std::shared_ptr<const audio::PcmBuffer>& SoundClip::pcm() const {
   if (!pcm_) {
     if (pending_.valid()) {
@@ -70,7 +82,8 @@ const std::shared_ptr<const audio::PcmBuffer>& SoundClip::pcm() const {
 }
 
 void SoundClip::prefetch(SoundWorker& worker) const {
-  if (pcm_ || pending_.valid() || !render_) return;
+  // A streamed clip is made as it plays; rendering it whole ahead would defeat the point.
+  if (pcm_ || pending_.valid() || !render_ || open_) return;
   // The worker owns its copy of the recipe; the clip keeps only the future of the samples.
   std::packaged_task<audio::PcmBuffer()> job(std::move(render_));
   render_ = nullptr;
@@ -142,6 +155,12 @@ SoundLibrary::SoundLibrary(Engine& engine) : EngineSystem(engine) {
       });
 }
 
+void SoundLibrary::setPrefetch(bool on) {
+  prefetch_ = on;
+  if (!on) return;
+  for (const auto& clip : loadOrder_) clip->prefetch(worker_);
+}
+
 SoundClipLoad SoundLibrary::load(std::string_view assetPath) {
   const std::string key = std::filesystem::path(assetPath).lexically_normal().generic_string();
   if (auto it = cache_.find(key); it != cache_.end()) return {it->second, {}};
@@ -160,10 +179,20 @@ SoundClipLoad SoundLibrary::load(std::string_view assetPath) {
     const int rate = sampleRate_;
     const double seconds = static_cast<double>(audio::synthesizedFrameCount(*recipe.value, rate)) /
                            static_cast<double>(rate);
-    auto clip = SoundClip::createDeferred(
-        key, seconds, [r = std::move(*recipe.value), rate] { return audio::synthesize(r, rate); });
-    if (prefetch_) clip->prefetch(worker_);
+    auto shared = std::make_shared<const audio::Recipe>(std::move(*recipe.value));
+    auto render = [shared, rate] { return audio::synthesize(*shared, rate); };
+    std::shared_ptr<const SoundClip> clip;
+    if (seconds > kStreamLongerThan) {
+      clip = SoundClip::createStreamed(
+          key, seconds,
+          [shared](int at) { return std::make_unique<audio::SynthStream>(*shared, at); },
+          std::move(render));
+    } else {
+      clip = SoundClip::createDeferred(key, seconds, std::move(render));
+      if (prefetch_) clip->prefetch(worker_);
+    }
     cache_.emplace(key, clip);
+    loadOrder_.push_back(clip);
     return {std::move(clip), {}};
   } else if (ext == ".wav") {
     if (!readWhole(file, audio::kMaxWavFileBytes, key, bytes, error)) return {nullptr, error};
@@ -176,6 +205,7 @@ SoundClipLoad SoundLibrary::load(std::string_view assetPath) {
 
   auto clip = SoundClip::create(key, std::move(*pcm.value));
   cache_.emplace(key, clip);
+  loadOrder_.push_back(clip);
   return {std::move(clip), {}};
 }
 

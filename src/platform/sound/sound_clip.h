@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -10,8 +11,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/pcm_buffer.h"
+#include "platform/audio/synth.h"
 #include "platform/engine.h"
 #include "platform/fields.h"
 
@@ -28,6 +31,13 @@ class SoundClip {
   static std::shared_ptr<const SoundClip> createDeferred(std::string name, double lengthSeconds,
                                                          std::function<audio::PcmBuffer()> render);
 
+  /// A clip too long to hold whole (a tune): mixers that can play it piece by piece open a
+  /// stream of it at their own rate; pcm() still renders it whole for those that cannot.
+  static std::shared_ptr<const SoundClip> createStreamed(
+      std::string name, double lengthSeconds,
+      std::function<std::unique_ptr<audio::SynthStream>(int sampleRate)> open,
+      std::function<audio::PcmBuffer()> render);
+
   /// The asset path the clip came from, e.g. "sounds/pop.recipe".
   const std::string& name() const { return name_; }
   /// Length in seconds (0 for a clip without samples).
@@ -37,8 +47,22 @@ class SoundClip {
   /// The samples, shared with every mixer that plays the clip; made now if they were deferred
   /// (waiting for a prefetch under way). Main thread.
   const std::shared_ptr<const audio::PcmBuffer>& pcm() const;
-  /// Queues the making of deferred samples on a worker; nothing when they are made already.
+  /// Queues the making of deferred samples on a worker; nothing when they are made already
+  /// or the clip is streamed.
   void prefetch(class SoundWorker& worker) const;
+  /// Whether the samples are made (by pcm() or a finished prefetch): pcm() will not wait.
+  bool samplesReady() const {
+    using namespace std::chrono_literals;
+    return pcm_ || (pending_.valid() && pending_.wait_for(0s) == std::future_status::ready);
+  }
+
+  /// Whether the clip is meant to be played through streams rather than held whole.
+  bool streams() const { return static_cast<bool>(open_); }
+  /// A new stream of the clip's samples at sampleRate, for one play; null for a clip held whole.
+  /// Any thread; each stream is read by one thread at a time.
+  std::unique_ptr<audio::SynthStream> openStream(int sampleRate) const {
+    return open_ ? open_(sampleRate) : nullptr;
+  }
 
   /// Whether a play begun `elapsed` seconds ago still sounds; a clip without samples never does.
   bool soundsAfter(double elapsed, bool loop) const {
@@ -57,6 +81,7 @@ class SoundClip {
   double lengthSeconds_ = 0;
   mutable std::shared_ptr<const audio::PcmBuffer> pcm_;
   mutable std::function<audio::PcmBuffer()> render_;
+  std::function<std::unique_ptr<audio::SynthStream>(int)> open_;
   mutable std::future<audio::PcmBuffer> pending_;
 };
 
@@ -110,10 +135,15 @@ class SoundLibrary : public EngineSystem {
   /// its normalised path. Failures are not cached: a fixed file loads on the next call.
   SoundClipLoad load(std::string_view assetPath);
 
-  /// Makes every recipe clip loaded from now on start its samples on a worker thread at once
-  /// (the window does, so music is ready when it is first played; headless runs never need
-  /// the samples and never make them).
-  void setPrefetch(bool on) { prefetch_ = on; }
+  /// Recipes longer than this many seconds (the menu tunes) become streamed clips: a minute of
+  /// stereo held whole would be 20 MB, where playing it piece by piece holds a few notes.
+  static constexpr double kStreamLongerThan = 10.0;
+
+  /// Makes every held (not streamed) recipe clip loaded from now on start its samples on a
+  /// worker thread at once (the window does, so each sound is ready when first played; headless
+  /// runs never need the samples and never make them).
+  /// Turning it on also queues every held clip loaded so far, in the order they were loaded.
+  void setPrefetch(bool on);
 
   /// Frames per second that recipes are synthesised at (WAV files keep their own rate).
   int sampleRate() const { return sampleRate_; }
@@ -128,6 +158,7 @@ class SoundLibrary : public EngineSystem {
   bool prefetch_ = false;
   SoundWorker worker_;
   std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> cache_;
+  std::vector<std::shared_ptr<const SoundClip>> loadOrder_;  // the cache's clips, as loaded
 };
 
 /// Makes the engine's SoundLibrary (which registers the "sound" asset loader); call at start-up

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace pp::audio {
 namespace {
@@ -224,6 +225,98 @@ TEST(SynthLoop, TailsPastTheEndAreAddedOntoTheStart) {
       ASSERT_NEAR(looped.sample(i, ch), want, 1e-5) << "frame " << i << " channel " << ch;
     }
   }
+}
+
+// ---- Played piece by piece ----
+
+// Reads a whole pass (and a bit more) of a stream in pieces of the given sizes, cycling.
+std::vector<float> readInPieces(SynthStream& stream, std::size_t frames,
+                                const std::vector<std::size_t>& pieces) {
+  const auto ch = static_cast<std::size_t>(stream.channels());
+  std::vector<float> out(frames * ch);
+  std::size_t done = 0;
+  for (std::size_t i = 0; done < frames; ++i) {
+    const std::size_t n = std::min(pieces[i % pieces.size()], frames - done);
+    stream.read(done, out.data() + done * ch, n);
+    done += n;
+  }
+  return out;
+}
+
+TEST(SynthStream, PiecesGiveTheVerySamplesOfTheWholeRender) {
+  std::string cut = kLoopTune;
+  cut.replace(cut.find("loop yes"), 8, "loop no\nlength 7.9");
+  const std::string echoing =
+      "loop yes\ntempo 140\nvoice bell\n  wave sine\n  echo 0.3 0.5\n  envelope release 0.8\n"
+      "  notes C5 E5 G5 C6 r:4\n";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a loop whose tails wrap", kLoopTune},
+      {"a sound the end cuts short", cut},
+      {"echoes that wrap past the seam", echoing},
+      {"a mono sound effect", "voice v\n  wave square\n  pitch 440 to 220\n  length 0.4\n"}};
+  for (const Case& c : cases) {
+    auto recipe = parseRecipe(c.text, "test.recipe");
+    ASSERT_TRUE(recipe.ok()) << c.name << ": " << recipe.error;
+    const PcmBuffer whole = synthesize(*recipe.value, kRate);
+    for (const std::vector<std::size_t>& pieces :
+         {std::vector<std::size_t>{1024}, {1, 4093, 77, 30000}, {whole.frameCount()}}) {
+      SynthStream stream(*recipe.value, kRate);
+      ASSERT_EQ(stream.frameCount(), whole.frameCount()) << c.name;
+      ASSERT_EQ(stream.channels(), whole.channels) << c.name;
+      const std::vector<float> got = readInPieces(stream, whole.frameCount(), pieces);
+      ASSERT_EQ(got, whole.samples) << c.name << ", first piece " << pieces[0];
+    }
+  }
+}
+
+TEST(SynthStream, ALoopWrapsOnAndASoundThatEndsFallsSilent) {
+  auto loop = parseRecipe(kLoopTune, "loop.recipe");
+  ASSERT_TRUE(loop.ok());
+  const PcmBuffer whole = synthesize(*loop.value, kRate);
+  SynthStream stream(*loop.value, kRate);
+  const std::size_t n = whole.frameCount();
+  // Across the seam: the last 100 frames, then the first 100 again.
+  std::vector<float> seam(200 * 2);
+  stream.read(n - 100, seam.data(), 200);
+  for (std::size_t i = 0; i < 200; ++i) {
+    const std::size_t f = (n - 100 + i) % n;
+    ASSERT_EQ(seam[2 * i], whole.sample(f, 0)) << i;
+    ASSERT_EQ(seam[2 * i + 1], whole.sample(f, 1)) << i;
+  }
+  // The third pass reads as the first.
+  std::vector<float> later(64 * 2);
+  stream.read(2 * n + 5000, later.data(), 64);
+  EXPECT_EQ(later[0], whole.sample(5000, 0));
+  EXPECT_EQ(later[127], whole.sample(5063, 1));
+
+  auto once = parseRecipe("voice v\n  wave sine\n  length 0.2\n", "once.recipe");
+  ASSERT_TRUE(once.ok());
+  SynthStream ending(*once.value, kRate);
+  std::vector<float> tail(4000, 1.0f);
+  ending.read(ending.frameCount() - 1000, tail.data(), 4000);
+  EXPECT_NE(*std::max_element(tail.begin(), tail.begin() + 900), 0.0f);
+  EXPECT_TRUE(std::all_of(tail.begin() + 1000, tail.end(), [](float x) { return x == 0.0f; }));
+}
+
+TEST(SynthStream, HoldsOnlyTheNotesStillSounding) {
+  // Sixty-four short notes one after another: at any moment one or two of them sound.
+  auto recipe = parseRecipe(
+      "tempo 240\nloop yes\nvoice v\n  envelope release 0.05\n  notes [C4 D4 E4 F4]x16\n",
+      "run.recipe");
+  ASSERT_TRUE(recipe.ok());
+  SynthStream stream(*recipe.value, kRate);
+  std::vector<float> piece(1024);
+  std::size_t most = 0;
+  for (std::size_t at = 0; at < stream.frameCount(); at += 1024) {
+    stream.read(at, piece.data(), 1024);
+    most = std::max(most, stream.heldNotes());
+  }
+  EXPECT_GE(most, 1u);
+  EXPECT_LE(most, 3u);
 }
 
 // ---- The example recipes shipped with the game ----

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/wav.h"
 #include "platform/data/asset_catalog.h"
@@ -69,6 +73,48 @@ TEST_F(SoundAssets, RecipesAndWavFilesLoadWithTheirLengthAndAssetName) {
     EXPECT_NEAR(got.clip->length(), c.seconds, 1e-4) << c.path;
     EXPECT_NEAR(got.clip->pcm()->lengthSeconds(), got.clip->lengthSeconds(), 1e-12);
   }
+}
+
+TEST_F(SoundAssets, ALongTuneIsStreamedAndAShortSoundHeldWhole) {
+  // Twelve seconds of a looping tune: past the length where holding it whole is worth it.
+  write("sounds/tune.recipe", "tempo 60\nloop yes\nstereo yes\nvoice v\n  notes [C4 E4 G4]x4\n");
+  SoundClipLoad tune = library().load("sounds/tune.recipe");
+  SoundClipLoad beep = library().load("sounds/half.recipe");
+  ASSERT_TRUE(tune.ok() && beep.ok()) << tune.error << beep.error;
+  EXPECT_TRUE(tune.clip->streams());
+  EXPECT_FALSE(beep.clip->streams());
+  EXPECT_EQ(beep.clip->openStream(44100), nullptr);
+  auto stream = tune.clip->openStream(22050);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->sampleRate(), 22050);
+  EXPECT_EQ(stream->frameCount(), 12u * 22050u);
+  EXPECT_NEAR(tune.clip->lengthSeconds(), 12.0, 1e-9);
+  // Whole, it is the same tune (for a mixer that cannot stream).
+  std::vector<float> first(2 * 1000);
+  auto atLibraryRate = tune.clip->openStream(library().sampleRate());
+  atLibraryRate->read(0, first.data(), 1000);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), tune.clip->pcm()->samples.begin()));
+}
+
+TEST_F(SoundAssets, PrefetchMakesTheHeldClipsLoadedSoFarOnAWorker) {
+  write("sounds/tune.recipe", "tempo 60\nloop yes\nvoice v\n  notes [C4 E4 G4]x4\n");
+  SoundClipLoad beep = library().load("sounds/half.recipe");
+  SoundClipLoad tune = library().load("sounds/tune.recipe");
+  ASSERT_TRUE(beep.ok() && tune.ok());
+  EXPECT_FALSE(beep.clip->samplesReady());  // nothing is made before it is needed or asked for
+  library().setPrefetch(true);
+  for (int i = 0; i < 200 && !beep.clip->samplesReady(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(beep.clip->samplesReady());
+  EXPECT_FALSE(tune.clip->samplesReady());  // a streamed tune is made as it plays
+  // A clip loaded later is queued at once.
+  write("sounds/later.recipe", kHalfSecond);
+  SoundClipLoad later = library().load("sounds/later.recipe");
+  ASSERT_TRUE(later.ok());
+  for (int i = 0; i < 200 && !later.clip->samplesReady(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(later.clip->samplesReady());
+  EXPECT_NEAR(later.clip->pcm()->lengthSeconds(), 0.5, 1e-4);
 }
 
 TEST_F(SoundAssets, EachClipIsLoadedOnceAndSharedByEveryPathThatNamesIt) {
