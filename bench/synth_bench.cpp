@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "platform/audio/synth.h"
 
 namespace {
@@ -63,6 +67,35 @@ void BM_SynthesizeMinuteOfStereoMusic(benchmark::State& state) {
   state.counters["audio_s"] = seconds;
 }
 BENCHMARK(BM_SynthesizeMinuteOfStereoMusic)->Unit(benchmark::kMillisecond);
+
+// The same minute played as the sound device asks for it: 1024 frames a call on the audio thread.
+// The figure to watch is the worst call against the 23 ms a call may take.
+void BM_StreamMinuteInDevicePieces(benchmark::State& state) {
+  auto recipe = pp::audio::parseRecipe(kMinuteTune, "bench.recipe");
+  if (!recipe.ok()) {
+    state.SkipWithError(recipe.error.c_str());
+    return;
+  }
+  constexpr std::size_t kPiece = 1024;
+  std::vector<float> piece(kPiece * 2);
+  double worst = 0;
+  std::size_t held = 0;
+  for (auto _ : state) {
+    pp::audio::SynthStream stream(*recipe.value, pp::audio::kDefaultSampleRate);
+    for (std::size_t at = 0; at < stream.frameCount(); at += kPiece) {
+      const auto begin = std::chrono::steady_clock::now();
+      stream.read(at, piece.data(), kPiece);
+      worst = std::max(
+          worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                     .count());
+      held = std::max(held, stream.heldNotes());
+      benchmark::DoNotOptimize(piece.data());
+    }
+  }
+  state.counters["worst_call_ms"] = worst;
+  state.counters["most_notes_held"] = static_cast<double>(held);
+}
+BENCHMARK(BM_StreamMinuteInDevicePieces)->Unit(benchmark::kMillisecond);
 
 void BM_ParseMinuteTune(benchmark::State& state) {
   for (auto _ : state) {

@@ -19,12 +19,11 @@ int mixVolume(float v) {
 
 }  // namespace
 
-// One play of a streamed clip, as the audio thread sees it. Only the audio thread touches it
-// while its channel plays; the main thread halts the channel (which waits for the device)
-// before it lets go.
+// One play of a streamed clip, as the audio thread sees it. The feeder renders into `fed`
+// ahead of time; the effect only takes from it and converts. The main thread halts the channel
+// (which waits for the device) before it lets go.
 struct MixerOutput::Stream {
-  std::unique_ptr<audio::SynthStream> synth;
-  std::size_t at = 0;  // next frame of the clip
+  std::shared_ptr<StreamFeeder::Stream> fed;
   SDL_AudioFormat format = AUDIO_S16SYS;
   int deviceChannels = 2;
   std::vector<float> scratch;
@@ -34,12 +33,12 @@ void MixerOutput::writeStream(int, void* bytes, int length, void* data) {
   auto& s = *static_cast<Stream*>(data);
   const int sampleBytes = SDL_AUDIO_BITSIZE(s.format) / 8;
   const auto frames = static_cast<std::size_t>(length / (sampleBytes * s.deviceChannels));
-  const auto in = static_cast<std::size_t>(s.synth->channels());
+  const auto in = static_cast<std::size_t>(s.fed->channels());
   const auto out = static_cast<std::size_t>(s.deviceChannels);
   s.scratch.resize(frames * in);
-  s.synth->read(s.at, s.scratch.data(), frames);
-  s.at += frames;
-  if (s.synth->loops()) s.at %= s.synth->frameCount();
+  // Behind or ended: silence for what the ring does not hold, never stale samples.
+  const std::size_t got = s.fed->take(s.scratch.data(), frames);
+  std::fill(s.scratch.begin() + static_cast<std::ptrdiff_t>(got * in), s.scratch.end(), 0.0f);
   // The clip's one or two channels onto the device's: mono to every channel, stereo to the
   // first two (a mono device hears their mean).
   auto sample = [&](std::size_t f, std::size_t c) {
@@ -97,7 +96,10 @@ std::size_t MixerOutput::streamCount() const {
 void MixerOutput::release(int channel) {
   Voice& v = voices_[static_cast<std::size_t>(channel)];
   // Halting waits for the device, so the audio thread is done with the stream after it.
-  if (v.stream) Mix_HaltChannel(channel);
+  if (v.stream) {
+    Mix_HaltChannel(channel);
+    feeder_.remove(v.stream->fed);
+  }
   if (v.source != 0) channelOf_.erase(v.source);
   v = {};
 }
@@ -111,17 +113,21 @@ bool MixerOutput::startStream(int channel, const std::shared_ptr<const SoundClip
     if (!silentChunk_) return false;
   }
   auto stream = std::make_shared<Stream>();
-  stream->synth = clip->openStream(rate_);
-  if (!stream->synth || stream->synth->frameCount() == 0) return false;
+  auto synth = clip->openStream(rate_);
+  const std::size_t frames = synth ? synth->frameCount() : 0;
+  stream->fed = feeder_.add(std::move(synth));
+  if (!stream->fed) return false;
   stream->format = format_;
   stream->deviceChannels = deviceChannels_;
   stream->scratch.reserve(4096 * 2);
-  if (Mix_RegisterEffect(channel, &MixerOutput::writeStream, nullptr, stream.get()) == 0)
+  if (Mix_RegisterEffect(channel, &MixerOutput::writeStream, nullptr, stream.get()) == 0) {
+    feeder_.remove(stream->fed);
     return false;
-  const std::size_t frames = stream->synth->frameCount();
+  }
   const int loops = loop ? -1 : static_cast<int>((frames + kSilentFrames - 1) / kSilentFrames) - 1;
   if (Mix_PlayChannel(channel, silentChunk_, loops) < 0) {
     Mix_UnregisterAllEffects(channel);
+    feeder_.remove(stream->fed);
     return false;
   }
   voices_[static_cast<std::size_t>(channel)].stream = std::move(stream);

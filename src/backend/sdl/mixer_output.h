@@ -7,6 +7,7 @@
 
 #include <SDL_mixer.h>
 
+#include "backend/sdl/stream_feeder.h"
 #include "platform/sound/audio_mixer.h"
 
 namespace pp::sdl {
@@ -14,8 +15,9 @@ namespace pp::sdl {
 /// The sound device, through SDL_mixer: one mixer channel per playing source. Each held clip's
 /// samples are converted to the device's format once, on first play, and kept while the clip
 /// lives. A streamed clip (a tune) plays on its channel as a silent looping chunk whose sound an
-/// effect writes from the clip's stream as the device asks, so a minute of music costs a few
-/// notes of memory. SDL_mixer is one per process, so at most one MixerOutput may exist at a time.
+/// effect writes from a ring the StreamFeeder renders ahead, so a minute of music costs a few
+/// notes and a third of a second of memory. SDL_mixer is one per process, so at most one
+/// MixerOutput may exist at a time.
 class MixerOutput : public AudioMixer {
  public:
   /// Mixer channels made at the start; more are added (up to kMaxChannels) when all are busy.
@@ -76,6 +78,7 @@ class MixerOutput : public AudioMixer {
   std::vector<Voice> voices_;
   std::unordered_map<SoundSourceId, int> channelOf_;
   std::unordered_map<const SoundClip*, Converted> chunks_;
+  StreamFeeder feeder_;         // renders the streamed plays ahead; stops after the device closes
   std::vector<Uint8> silence_;  // the silent chunk's bytes, shared by every stream
   Mix_Chunk* silentChunk_ = nullptr;
 };
