@@ -4,6 +4,9 @@
 #   first  - milliseconds from process start to the first presented frame (as the program logs it)
 #   wall   - seconds from launch to exit (includes loading and shutting down)
 #   peak   - peak resident memory in MiB (/usr/bin/time, package "time")
+# The bare window runs twice more: with the GPU renderer, and linked with the libraries the game
+# is built on (SDL_mixer, SDL_ttf, SDL_image, fontconfig, Box2D, libpng, C++) but calling none:
+# the floor that merely loading them sets.
 # Without a display it re-runs itself under xvfb-run.
 #
 # usage: bench/startup/measure.sh [BUILD_DIR] [RUNS]
@@ -24,6 +27,7 @@ fi
 game=${PIECEPLAY:-$build/pieceplay}
 bare=$build/bare_window
 [[ -x $bare ]] || bare=$build/bench/bare_window
+linked=$build/bench/bare_window_linked
 extra=(${PIECEPLAY_ARGS:-})
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,6 +58,7 @@ printf "%-34s %10s %10s %10s\n" "case ($runs runs, medians)" "first ms" "wall s"
 if [[ -x $bare ]]; then
   measure "bare window, software" "$bare" software
   measure "bare window, gpu" "$bare" gpu
+  [[ -x $linked ]] && measure "bare window + game's libraries" "$linked" software
 else
   echo "(no bare_window in $build: build the bare_window target)"
 fi
