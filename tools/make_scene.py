@@ -133,6 +133,9 @@ w("        handNotifyTemplate: Logic/Templates/Hand")
 w("        winScreenTemplate: Logic/Winscreen")
 w("        baloonsObject: [Logic/Templates/BalloonRed, Logic/Templates/BalloonBlue, Logic/Templates/BalloonYellow, Logic/Templates/BalloonGreen]")
 w("        timeToNextLevel: 10")
+# A balloon every half second or so: a sky full of them in the ten seconds of the win.
+w("        baloonsRespaunTimeMin: 0.4")
+w("        baloonsRespaunTimeMax: 1.0")
 w("        audioWin: sounds/win.recipe")
 w("    children:")
 w("      - name: Transition")
@@ -151,13 +154,15 @@ def star_child(indent):
 veil(10, "FadeTransition", 1.0, "Fade", "#fff6e5", None)
 veil(10, "MainTransition", 1.2, "Main", "#8fd3ff", piece_child)
 veil(10, "NextLevelTransition", 1.6, "Next", "#ffd8a8", star_child)
-# Win screen: a local space five times the world's, so balloons rise from below the screen.
+# Win screen: a local space 3.6 times the world's, so the balloons, set 1.5 below its middle,
+# peek in at the bottom edge at once and spread over the middle of the screen.
+WIN_SCALE = 3.6
 w("      - name: Winscreen")
-w("        scale: [5, 5]")
+w("        scale: [%g, %g]" % (WIN_SCALE, WIN_SCALE))
 w("        children:")
 w("          - name: Cheer")
-w("            position: [0, 0.55, 0]")
-w("            scale: [0.2, 0.2]")
+w("            position: [0, %.4f, 0]" % (2.75 / WIN_SCALE))
+w("            scale: [%.4f, %.4f]" % (1 / WIN_SCALE, 1 / WIN_SCALE))
 w("            children:")
 w("              - name: Text")
 w("                components:")
@@ -187,8 +192,10 @@ w("              - {class: SelfDestroy, timeToDestroy: 1}")
 for colour in ["Red", "Blue", "Yellow", "Green"]:
     w("          - name: Balloon%s" % colour)
     w("            components:")
-    w("              - {class: SpriteRenderer, layer: %d, sprite: {svg: art/win/balloon_%s.svg, ppu: 500, pivot: [0.5, 0.65]}, sortingOrder: 20}" % (TOP, colour.lower()))
-    w("              - {class: BoxCollider2D, size: [0.3, 0.34]}")
+    # A balloon keeps its own world size when it joins the win screen: 96 x 168 pixels, a big
+    # round target for a small finger.
+    w("              - {class: SpriteRenderer, layer: %d, sprite: {svg: art/win/balloon_%s.svg, ppu: 120, pivot: [0.5, 0.65]}, sortingOrder: 20}" % (TOP, colour.lower()))
+    w("              - {class: BoxCollider2D, size: [1.2, 1.45]}")
     w("              - {class: Baloon, destroyParticle: Logic/Templates/PopBurst, destroySound: sounds/pop.recipe}")
 
 # ---------------------------------------------------------------- UI
