@@ -125,4 +125,47 @@ void BM_Rasterize720p50Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_Rasterize720p50Sprites)->Unit(benchmark::kMillisecond);
 
+// A level as it shows behind the transition: its opaque full-screen background drawn one texel
+// per pixel, a side panel, 20 upright pieces, and the veil of the transition (a small white
+// picture stretched over the screen, half-transparent).
+void BM_Rasterize720pLevelUnderVeil(benchmark::State& state) {
+  Scene s;
+  auto backTexture = std::make_shared<pp::Texture>(1280, 720, "back");
+  for (int y = 0; y < 720; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      backTexture->setTexel(x, y,
+                            pp::premultipliedTexel(static_cast<std::uint8_t>(x / 5),
+                                                   static_cast<std::uint8_t>(y / 3), 200, 255));
+    }
+  }
+  auto white = std::make_shared<pp::Texture>(16, 16, "white");
+  white->fill(0xFFFFFFFFu);
+  auto place = [&](std::shared_ptr<const pp::Texture> tex, glm::vec3 at, float ppu) {
+    auto sprite = pp::Sprite::create(
+        tex, {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())},
+        {0.5f, 0.5f}, ppu);
+    pp::SceneObject& o = s.engine.scene().createObject("Item");
+    o.transform().setPosition(at);
+    auto& r = o.addComponent<pp::SpriteRenderer>();
+    r.sprite = sprite;
+    return &r;
+  };
+  place(backTexture, {0, 0, 10}, 72)->sortingOrder = -50;
+  place(s.texture, {-7.2f, 0, 0}, 25.6f)->sortingOrder = -10;  // 2.5 by 10 units: the panel
+  for (int i = 0; i < 20; ++i)
+    place(s.texture, {-4.0f + (i % 5) * 2.5f, -3.5f + (i / 5) * 2.2f, 0}, 160);
+  pp::SpriteRenderer* veil = place(white, {0, 0, -1}, 1);
+  veil->transform().setLocalScale({1280 / 72.0f / 16, 720 / 72.0f / 16, 1});
+  veil->color = {0.56f, 0.83f, 1, 0.6f};
+  veil->sortingOrder = 100;
+  const pp::DrawList& list = s.render.buildDrawList(1280, 720);
+  pp::Framebuffer fb;
+  pp::SoftwareRasterizer raster;
+  for (auto _ : state) {
+    raster.render(list, fb);
+    benchmark::DoNotOptimize(fb.data());
+  }
+}
+BENCHMARK(BM_Rasterize720pLevelUnderVeil)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -83,6 +83,16 @@ const DrawList& RenderSystem::buildDrawList(int width, int height) {
     }
     sortPass(i, pass);
   }
+  // Pictures shown for the first time are made now, all at once on worker threads, rather than
+  // one after another as the painter reaches them: nothing is drawn half-made, and the frame a
+  // new screen appears in waits for its slowest picture only.
+  waiting_.clear();
+  for (const CameraPass& pass : list_.passes) {
+    for (const DrawItem& item : pass.items) {
+      if (item.texture && !item.texture->filled()) waiting_.push_back(item.texture);
+    }
+  }
+  if (!waiting_.empty()) Texture::fillDeferred(waiting_);
   return list_;
 }
 

@@ -54,6 +54,7 @@ class RenderSystem : public EngineSystem {
   };
   std::vector<SortMemo> orders_;
   std::vector<DrawItem> scratch_;
+  std::vector<const Texture*> waiting_;  // textures of the list still to be made
   // What each component class is to the renderer, so the walk needs no dynamic_cast per component.
   enum class ClassRole : std::uint8_t { None, Drawable, Camera };
   std::unordered_map<const ComponentClass*, ClassRole> roles_;

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pp {
 
@@ -30,6 +35,67 @@ inline Texel blendOver(Texel s, Texel d) {
   std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
   ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
   return s + (rb | ag);
+}
+
+#if defined(__SSE2__)
+// blendOver on four texels at once, in 16-bit lanes; the same rounding, so the same bytes.
+inline __m128i blendOver4(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k255 = _mm_set1_epi16(255), k128 = _mm_set1_epi16(128);
+  auto half = [&](__m128i s16, __m128i d16) {
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(k255, a)), k128);
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_add_epi16(t, s16);
+  };
+  __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+  __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+  return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// Blends count texels of src over dst. Pictures are mostly runs of opaque or clear texels, so
+// four at a time are checked for those first: opaque ones are stored, clear ones skipped.
+void blendRow(Texel* dst, const Texel* src, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i a = _mm_and_si128(s, alpha);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+    __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(out, blendOver4(s, _mm_loadu_si128(out)));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = blendOver(src[i], dst[i]);
+}
+
+// Blends one colour over count texels; c is neither clear nor opaque (callers fill those).
+void blendConstant(Texel* dst, Texel c, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i s = _mm_set1_epi32(static_cast<int>(c));
+  for (; i + 4 <= count; i += 4) {
+    __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(out, blendOver4(s, _mm_loadu_si128(out)));
+  }
+#endif
+  for (; i < count; ++i) dst[i] = blendOver(c, dst[i]);
+}
+
+// Paints one colour over count texels: a fill when opaque, nothing when clear.
+void paintConstant(Texel* dst, Texel c, int count) {
+  if ((c >> 24) == 255) {
+    std::fill(dst, dst + count, c);
+  } else if (c != 0) {
+    blendConstant(dst, c, count);
+  }
 }
 
 // Tint factors on a 0..256 scale, premultiplied: colour channels carry the tint's alpha.
@@ -98,57 +164,156 @@ struct Sampler {
   Tint tint;
   Texel lastRaw = 0, lastTinted = 0;
 
+  // Texels are sampled into a small buffer and blended from there a stretch at a time.
+  static constexpr int kChunk = 64;
+
   template <bool Clamp>
   inline void run(Texel* out, int count, std::int32_t fx, std::int32_t fy, std::int32_t dtx,
                   std::int32_t dty) {
-    for (int i = 0; i < count; ++i, fx += dtx, fy += dty) {
-      int xa = fx >> kFracBits, ya = fy >> kFracBits, xb = xa + 1, yb = ya + 1;
-      if constexpr (Clamp) {
-        xb = std::clamp(xb, rx0, rx1);
-        xa = std::clamp(xa, rx0, rx1);
-        yb = std::clamp(yb, ry0, ry1);
-        ya = std::clamp(ya, ry0, ry1);
-      }
-      const Texel* rowA = texels + ya * stride;
-      const Texel* rowB = texels + yb * stride;
-      const Texel t00 = rowA[xa], t10 = rowA[xb], t01 = rowB[xa], t11 = rowB[xb];
-      Texel c;
-      // Vector art is mostly flat colour: where all four taps agree there is nothing to filter,
-      // and the tint of the last such texel can be reused.
-      if (t00 == t10 && t00 == t01 && t00 == t11) {
-        if (t00 == 0) continue;
-        if (t00 != lastRaw) {
-          lastRaw = t00;
-          lastTinted = tint.identity ? t00 : applyTint(t00, tint);
-        }
-        c = lastTinted;
-      } else {
-        const std::uint32_t ax = (static_cast<std::uint32_t>(fx) >> 8) & 0xFFu;
-        const std::uint32_t ay = (static_cast<std::uint32_t>(fy) >> 8) & 0xFFu;
-        c = lerpTexel(lerpTexel(t00, t10, ax), lerpTexel(t01, t11, ax), ay);
-        if (!tint.identity) c = applyTint(c, tint);
-      }
-      out[i] = blendOver(c, out[i]);
+    Texel buf[kChunk];
+    for (int start = 0; start < count; start += kChunk) {
+      const int n = std::min(kChunk, count - start);
+      for (int i = 0; i < n; ++i, fx += dtx, fy += dty) buf[i] = sample<Clamp>(fx, fy);
+      blendRow(out + start, buf, n);
     }
+  }
+
+  template <bool Clamp>
+  inline Texel sample(std::int32_t fx, std::int32_t fy) {
+    int xa = fx >> kFracBits, ya = fy >> kFracBits, xb = xa + 1, yb = ya + 1;
+    if constexpr (Clamp) {
+      xb = std::clamp(xb, rx0, rx1);
+      xa = std::clamp(xa, rx0, rx1);
+      yb = std::clamp(yb, ry0, ry1);
+      ya = std::clamp(ya, ry0, ry1);
+    }
+    const Texel* rowA = texels + ya * stride;
+    const Texel* rowB = texels + yb * stride;
+    const Texel t00 = rowA[xa], t10 = rowA[xb], t01 = rowB[xa], t11 = rowB[xb];
+    // Vector art is mostly flat colour: where all four taps agree there is nothing to filter,
+    // and the tint of the last such texel can be reused.
+    if (t00 == t10 && t00 == t01 && t00 == t11) return flatTexel(t00);
+    const std::uint32_t ax = (static_cast<std::uint32_t>(fx) >> 8) & 0xFFu;
+    const std::uint32_t ay = (static_cast<std::uint32_t>(fy) >> 8) & 0xFFu;
+    Texel c = lerpTexel(lerpTexel(t00, t10, ax), lerpTexel(t01, t11, ax), ay);
+    return tint.identity ? c : applyTint(c, tint);
+  }
+
+  // The same for a span that stays on one texel row pair (the sprite is upright): the rows and
+  // their weight are fixed, and where the weight is 0 the lower row is not read at all.
+  template <bool ClampX, bool TwoRows>
+  inline void runRow(Texel* out, int count, std::int32_t fx, std::int32_t dtx, const Texel* rowA,
+                     const Texel* rowB, std::uint32_t ay) {
+    Texel buf[kChunk];
+    for (int start = 0; start < count; start += kChunk) {
+      const int n = std::min(kChunk, count - start);
+      for (int i = 0; i < n; ++i, fx += dtx) {
+        int xa = fx >> kFracBits, xb = xa + 1;
+        if constexpr (ClampX) {
+          xb = std::clamp(xb, rx0, rx1);
+          xa = std::clamp(xa, rx0, rx1);
+        }
+        const Texel t00 = rowA[xa], t10 = rowA[xb];
+        bool flat = t00 == t10;
+        Texel t01 = 0, t11 = 0;
+        if constexpr (TwoRows) {
+          t01 = rowB[xa];
+          t11 = rowB[xb];
+          flat = flat && t00 == t01 && t00 == t11;
+        }
+        if (flat) {
+          buf[i] = flatTexel(t00);
+          continue;
+        }
+        const std::uint32_t ax = (static_cast<std::uint32_t>(fx) >> 8) & 0xFFu;
+        Texel c = lerpTexel(t00, t10, ax);
+        if constexpr (TwoRows) c = lerpTexel(c, lerpTexel(t01, t11, ax), ay);
+        buf[i] = tint.identity ? c : applyTint(c, tint);
+      }
+      blendRow(out + start, buf, n);
+    }
+  }
+
+  inline Texel flatTexel(Texel t) {
+    if (t == 0 || tint.identity) return t;
+    if (t != lastRaw) {
+      lastRaw = t;
+      lastTinted = applyTint(t, tint);
+    }
+    return lastTinted;
   }
 
   // Texel centres on pixel centres at one texel per pixel: a straight copy of one texel row.
   inline void copy(Texel* out, int count, std::int32_t fx, std::int32_t fy) {
     const Texel* in = texels + (fy >> kFracBits) * stride + (fx >> kFracBits);
-    for (int i = 0; i < count; ++i) {
-      Texel c = in[i];
-      if (c == 0) continue;
-      if (!tint.identity) {
-        if (c != lastRaw) {
+    if (tint.identity) {
+      blendRow(out, in, count);
+      return;
+    }
+    Texel buf[kChunk];
+    for (int start = 0; start < count; start += kChunk) {
+      const int n = std::min(kChunk, count - start);
+      for (int i = 0; i < n; ++i) {
+        Texel c = in[start + i];
+        if (c != 0 && c != lastRaw) {
           lastRaw = c;
           lastTinted = applyTint(c, tint);
         }
-        c = lastTinted;
+        buf[i] = c == 0 ? 0 : lastTinted;
       }
-      out[i] = blendOver(c, out[i]);
+      blendRow(out + start, buf, n);
     }
   }
 };
+
+// The one texel value of a small texel rectangle [x0, x1] x [y0, y1], if they are all equal.
+// Larger pictures are never one colour in practice, and checking them would cost a frame.
+std::optional<Texel> uniformTexel(const Texel* texels, std::ptrdiff_t stride, int x0, int x1,
+                                  int y0, int y1) {
+  constexpr long kMaxChecked = 4096;
+  if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxChecked) return std::nullopt;
+  const Texel first = texels[y0 * stride + x0];
+  for (int y = y0; y <= y1; ++y) {
+    const Texel* row = texels + y * stride;
+    for (int x = x0; x <= x1; ++x) {
+      if (row[x] != first) return std::nullopt;
+    }
+  }
+  return first;
+}
+
+// One span of an upright sprite: pixels [inA, inB) of it need no clamping across.
+void drawUprightSpan(Sampler& sampler, Texel* out, int count, std::int32_t fx, std::int32_t fy,
+                     std::int32_t dtx, std::int64_t inA, std::int64_t inB) {
+  const int yRaw = fy >> kFracBits;
+  const int ya = std::clamp(yRaw, sampler.ry0, sampler.ry1);
+  const int yb = std::clamp(yRaw + 1, sampler.ry0, sampler.ry1);
+  const std::uint32_t ay = (static_cast<std::uint32_t>(fy) >> 8) & 0xFFu;
+  const Texel* rowA = sampler.texels + ya * sampler.stride;
+  const Texel* rowB = sampler.texels + yb * sampler.stride;
+  // Equal rows, or a weight of 0 on the lower one, filter to the upper row alone.
+  const bool twoRows = ya != yb && ay != 0;
+  auto part = [&](bool clampX, Texel* o, int n, std::int32_t f) {
+    if (n <= 0) return;
+    if (clampX) {
+      twoRows ? sampler.runRow<true, true>(o, n, f, dtx, rowA, rowB, ay)
+              : sampler.runRow<true, false>(o, n, f, dtx, rowA, rowB, ay);
+    } else if (!twoRows && dtx == (1 << kFracBits) && (f & 0xFFFF) == 0) {
+      sampler.copy(o, n, f, static_cast<std::int32_t>(ya) << kFracBits);
+    } else {
+      twoRows ? sampler.runRow<false, true>(o, n, f, dtx, rowA, rowB, ay)
+              : sampler.runRow<false, false>(o, n, f, dtx, rowA, rowB, ay);
+    }
+  };
+  if (inA >= inB) {
+    part(true, out, count, fx);
+    return;
+  }
+  const int a = static_cast<int>(inA), b = static_cast<int>(inB);
+  part(true, out, a, fx);
+  part(false, out + a, b - a, fx + a * dtx);
+  part(true, out + b, count - b, fx + b * dtx);
+}
 
 }  // namespace
 
@@ -190,7 +355,15 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
     ry1 = std::clamp(static_cast<int>(std::ceil(src.y + src.h)) - 1, ry0, tex->height() - 1);
     texels = tex->data();
   }
-  const Texel solid = premultipliedTexel(item.tint);
+  Texel solid = premultipliedTexel(item.tint);
+  if (tex) {
+    // A picture of one colour (a white square stretched into a fade) samples to that colour
+    // everywhere, edge texels repeated: it paints as a solid quad of its tinted texel.
+    if (std::optional<Texel> one = uniformTexel(texels, tw, rx0, rx1, ry0, ry1)) {
+      solid = (*one == 0 || tint.identity) ? *one : applyTint(*one, tint);
+      tex = nullptr;
+    }
+  }
   if (!tex && solid == 0) return;
   Sampler sampler{texels, tw, rx0, rx1, ry0, ry1, tint};
 
@@ -207,11 +380,7 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
     Texel* out = fb.row(y);
 
     if (!tex) {
-      if ((solid >> 24) == 255) {
-        std::fill(out + xs, out + xe, solid);
-      } else {
-        for (int x = xs; x < xe; ++x) out[x] = blendOver(solid, out[x]);
-      }
+      paintConstant(out + xs, solid, xe - xs);
       continue;
     }
 
@@ -223,6 +392,10 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
     // Most of a span samples well inside the rectangle; only its ends need the clamps.
     std::int64_t inA = 0, inB = xe - xs;
     narrowSteps(fx, dtx, std::int64_t{rx0} << kFracBits, std::int64_t{rx1} << kFracBits, inA, inB);
+    if (dty == 0) {
+      drawUprightSpan(sampler, out + xs, xe - xs, fx, fy, dtx, inA, inB);
+      continue;
+    }
     narrowSteps(fy, dty, std::int64_t{ry0} << kFracBits, std::int64_t{ry1} << kFracBits, inA, inB);
     if (inA >= inB) {
       sampler.run<true>(out + xs, xe - xs, fx, fy, dtx, dty);
@@ -241,12 +414,14 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
 }
 
 void SoftwareRasterizer::render(const DrawList& list, Framebuffer& target) const {
+  const PixelRect whole{0, 0, list.width, list.height};
   if (target.width() != list.width || target.height() != list.height) {
     target.resize(list.width, list.height);
-  } else {
+  } else if (list.passes.empty() || list.passes[0].clearFlags != CameraClearFlags::SolidColor ||
+             !(list.passes[0].viewport.intersect(whole) == whole)) {
+    // A first camera that clears the whole target paints every pixel anyway.
     target.fill(0);
   }
-  const PixelRect whole{0, 0, target.width(), target.height()};
   for (const CameraPass& pass : list.passes) {
     PixelRect vp = pass.viewport.intersect(whole);
     if (vp.empty()) continue;

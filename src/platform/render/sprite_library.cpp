@@ -59,14 +59,22 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
     const auto size = svgRasterSize(source, width, height);
     const int w = size.first, h = size.second;
     if (w > 0 && h > 0 && source.find("<svg") != std::string::npos) {
-      auto tex = std::make_shared<Texture>(w, h, std::string(assetPath));
-      tex->setDeferredFill([source = std::move(source), w, h,
-                            name = std::string(assetPath)](Texture& t) {
-        TextureLoad made = svgTextureFromText(source, w, h, name);
-        if (!made.ok()) return;  // stays transparent; the picture was checked to be an SVG
-        const int cw = std::min(w, made.texture->width()), ch = std::min(h, made.texture->height());
-        for (int y = 0; y < ch; ++y) std::copy_n(made.texture->row(y), cw, t.row(y));
-      });
+      // A big picture is rasterised in horizontal bands that can be made side by side.
+      const int parts = svgBandCount(source, w, h);
+      auto tex = Texture::deferred(
+          w, h, std::string(assetPath),
+          [source = std::move(source), w, h, parts, name = std::string(assetPath)](Texture& t,
+                                                                                   int part) {
+            const int y0 = h * part / parts, y1 = h * (part + 1) / parts;
+            TextureLoad made =
+                parts == 1 ? svgTextureFromText(source, w, h, name)
+                           : svgTextureFromText(svgBand(source, w, h, y0, y1), w, y1 - y0, name);
+            if (!made.ok()) return;  // stays transparent; the picture was checked to be an SVG
+            const int cw = std::min(w, made.texture->width());
+            const int ch = std::min(y1 - y0, made.texture->height());
+            for (int y = 0; y < ch; ++y) std::copy_n(made.texture->row(y), cw, t.row(y0 + y));
+          },
+          parts);
       textures_.emplace(key, tex);
       return tex;
     }

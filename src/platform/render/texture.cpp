@@ -1,7 +1,10 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace pp {
 
@@ -49,8 +52,56 @@ void Texture::resize(int width, int height) {
 }
 
 void Texture::fill(Texel t) {
-  fill_ = nullptr;  // filled by hand now
-  std::fill(pixels_.begin(), pixels_.end(), t);
+  fill_ = nullptr;  // filled by hand now; a deferred texture has no texels yet
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, t);
+}
+
+void Texture::fillDeferred(std::span<const Texture* const> textures) {
+  struct Job {
+    Texture* texture;
+    const std::function<void(Texture&, int)>* fill;
+    int part;
+  };
+  std::vector<std::function<void(Texture&, int)>> fills;
+  std::vector<Texture*> owners;
+  for (const Texture* t : textures) {
+    if (!t || t->filled() || std::find(owners.begin(), owners.end(), t) != owners.end()) continue;
+    owners.push_back(const_cast<Texture*>(t));
+  }
+  if (owners.empty()) return;
+  fills.reserve(owners.size());
+  std::vector<Job> jobs;
+  for (Texture* t : owners) {
+    fills.push_back(t->takeFill());
+    for (int i = 0; i < t->parts_; ++i) jobs.push_back({t, nullptr, i});
+  }
+  for (std::size_t i = 0, j = 0; i < owners.size(); ++i) {
+    for (int p = 0; p < owners[i]->parts_; ++p) jobs[j++].fill = &fills[i];
+  }
+  // The largest pieces first, so the last one to finish is a small one.
+  std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    return std::int64_t{a.texture->width()} * a.texture->height() / a.texture->parts_ >
+           std::int64_t{b.texture->width()} * b.texture->height() / b.texture->parts_;
+  });
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+      (*jobs[j].fill)(*jobs[j].texture, jobs[j].part);
+    }
+  };
+  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min(jobs.size(), hardware) - 1;
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (std::size_t i = 0; i < helpers; ++i) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running (and this one) do it all
+    }
+  }
+  work();  // this thread takes its share too
+  for (std::thread& t : threads) t.join();
 }
 
 std::vector<std::uint8_t> Texture::straightRgba() const {

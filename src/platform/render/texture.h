@@ -1,7 +1,10 @@
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -64,11 +67,33 @@ class Texture {
   /// are not on screen yet cost nothing at start-up). fill gets the texture at its size, all
   /// transparent, and draws into it.
   void setDeferredFill(std::function<void(Texture&)> fill) {
+    setDeferredFill([fill = std::move(fill)](Texture& t, int) { fill(t); }, 1);
+  }
+  /// The same with the work cut into `parts` pieces that may run at once on different threads:
+  /// fill(texture, i) draws piece i (0 to parts - 1) and touches no texel another piece touches.
+  void setDeferredFill(std::function<void(Texture&, int part)> fill, int parts) {
     fill_ = std::move(fill);
+    parts_ = std::max(1, parts);
     std::vector<Texel>().swap(pixels_);  // no memory either until then
+  }
+  /// A texture of width x height whose texels are made by fill when first read (see
+  /// setDeferredFill), holding no texel memory until then, not even for a moment.
+  static std::shared_ptr<Texture> deferred(int width, int height, std::string name,
+                                           std::function<void(Texture&, int part)> fill,
+                                           int parts) {
+    auto t = std::make_shared<Texture>(0, 0, std::move(name));
+    t->width_ = std::max(0, width);
+    t->height_ = std::max(0, height);
+    t->setDeferredFill(std::move(fill), parts);
+    return t;
   }
   /// Whether the texels are made (false while a deferred fill waits).
   bool filled() const { return !fill_; }
+  /// Makes the texels of every texture listed whose deferred fill waits, their pieces spread
+  /// over worker threads, and returns when all are made. Call it from the thread that owns the
+  /// textures; nothing else may use them meanwhile. The texels come out as ensure would make
+  /// them one by one.
+  static void fillDeferred(std::span<const Texture* const> textures);
   /// The texel at column x, row y from the top; both must be inside.
   Texel texel(int x, int y) const { return row(y)[x]; }
   void setTexel(int x, int y, Texel t) { row(y)[x] = t; }
@@ -83,14 +108,20 @@ class Texture {
   int height_ = 0;
   std::string name_;
   std::vector<Texel> pixels_;
-  mutable std::function<void(Texture&)> fill_;
-  void ensure() const {
-    if (!fill_) return;
+  mutable std::function<void(Texture&, int)> fill_;
+  mutable int parts_ = 1;
+  // Takes the waiting fill and gives the texture its (transparent) texels to draw into; the
+  // fill is gone first, so the pieces' own reads of the texture find nothing left to do.
+  std::function<void(Texture&, int)> takeFill() const {
     auto fill = std::move(fill_);
     fill_ = nullptr;
-    auto& self = const_cast<Texture&>(*this);
-    self.pixels_.assign(static_cast<std::size_t>(width_) * height_, 0u);
-    fill(self);
+    const_cast<Texture&>(*this).pixels_.assign(static_cast<std::size_t>(width_) * height_, 0u);
+    return fill;
+  }
+  void ensure() const {
+    if (!fill_) return;
+    auto fill = takeFill();
+    for (int i = 0; i < parts_; ++i) fill(const_cast<Texture&>(*this), i);
   }
 };
 

@@ -1,8 +1,11 @@
 // The one file of the platform that talks to SDL_image; no SDL type leaves it.
 #include "platform/render/texture_loader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 #include <png.h>
 
@@ -82,7 +85,68 @@ double svgAttribute(std::string_view svg, std::string_view name) {
   return 0;
 }
 
+// The root element's tag, "<svg" up to its closing '>' (left out); empty when there is none.
+std::string_view rootTag(std::string_view svg) {
+  std::size_t tag = svg.find("<svg");
+  if (tag == std::string_view::npos) return {};
+  std::size_t end = svg.find('>', tag);
+  if (end == std::string_view::npos) return {};
+  return svg.substr(tag, end - tag);
+}
+
+// The four numbers of the root's viewBox; false when it has none or it is malformed.
+bool svgViewBox(std::string_view svg, double box[4]) {
+  std::string_view head = rootTag(svg);
+  std::size_t at = head.find(" viewBox=");
+  if (at == std::string_view::npos || at + 10 >= head.size()) return false;
+  const char quote = head[at + 9];
+  std::size_t close = head.find(quote, at + 10);
+  if ((quote != '"' && quote != '\'') || close == std::string_view::npos) return false;
+  std::string numbers(head.substr(at + 10, close - at - 10));
+  for (char& c : numbers) {
+    if (c == ',') c = ' ';
+  }
+  std::istringstream in(numbers);
+  return static_cast<bool>(in >> box[0] >> box[1] >> box[2] >> box[3]) && box[2] > 0 && box[3] > 0;
+}
+
+// A band of about a sixth of a 1280x720 screen: small enough to spread, big enough that the
+// picture's parsing, repeated per band, stays a small share of the work.
+constexpr std::int64_t kBandPixels = 1280 * 180;
+constexpr int kMaxBands = 8;
+
 }  // namespace
+
+int svgBandCount(std::string_view svg, int width, int height) {
+  const std::int64_t pixels = std::int64_t{width} * height;
+  if (pixels < 2 * kBandPixels) return 1;
+  // Bands match the whole only when nothing is rescaled but the viewBox, evenly in x and y.
+  if (svgAttribute(svg, "width") != width || svgAttribute(svg, "height") != height) return 1;
+  double box[4];
+  if (!svgViewBox(svg, box)) return 1;
+  const double sx = width / box[2], sy = height / box[3];
+  if (std::abs(sx - sy) > 1e-9 * sx) return 1;
+  const auto bands = static_cast<int>((pixels + kBandPixels - 1) / kBandPixels);
+  return std::clamp(std::min(bands, height / 32), 1, kMaxBands);
+}
+
+std::string svgBand(std::string_view svg, int width, int height, int y0, int y1) {
+  double box[4];
+  std::string_view head = rootTag(svg);
+  if (head.empty() || !svgViewBox(svg, box) || height <= 0 || y0 < 0 || y1 <= y0 || y1 > height)
+    return std::string(svg);
+  static const std::regex sizing(R"re(\s(width|height|viewBox)\s*=\s*("[^"]*"|'[^']*'))re");
+  std::string rest = std::regex_replace(std::string(head.substr(4)), sizing, "");
+  char sized[160];
+  std::snprintf(sized, sizeof sized,
+                " width=\"%d\" height=\"%d\" viewBox=\"%.17g %.17g %.17g %.17g\"", width, y1 - y0,
+                box[0], box[1] + box[3] * y0 / height, box[2], box[3] * (y1 - y0) / height);
+  const std::size_t at = static_cast<std::size_t>(head.data() - svg.data());
+  std::string out;
+  out.reserve(svg.size() + 64);
+  out.append(svg.substr(0, at + 4)).append(sized).append(rest).append(svg.substr(at + head.size()));
+  return out;
+}
 
 std::pair<int, int> svgRasterSize(std::string_view svg, int width, int height) {
   const double dw = svgAttribute(svg, "width"), dh = svgAttribute(svg, "height");

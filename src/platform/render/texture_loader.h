@@ -29,6 +29,16 @@ TextureLoad loadSvgTexture(const std::filesystem::path& path, int width, int hei
 /// read from its declared width and height without rasterising; {0, 0} when it declares none.
 std::pair<int, int> svgRasterSize(std::string_view svg, int width, int height);
 
+/// How many horizontal bands an SVG text rasterised at width x height pixels is best made in
+/// (see svgBand): 1 unless the picture is large and drawn at the very size it declares with an
+/// evenly scaled viewBox, the case where bands come out as the rows of the whole would.
+int svgBandCount(std::string_view svg, int width, int height);
+
+/// The SVG text of rows [y0, y1) of the picture rasterised at width x height pixels: the same
+/// drawing with its root's size and viewBox narrowed to the band. Meant for sizes where
+/// svgBandCount says more than 1; the text is returned unchanged when it cannot be cut.
+std::string svgBand(std::string_view svg, int width, int height, int y0, int y1);
+
 /// The same for SVG text in memory; name labels the texture and its messages.
 TextureLoad svgTextureFromText(std::string_view svg, int width, int height, std::string_view name);
 

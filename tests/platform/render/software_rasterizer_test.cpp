@@ -156,6 +156,136 @@ TEST(SoftwareRasterizer, DepthOnlyCameraDrawsOverThePassBeforeIt) {
   EXPECT_EQ(fb.texel(0, 0), 0xFFFF0000u);  // a clearing camera wipes what came before
 }
 
+// Straight "over" on premultiplied bytes, rounded: what one texel drawn over another gives.
+Texel over(Texel s, Texel d) {
+  Texel out = 0;
+  const std::uint32_t inv = 255 - (s >> 24);
+  for (int c = 0; c < 4; ++c) {
+    const std::uint32_t sv = (s >> (8 * c)) & 0xFF, dv = (d >> (8 * c)) & 0xFF;
+    out |= (sv + (dv * inv + 127) / 255) << (8 * c);
+  }
+  return out;
+}
+
+TEST(SoftwareRasterizer, OneToOneRowsBlendEveryKindOfTexelOverTheBackground) {
+  // Runs of opaque, clear and half-transparent texels, of lengths that do and do not fill whole
+  // groups of four, in one row: each must come out as that texel over the background.
+  const Texel kinds[] = {premultipliedTexel(250, 20, 30, 255), 0u,
+                         premultipliedTexel(10, 200, 90, 128), premultipliedTexel(0, 0, 255, 1)};
+  const int runs[] = {5, 3, 8, 1, 4, 7, 2, 9};
+  Texture tex(39, 3, "runs");
+  for (int y = 0; y < 3; ++y) {
+    int x = 0, k = y;
+    for (int run : runs) {
+      for (int i = 0; i < run; ++i) tex.setTexel(x++, y, kinds[k % 4]);
+      ++k;
+    }
+  }
+  DrawItem item;
+  item.texture = &tex;
+  item.source = {0, 0, 39, 3};
+  item.transform = {{39, 0}, {0, 3}, {3, 2}};
+  const Color background{0.3f, 0.6f, 0.9f, 1};
+  Framebuffer fb;
+  SoftwareRasterizer().render(oneItemList(45, 6, item, background), fb);
+  const Texel bg = premultipliedTexel(background);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 39; ++x) {
+      ASSERT_EQ(fb.texel(3 + x, 2 + y), over(tex.texel(x, y), bg)) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(fb.texel(2, 2), bg);
+  EXPECT_EQ(fb.texel(42, 4), bg);
+}
+
+TEST(SoftwareRasterizer, AOneColourPictureStretchedPaintsLikeASolidQuadOfItsTintedColour) {
+  auto white = solidTexture(16, 16, {1, 1, 1, 1});
+  const Affine2 shapes[] = {{{60, 0}, {0, 40}, {2, 3}}, {{50, 20}, {-12, 35}, {20, 1}}};
+  for (const Affine2& shape : shapes) {
+    DrawItem item;
+    item.texture = white.get();
+    item.source = {0, 0, 16, 16};
+    item.transform = shape;
+    item.tint = {0.56f, 0.83f, 1, 0.6f};
+    Framebuffer fb, solidFb;
+    SoftwareRasterizer().render(oneItemList(72, 48, item, {0.2f, 0.1f, 0, 1}), fb);
+    item.texture = nullptr;  // the same quad with no picture: the pixels it covers
+    SoftwareRasterizer().render(oneItemList(72, 48, item, {0.2f, 0.1f, 0, 1}), solidFb);
+    const Color want{0.6f * 0.56f + 0.4f * 0.2f, 0.6f * 0.83f + 0.4f * 0.1f, 0.6f, 1};
+    int covered = 0;
+    for (int y = 0; y < fb.height(); ++y) {
+      for (int x = 0; x < fb.width(); ++x) {
+        const bool inside = solidFb.texel(x, y) != solidFb.texel(0, 0);
+        covered += inside;
+        if (inside) {
+          ASSERT_TRUE(colorNear(fb.colorAt(x, y), want, kByte)) << x << "," << y;
+        } else {
+          ASSERT_EQ(fb.texel(x, y), solidFb.texel(0, 0)) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(covered, 1000);
+  }
+}
+
+TEST(SoftwareRasterizer, UprightMagnifiedSpriteFiltersEvenlyBetweenItsTexelRows) {
+  // Red over blue, blown up four times: the top rows repeat red, the bottom ones blue, and the
+  // rows between mix them the same from either end.
+  Texture tex(2, 2, "rows");
+  const Texel red = premultipliedTexel(255, 0, 0, 255), blue = premultipliedTexel(0, 0, 255, 255);
+  tex.setTexel(0, 0, red);
+  tex.setTexel(1, 0, red);
+  tex.setTexel(0, 1, blue);
+  tex.setTexel(1, 1, blue);
+  DrawItem item;
+  item.texture = &tex;
+  item.source = {0, 0, 2, 2};
+  item.transform = {{8, 0}, {0, 8}, {0, 0}};
+  Framebuffer fb;
+  SoftwareRasterizer().render(oneItemList(8, 8, item), fb);
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(fb.texel(x, 0), red);
+    EXPECT_EQ(fb.texel(x, 1), red);
+    EXPECT_EQ(fb.texel(x, 6), blue);
+    EXPECT_EQ(fb.texel(x, 7), blue);
+    for (int y = 2; y < 6; ++y) {
+      const Texel t = fb.texel(x, y), mirror = fb.texel(x, 7 - y);
+      EXPECT_EQ(t & 0xFF, (mirror >> 16) & 0xFF) << x << "," << y;  // red here is blue there
+      EXPECT_EQ(t >> 24, 255u);
+      EXPECT_GT(t & 0xFF, y < 4 ? 127u : 0u);
+      EXPECT_LT(t & 0xFF, y < 4 ? 255u : 128u);
+    }
+  }
+}
+
+TEST(SoftwareRasterizer, EveryFrameStartsFromTheClearNotFromTheLastOne) {
+  DrawItem item;
+  item.tint = {1, 0, 0, 0.5f};
+  item.transform = {{4, 0}, {0, 4}, {0, 0}};
+  struct Case {
+    PixelRect viewport;
+    CameraClearFlags clear;
+    Texel outside;  // what a pixel the camera does not clear holds
+  };
+  const Case cases[] = {
+      {{0, 0, 8, 8}, CameraClearFlags::SolidColor, 0xFFFF0000u},
+      {{0, 0, 8, 4}, CameraClearFlags::SolidColor, 0u},
+      {{0, 0, 8, 8}, CameraClearFlags::Depth, 0u},
+  };
+  for (const Case& c : cases) {
+    DrawList list = oneItemList(8, 8, item, {0, 0, 1, 1});
+    list.passes[0].viewport = c.viewport;
+    list.passes[0].clearFlags = c.clear;
+    Framebuffer fb(8, 8);
+    fb.fill(0xFF00FF00u);  // last frame's picture: must not show through anywhere
+    SoftwareRasterizer().render(list, fb);
+    const Texel cleared = c.clear == CameraClearFlags::SolidColor ? 0xFFFF0000u : 0u;
+    EXPECT_EQ(fb.texel(7, 0), cleared);
+    EXPECT_EQ(fb.texel(7, 7), c.outside);
+    EXPECT_EQ(fb.texel(1, 1), over(premultipliedTexel(item.tint), cleared));
+  }
+}
+
 // The scene of the headless screenshot: background, tinted and turned sprites on several
 // sorting layers, a half-transparent one and a skewed child, drawn by two cameras.
 struct RenderScreenshot : ::testing::Test, RenderFixture {

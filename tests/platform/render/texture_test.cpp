@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "backend/headless/png_writer.h"
 #include "platform/render/render_helpers.h"
@@ -78,6 +82,116 @@ TEST(Texture, LoadFailuresNameTheFile) {
   TextureLoad huge = svgTextureFromText("<svg/>", 100000, 10, "huge.svg");
   EXPECT_FALSE(huge.ok());
   EXPECT_EQ(huge.error.rfind("huge.svg: ", 0), 0u) << huge.error;
+}
+
+// A fill in pieces: piece i paints its band of rows with a colour made of the texture's
+// label and the row, and counts how often it ran.
+struct BandedFill {
+  int parts;
+  std::vector<std::atomic<int>> calls;
+  explicit BandedFill(int n) : parts(n), calls(n) {}
+  void install(Texture& t, std::uint8_t label) {
+    t.setDeferredFill(
+        [this, label](Texture& tex, int part) {
+          ++calls[part];
+          const int y0 = tex.height() * part / parts, y1 = tex.height() * (part + 1) / parts;
+          for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < tex.width(); ++x)
+              tex.setTexel(x, y, premultipliedTexel(label, static_cast<std::uint8_t>(y), 7, 255));
+          }
+        },
+        parts);
+  }
+};
+
+TEST(Texture, PiecesMadeTogetherOnWorkersMatchPiecesMadeOneByOne) {
+  BandedFill threeParts(3), oneByOne(3), single(1);
+  Texture a(40, 30, "a"), b(17, 64, "b"), c(5, 5, "c"), done(4, 4, "done"), reference(40, 30);
+  threeParts.install(a, 1);
+  single.install(b, 2);
+  single.install(c, 3);  // the same fill object twice: each texture runs it once
+  oneByOne.install(reference, 1);
+  done.fill(0xFFFFFFFFu);
+  const Texture* list[] = {&a, &b, &a, nullptr, &c, &done};  // repeats, gaps and a made one
+  Texture::fillDeferred(list);
+  for (const Texture* t : {&a, &b, &c}) EXPECT_TRUE(t->filled()) << t->name();
+  for (auto& n : threeParts.calls) EXPECT_EQ(n.load(), 1);
+  EXPECT_EQ(single.calls[0].load(), 2);
+  EXPECT_EQ(done.texel(3, 3), 0xFFFFFFFFu);
+  // Made by the first read, piece after piece, the picture is the very same.
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(a.texel(x, y), reference.texel(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(b.texel(16, 63), premultipliedTexel(2, 63, 7, 255));
+  EXPECT_EQ(c.texel(0, 4), premultipliedTexel(3, 4, 7, 255));
+  for (auto& n : oneByOne.calls) EXPECT_EQ(n.load(), 1);
+}
+
+// A picture the size of a screen: a gradient sky, a sun and two hills whose edges cross the
+// bands it is cut into.
+constexpr const char* kBigSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='960' height='540' viewBox='0 0 1280 720'>"
+    "<defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'><stop offset='0' "
+    "stop-color='#3080ff'/><stop offset='1' stop-color='#e0f0ff'/></linearGradient></defs>"
+    "<rect width='1280' height='720' fill='url(#g)'/><circle cx='900' cy='180' r='150' "
+    "fill='#ffd040'/><path d='M0 400 Q 400 250 800 420 T 1280 380 V720 H0 Z' fill='#40c060' "
+    "stroke='#206030' stroke-width='6'/></svg>";
+
+TEST(Texture, ScreenSizedSvgCutIntoBandsStacksUpToTheWholePicture) {
+  const int parts = svgBandCount(kBigSvg, 960, 540);
+  ASSERT_GT(parts, 1);
+  TextureLoad whole = svgTextureFromText(kBigSvg, 960, 540, "whole");
+  ASSERT_TRUE(whole.ok()) << whole.error;
+  int differing = 0, worst = 0;
+  for (int p = 0; p < parts; ++p) {
+    const int y0 = 540 * p / parts, y1 = 540 * (p + 1) / parts;
+    TextureLoad band = svgTextureFromText(svgBand(kBigSvg, 960, 540, y0, y1), 960, y1 - y0, "b");
+    ASSERT_TRUE(band.ok()) << band.error;
+    ASSERT_EQ(band.texture->width(), 960);
+    ASSERT_EQ(band.texture->height(), y1 - y0);
+    for (int y = y0; y < y1; ++y) {
+      for (int x = 0; x < 960; ++x) {
+        const Texel w = whole.texture->texel(x, y), b = band.texture->texel(x, y - y0);
+        if (w == b) continue;
+        ++differing;
+        for (int c = 0; c < 32; c += 8)
+          worst = std::max(worst, std::abs(int((w >> c) & 0xFF) - int((b >> c) & 0xFF)));
+      }
+    }
+  }
+  // Only the anti-aliasing of a few edge texels may round differently.
+  EXPECT_LT(differing, 960 * 540 / 200);
+  EXPECT_LE(worst, 64);
+}
+
+TEST(Texture, OnlyLargeEvenlyScaledSvgsAtTheirOwnSizeAreCutIntoBands) {
+  struct Case {
+    const char* what;
+    std::string svg;
+    int width, height;
+    bool banded;
+  };
+  const std::string big = kBigSvg;
+  const std::string uneven =
+      "<svg width='960' height='540' viewBox='0 0 1280 1000'><rect width='9' height='9'/></svg>";
+  const std::string noBox = "<svg width='960' height='540'><rect width='9' height='9'/></svg>";
+  const Case cases[] = {
+      {"declared size", big, 960, 540, true},
+      {"rescaled", big, 1920, 1080, false},
+      {"small", "<svg width='200' height='100' viewBox='0 0 200 100'/>", 200, 100, false},
+      {"uneven viewBox", uneven, 960, 540, false},
+      {"no viewBox", noBox, 960, 540, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(svgBandCount(c.svg, c.width, c.height) > 1, c.banded) << c.what;
+  }
+  // A band keeps everything but the root's size and viewBox.
+  const std::string band = svgBand(big, 960, 540, 135, 270);
+  EXPECT_NE(band.find("width=\"960\" height=\"135\" viewBox=\"0 180 1280 180\""), std::string::npos)
+      << band;
+  EXPECT_EQ(band.find("height='540'"), std::string::npos);
+  EXPECT_NE(band.find("stroke-width='6'"), std::string::npos);
+  EXPECT_EQ(svgBand(noBox, 960, 540, 0, 100), noBox);
 }
 
 }  // namespace
