@@ -2,10 +2,10 @@
 #include "platform/render/texture_loader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 
 #include <png.h>
 
@@ -110,6 +110,35 @@ bool svgViewBox(std::string_view svg, double box[4]) {
   return static_cast<bool>(in >> box[0] >> box[1] >> box[2] >> box[3]) && box[2] > 0 && box[3] > 0;
 }
 
+// The attributes of a root tag (what follows "<svg") without its width, height and viewBox.
+std::string withoutSizing(std::string_view attrs) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < attrs.size()) {
+    // One attribute: the space before it, its name, optional spaces, '=', spaces, a quoted value.
+    std::size_t start = i;
+    while (i < attrs.size() && std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+    std::size_t name = i;
+    while (i < attrs.size() && attrs[i] != '=' &&
+           !std::isspace(static_cast<unsigned char>(attrs[i])))
+      ++i;
+    const std::string_view key = attrs.substr(name, i - name);
+    while (i < attrs.size() && std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+    if (i < attrs.size() && attrs[i] == '=') {
+      ++i;
+      while (i < attrs.size() && std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+      if (i < attrs.size() && (attrs[i] == '"' || attrs[i] == '\'')) {
+        const std::size_t close = attrs.find(attrs[i], i + 1);
+        i = close == std::string_view::npos ? attrs.size() : close + 1;
+      }
+    }
+    if (i == start) ++i;  // nothing an attribute can start with: keep it and go on
+    if (key != "width" && key != "height" && key != "viewBox")
+      out.append(attrs.substr(start, i - start));
+  }
+  return out;
+}
+
 // A band of about a sixth of a 1280x720 screen: small enough to spread, big enough that the
 // picture's parsing, repeated per band, stays a small share of the work.
 constexpr std::int64_t kBandPixels = 1280 * 180;
@@ -135,8 +164,7 @@ std::string svgBand(std::string_view svg, int width, int height, int y0, int y1)
   std::string_view head = rootTag(svg);
   if (head.empty() || !svgViewBox(svg, box) || height <= 0 || y0 < 0 || y1 <= y0 || y1 > height)
     return std::string(svg);
-  static const std::regex sizing(R"re(\s(width|height|viewBox)\s*=\s*("[^"]*"|'[^']*'))re");
-  std::string rest = std::regex_replace(std::string(head.substr(4)), sizing, "");
+  std::string rest = withoutSizing(head.substr(4));
   char sized[160];
   std::snprintf(sized, sizeof sized,
                 " width=\"%d\" height=\"%d\" viewBox=\"%.17g %.17g %.17g %.17g\"", width, y1 - y0,
