@@ -1,9 +1,19 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/app.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Pictures and sounds come and go in pieces of a megabyte or more. Left to itself the C
+  // library raises the size it maps on its own after the first such free, and then keeps what
+  // later ones free in the heap, resident for good; a fixed threshold gives it back at once.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   return pp::app::runApp(args);
 }

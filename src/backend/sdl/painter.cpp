@@ -85,14 +85,22 @@ SDL_Texture* Painter::upload(const Texture& t) {
       tex = nullptr;
     }
   } else {
-    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (tex) {
-      std::vector<std::uint32_t> straight(static_cast<std::size_t>(w) * h);
-      for (std::size_t i = 0; i < straight.size(); ++i) straight[i] = straightArgb(t.data()[i]);
-      if (SDL_UpdateTexture(tex, nullptr, straight.data(), w * 4) != 0) {
-        SDL_DestroyTexture(tex);
-        tex = nullptr;
+    // Converted straight into the texture's own memory: a picture is held twice (ours and the
+    // renderer's), never three times.
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (tex && SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
+      const Texel* src = t.data();
+      for (int y = 0; y < h; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < w; ++x) row[x] = straightArgb(src[static_cast<std::size_t>(y) * w + x]);
       }
+      SDL_UnlockTexture(tex);
+    } else if (tex) {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
     }
   }
   if (!tex) {

@@ -63,16 +63,13 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
       const int parts = svgBandCount(source, w, h);
       auto tex = Texture::deferred(
           w, h, std::string(assetPath),
-          [source = std::move(source), w, h, parts, name = std::string(assetPath)](Texture& t,
-                                                                                   int part) {
+          [source = std::move(source), w, h, parts](Texture& t, int part) {
             const int y0 = h * part / parts, y1 = h * (part + 1) / parts;
-            TextureLoad made =
-                parts == 1 ? svgTextureFromText(source, w, h, name)
-                           : svgTextureFromText(svgBand(source, w, h, y0, y1), w, y1 - y0, name);
-            if (!made.ok()) return;  // stays transparent; the picture was checked to be an SVG
-            const int cw = std::min(w, made.texture->width());
-            const int ch = std::min(y1 - y0, made.texture->height());
-            for (int y = 0; y < ch; ++y) std::copy_n(made.texture->row(y), cw, t.row(y0 + y));
+            // A failure leaves the rows transparent; the picture was checked to be an SVG.
+            if (parts == 1)
+              svgRasterInto(source, w, h, t, 0);
+            else
+              svgRasterInto(svgBand(source, w, h, y0, y1), w, y1 - y0, t, y0);
           },
           parts);
       textures_.emplace(key, tex);

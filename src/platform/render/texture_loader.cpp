@@ -190,40 +190,74 @@ std::pair<int, int> svgRasterSize(std::string_view svg, int width, int height) {
           std::max(1, static_cast<int>(std::lround(dh * scale)))};
 }
 
-TextureLoad svgTextureFromText(std::string_view svg, int width, int height, std::string_view name) {
-  if (width < 0 || height < 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
-    return failure(name, "asked size " + std::to_string(width) + "x" + std::to_string(height) +
-                             " is out of range");
-  }
+namespace {
+
+// Rasterises SVG text at width x height (0 = from the picture) and hands the surface, RGBA bytes
+// in memory order, to use; an error message when it cannot.
+template <typename Use>
+std::string rasterise(std::string_view svg, int width, int height, Use&& use) {
+  if (width < 0 || height < 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+    return "asked size " + std::to_string(width) + "x" + std::to_string(height) +
+           " is out of range";
   // SDL_image leaks a little on every text it cannot parse; most such texts are no SVG at all,
   // and those are turned away here.
-  if (svg.find("<svg") == std::string_view::npos) return failure(name, "not an SVG picture");
+  if (svg.find("<svg") == std::string_view::npos) return "not an SVG picture";
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  if (!rw) return failure(name, SDL_GetError());
+  if (!rw) return SDL_GetError();
   // SDL_image closes nothing here; the memory stream is ours to free.
-  SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, width, height);
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
   SDL_RWclose(rw);
-  if (!raw)
-    return failure(name, std::string("not a readable SVG picture (") + IMG_GetError() + ")");
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!surface) return failure(name, SDL_GetError());
-  if (surface->w <= 0 || surface->h <= 0) {
+  if (!surface) return std::string("not a readable SVG picture (") + IMG_GetError() + ")";
+  // The reader's own surface is in memory order already; another would be converted (a copy).
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
-    return failure(name, "the picture has no area");
+    surface = converted;
+    if (!surface) return SDL_GetError();
   }
-  auto tex = std::make_shared<Texture>(surface->w, surface->h, std::string(name));
-  SDL_LockSurface(surface);
-  for (int y = 0; y < surface->h; ++y) {
-    const auto* src = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-    Texel* dst = tex->row(y);
-    for (int x = 0; x < surface->w; ++x, src += 4) {
-      dst[x] = premultipliedTexel(src[0], src[1], src[2], src[3]);
-    }
+  std::string error;
+  if (surface->w <= 0 || surface->h <= 0) {
+    error = "the picture has no area";
+  } else {
+    SDL_LockSurface(surface);
+    use(*surface);
+    SDL_UnlockSurface(surface);
   }
-  SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
+  return error;
+}
+
+// At most `rows` rows of an RGBA surface, premultiplied, into dst from row y0 on; what does not
+// fit is cut.
+void premultiplyInto(const SDL_Surface& surface, Texture& dst, int y0, int rows) {
+  const int w = std::min(surface.w, dst.width());
+  const int h = std::min({surface.h, dst.height() - y0, rows});
+  for (int y = 0; y < h; ++y) {
+    const auto* src = static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch;
+    Texel* row = dst.row(y0 + y);
+    for (int x = 0; x < w; ++x, src += 4)
+      row[x] = premultipliedTexel(src[0], src[1], src[2], src[3]);
+  }
+}
+
+}  // namespace
+
+TextureLoad svgTextureFromText(std::string_view svg, int width, int height, std::string_view name) {
+  std::shared_ptr<Texture> tex;
+  std::string error = rasterise(svg, width, height, [&](const SDL_Surface& surface) {
+    tex = std::make_shared<Texture>(surface.w, surface.h, std::string(name));
+    premultiplyInto(surface, *tex, 0, surface.h);
+  });
+  if (!error.empty()) return failure(name, error);
   return {std::move(tex), {}};
+}
+
+std::string svgRasterInto(std::string_view svg, int width, int height, Texture& out, int y0) {
+  return rasterise(svg, width, height, [&](const SDL_Surface& surface) {
+    // A reader that rounds the size differently must not spill into the rows
+    // below the ones asked for.
+    premultiplyInto(surface, out, y0, height > 0 ? height : surface.h);
+  });
 }
 
 TextureLoad loadSvgTexture(const std::filesystem::path& path, int width, int height) {

@@ -42,4 +42,8 @@ std::string svgBand(std::string_view svg, int width, int height, int y0, int y1)
 /// The same for SVG text in memory; name labels the texture and its messages.
 TextureLoad svgTextureFromText(std::string_view svg, int width, int height, std::string_view name);
 
+/// Rasterises SVG text at width x height straight into the rows of out from row y0 on (what
+/// does not fit is cut), with no texture in between; the error, or empty when it worked.
+std::string svgRasterInto(std::string_view svg, int width, int height, Texture& out, int y0);
+
 }  // namespace pp
