@@ -97,4 +97,31 @@ void BM_SegmentCastAcrossTheField(benchmark::State& state) {
 }
 BENCHMARK(BM_SegmentCastAcrossTheField);
 
+// A collider made and removed after range(0) frames in which 20 tappable things moved every
+// frame (as tweens move them) and the touch was cast each frame. The cost must not grow with
+// how long the game has run: Box2D queues every move until its broad phase takes the queue.
+void BM_ColliderChurnAfterFramesOfMovingColliders(benchmark::State& state) {
+  Field f(200);
+  const auto frames = static_cast<int>(state.range(0));
+  for (int frame = 0; frame < frames; ++frame) {
+    for (int i = 0; i < 20; ++i) {
+      f.objects[static_cast<std::size_t>(i)]->transform().setPosition(
+          {static_cast<float>(i % 40) + 0.01f * static_cast<float>(frame % 7), 0, 0});
+    }
+    benchmark::DoNotOptimize(f.physics.lineCastAll(f.probes[0], f.probes[0]).size());
+    f.engine.frame(1.0 / 60);
+  }
+  for (auto _ : state) {
+    pp::SceneObject& o = f.engine.scene().createObject("Churn");
+    o.addComponent<pp::CircleCollider2D>().radius = 0.3f;
+    f.physics.syncTransforms();
+    f.engine.scene().destroy(o);
+    f.engine.frame(1.0 / 60);
+  }
+}
+BENCHMARK(BM_ColliderChurnAfterFramesOfMovingColliders)
+    ->Arg(60)
+    ->Arg(6000)
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

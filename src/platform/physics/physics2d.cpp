@@ -400,7 +400,14 @@ void Physics2D::syncTransforms() {
 // ---- simulation ------------------------------------------------------------------------
 
 void Physics2D::step() {
-  if (bodies_.empty()) return;  // colliders alone never move
+  if (bodies_.empty()) {
+    // Colliders alone never move by themselves, so there is nothing to simulate. But Box2D
+    // queues every collider placed or moved (a tween carrying a tappable thing does, every
+    // frame) until a step takes the queue, and each removal searches it from end to end: left
+    // alone, a long game grows slower and bigger by the hour. Take the queue every frame.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+    return;
+  }
   const float dt = engine().clock().deltaTime();
   if (!(dt > 0.0f)) return;
   syncTransforms();
