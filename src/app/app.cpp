@@ -10,6 +10,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_setup.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "backend/headless/headless_runner.h"
 #include "backend/headless/trace_writer.h"
@@ -93,16 +94,37 @@ int runApp(const std::vector<std::string>& args) {
   rs.fps = o.fps;
   rs.frames = o.frames;
   rs.seconds = o.seconds;
-  if (rs.frames < 0 && rs.seconds < 0 && !script && !o.autoplay)
+  const bool autoplay = o.autoplay || o.autoplayLevel > 0;
+  const bool monkeying = o.monkey >= 0;
+  if (rs.frames < 0 && rs.seconds < 0 && !script && !autoplay && !monkeying)
     rs.frames = 600;  // a bounded default: ten seconds
   headless::RunHooks hooks = gameRunHooks(engine);
   std::optional<AutoPlayer> autoplayer;
-  if (o.autoplay) {
-    autoplayer.emplace(engine);
+  std::optional<Monkey> monkey;
+  if (autoplay) {
+    AutoPlayGoal goal;
+    if (o.autoplayLevel > 0) goal = {AutoPlayGoal::Kind::Level, o.autoplayLevel};
+    autoplayer.emplace(engine, goal);
     hooks.driver = [&] { return autoplayer->next(); };
     hooks.driverMessage = [&] { return autoplayer->message(); };
     if (rs.seconds < 0 && rs.frames < 0)
       rs.seconds = 3600;  // an hour of game clock is stuck enough
+  }
+  if (monkeying) {
+    // The soak, then the automatic player from wherever it left the game, for one level's win.
+    // The soak ends by itself; the player's own rule (a minute on one screen) ends the rest.
+    monkey.emplace(engine, o.monkey, o.fps);
+    hooks.driver = [&]() -> std::optional<int> {
+      if (!autoplayer) {
+        if (std::optional<int> code = monkey->next()) return code;
+        if (!monkey->finished()) return std::nullopt;
+        std::printf("%s\n", monkey->summary().c_str());
+        std::fflush(stdout);
+        autoplayer.emplace(engine, AutoPlayGoal{AutoPlayGoal::Kind::OneLevel, 1});
+      }
+      return autoplayer->next();
+    };
+    hooks.driverMessage = [&] { return autoplayer ? autoplayer->message() : monkey->message(); };
   }
   // The frame budget: what each frame costs in game logic and, drawn by the software renderer
   // at the screen size, in drawing too.
@@ -146,6 +168,22 @@ int runApp(const std::vector<std::string>& args) {
     report("logic and drawing", totalMs);
     std::printf("frame budget: peak memory %.1f MiB\n",
                 static_cast<double>(sdl::peakResidentKiB()) / 1024.0);
+  }
+  if (outcome.exitCode == 0 && autoplayer && (monkeying || o.autoplayLevel > 0)) {
+    // A run that stopped on its clock or frame limit, or because the game quit, did not play
+    // to the goal; a soak that ran out before its events were played did not soak either.
+    if (!autoplayer->succeeded()) {
+      outcome = {outcome.frames, 1,
+                 (monkeying ? "monkey: " : "autoplay: ") +
+                     std::string("the run ended before the goal was reached") +
+                     (autoplayer->message().empty() ? "" : " (" + autoplayer->message() + ")")};
+    } else {
+      std::printf("%s\n", autoplayer->message().c_str());
+    }
+  } else if (outcome.exitCode == 0 && monkey) {
+    outcome = {outcome.frames, 1,
+               "monkey: the run ended after event " + std::to_string(monkey->eventsPlayed()) +
+                   " of " + std::to_string(o.monkey) + ", before the soak was done"};
   }
   if (outcome.exitCode == 0 && !o.screenshot.empty()) {
     if (auto shot = hooks.screenshot) {

@@ -1,19 +1,35 @@
 #include "app/autoplay.h"
 
+#include <cmath>
+
+#include "input/input_receiver.h"
 #include "levels/logic_state.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawable.h"
 #include "platform/services/advertising.h"
 #include "platform/ui/house_advert.h"
+#include "platform/ui/ui_scroll_view.h"
+#include "platform/ui/ui_system.h"
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
 
 namespace pp::app {
 
 namespace {
+
 constexpr double kStuckAfter = 60;  // seconds of game clock in one screen without progress
+
+// The first hit area in the subtree whose button calls that handler of the screen state.
+SceneObject* buttonCalling(SceneObject* root, std::string_view handler) {
+  if (!root) return nullptr;
+  for (InputReceiver* r : root->getComponentsInChildren<InputReceiver>(false)) {
+    if (r->message == handler && r->object().getComponent<Collider2D>()) return &r->object();
+  }
+  return nullptr;
 }
+
+}  // namespace
 
 std::optional<glm::vec2> AutoPlayer::onScreen(const glm::vec3& world, int layer) {
   return Camera::screenPointOnLayer(engine_.scene(), world, layer);
@@ -51,15 +67,68 @@ std::optional<int> AutoPlayer::fail(const std::string& what) {
   return 1;
 }
 
+std::optional<int> AutoPlayer::done(const std::string& what) {
+  message_ = "autoplay: " + what;
+  succeeded_ = true;
+  return 0;
+}
+
 std::optional<int> AutoPlayer::next() {
-  engine_.input().backKeyDown = false;
+  Input& in = engine_.input();
+  in.backKeyDown = false;
   if (gesture_ && playGesture()) return std::nullopt;
-  engine_.input().touches.clear();
+  in.touches.clear();
+  if (pressBack_) {
+    pressBack_ = false;
+    in.backKeyDown = true;
+    cooldown_ = 6;
+    return std::nullopt;
+  }
   if (cooldown_ > 0) {
     --cooldown_;
     return std::nullopt;
   }
   return decide();
+}
+
+bool AutoPlayer::tapObject(SceneObject* o) {
+  if (!o) return false;
+  auto* col = o->getComponent<Collider2D>();
+  if (!col || !col->isActiveAndEnabled()) return false;
+  auto p = onScreen(o->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
+  if (!p) return false;
+  start({*p, *p, 1});
+  return true;
+}
+
+// A card of the level selection: tapped where the finger would reach it, or, when the cards'
+// window has it out of sight, the window is scrolled to bring it to the middle first.
+std::optional<int> AutoPlayer::pickCard(SceneObject* menu, int number) {
+  const std::string name = std::to_string(number);
+  SceneObject* card = menu ? menu->find(name) : nullptr;
+  auto* col = card ? card->getComponent<Collider2D>() : nullptr;
+  if (!col) return fail("level selection: no card " + name + " to tap");
+  if (!card->getComponent<InputReceiver>())
+    return fail("level selection: card " + name + " starts no level");
+  if (!col->isActiveAndEnabled()) return std::nullopt;  // the menu is on its way out or in
+  auto p = onScreen(card->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
+  if (!p) return fail("level selection: card " + name + " is off every camera");
+  if (engine_.system<UiSystem>().frontmostAt(*p).object == card) {
+    start({*p, *p, 1});
+    return std::nullopt;
+  }
+  UiScrollView* view = UiScrollView::enclosing(*card);
+  if (!view) return std::nullopt;  // something lies over it for a moment: look again
+  if (view->dragging() || std::abs(view->velocity()) > 0.05f) return std::nullopt;  // gliding
+  auto centre = onScreen(view->object().transform().position(), col->layer);
+  if (!centre) return fail("level selection: the window of the cards is off every camera");
+  glm::vec2 by = *centre - *p;
+  if (view->direction == UiScrollDirection::Vertical)
+    by.x = 0;
+  else
+    by.y = 0;
+  start({*centre, *centre + by, 40});
+  return std::nullopt;
 }
 
 std::optional<int> AutoPlayer::decide() {
@@ -76,6 +145,27 @@ std::optional<int> AutoPlayer::decide() {
   const std::string where = base ? "level " + std::to_string(base->levelIndex) + ", " +
                                        (name == "PuzzleState" ? "puzzle half" : "tap-action half")
                                  : name;
+  const bool levelGoal = goal_.kind == AutoPlayGoal::Kind::Level;
+  const std::string asked = "level " + std::to_string(goal_.level);
+
+  // Only a win this player brings about counts, not one already on screen when it took over.
+  auto* logic = name == "LogicState" ? static_cast<LogicState*>(state) : nullptr;
+  const bool win = logic && logic->curState == LogicState::EIngameState::Win;
+  if (win && looked_ && !wasWin_ && wonLevel_ == 0) {
+    wonLevel_ = logic->levelIndex;
+    if (levelGoal && wonLevel_ != goal_.level)
+      return fail(where + ": won, but " + asked + " was asked for");
+    if (goal_.kind == AutoPlayGoal::Kind::OneLevel)
+      return done("level " + std::to_string(wonLevel_) + " won");
+  }
+  wasWin_ = win;
+  looked_ = true;
+  if (levelGoal && wonLevel_ != 0 && name != "LogicState") {
+    if (name == "PuzzleState" || name == "ChooseLevelState")
+      return done(asked + " won; the game moved on to " + name);
+    return fail(asked + " won, but then the game went to " + name);
+  }
+
   if (now - stateSince_ > kStuckAfter) return fail(where + ": no way on after a minute");
 
   // An advert covers everything: close it as a grown-up would.
@@ -89,31 +179,34 @@ std::optional<int> AutoPlayer::decide() {
   }
   if (game->isSequenceRunning("Transition")) return std::nullopt;  // a switch is under way
 
-  auto tapObject = [&](SceneObject* o) {
-    if (!o) return false;
-    auto* col = o->getComponent<Collider2D>();
-    if (!col || !col->isActiveAndEnabled()) return false;
-    auto p = onScreen(o->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
-    if (!p) return false;
-    start({*p, *p, 1});
-    return true;
-  };
-
   if (name == "MenuState") {
     if (!tapObject(state->menuInstance() ? state->menuInstance()->find("ButtonPlay") : nullptr))
       return fail("main menu: no play button to tap");
     return std::nullopt;
   }
   if (name == "ChooseLevelState") {
-    if (seenLevel_) return 0;  // back at the level selection after the last level: played through
-    SceneObject* menu = state->menuInstance();
-    if (!tapObject(menu ? menu->find("1") : nullptr))
-      return fail("level selection: no card 1 to tap");
+    if (seenLevel_) {
+      // Back at the level selection after the last level: played through.
+      if (goal_.kind == AutoPlayGoal::Kind::EveryLevel) return done("every level played");
+      return fail("level selection: back here before a level was won");
+    }
+    return pickCard(state->menuInstance(), levelGoal ? goal_.level : 1);
+  }
+  if (name == "ParentsState") {
+    pressBack_ = true;  // a grown-up leaves the parents' area the way they came
+    return std::nullopt;
+  }
+  if (name == "PauseState") {
+    if (!tapObject(buttonCalling(state->menuInstance(), "onBack")))
+      return fail("pause overlay: no continue button to tap");
     return std::nullopt;
   }
   if (name == "PuzzleState") {
     seenLevel_ = true;
     auto* puzzle = static_cast<PuzzleState*>(state);
+    if (levelGoal && puzzle->levelIndex != goal_.level)
+      return fail(where + ": " + asked + " was asked for");
+    // A piece held, landing or flying back, or the last one placed: the puzzle goes on alone.
     if (puzzle->ingameState() != PuzzleState::EIngameState::Wait || puzzle->piecesLeft() <= 0)
       return std::nullopt;
     SceneObject* menu = puzzle->menuInstance();
@@ -134,8 +227,8 @@ std::optional<int> AutoPlayer::decide() {
     }
     return fail(where + ": pieces are left but no slot can be taken");
   }
-  if (name == "LogicState") {
-    auto* logic = static_cast<LogicState*>(state);
+  if (logic) {
+    seenLevel_ = true;
     if (logic->curState != LogicState::EIngameState::Active) return std::nullopt;
     for (auto& c : logic->activeControllers) {
       if (!c) continue;
@@ -154,7 +247,7 @@ std::optional<int> AutoPlayer::decide() {
     }
     return fail(where + ": no controller in play can be touched");
   }
-  return std::nullopt;  // the logo, the parents' area: wait
+  return std::nullopt;  // the logo: wait
 }
 
 }  // namespace pp::app

@@ -6,18 +6,37 @@
 
 namespace pp::app {
 
-/// The automatic player: it plays the whole game as a child would, through touches at pixels
-/// only (the same input a finger gives), reading the scene just to know where to touch. It goes
-/// through the menus, plays every level that has a card, drags each piece from its slot to its
-/// place, taps the controllers still in play until the level is won, and closes adverts as a
-/// grown-up would. Call `next` before every frame.
+/// What the automatic player plays for.
+struct AutoPlayGoal {
+  enum class Kind {
+    EveryLevel,  // card 1, then the game's own way on through every level, until the level
+                 // selection is back
+    OneLevel,    // from whatever screen the game is on, win one level (any) and stop at its win
+    Level,       // pick card `level` in the level selection, win that level, stop once the game
+                 // has moved on (the next level's puzzle or the level selection)
+  };
+  /// What to play for.
+  Kind kind = Kind::EveryLevel;
+  /// Kind::Level: the level to play, numbered from 1.
+  int level = 1;
+};
+
+/// The automatic player: it plays the game as a child would, through touches at pixels only
+/// (the same input a finger gives) and the back key, reading the scene just to know where to
+/// touch. It picks up from any screen (the logo, the menus, the parents' area, the pause overlay,
+/// a level half in any of its moments, a transition, an advert), drags each piece from its slot
+/// to its place, taps the controllers still in play until the level is won, and closes adverts as
+/// a grown-up would. Call `next` before every frame.
 class AutoPlayer {
  public:
-  explicit AutoPlayer(Engine& engine) : engine_(engine) {}
-  /// Fills this frame's input. Returns the exit code once the game is played through (0) or
-  /// the player is stuck (1, with `message()` naming the level, the half and what failed).
+  explicit AutoPlayer(Engine& engine, AutoPlayGoal goal = {}) : engine_(engine), goal_(goal) {}
+  /// Fills this frame's input. Returns the exit code once the goal is reached (0) or the player
+  /// is stuck (1, with `message()` naming the level, the half and what failed).
   std::optional<int> next();
+  /// Why the player stopped: what failed, or for the level goals which level was won.
   const std::string& message() const { return message_; }
+  /// Whether the goal was reached.
+  bool succeeded() const { return succeeded_; }
 
  private:
   struct Gesture {
@@ -27,16 +46,25 @@ class AutoPlayer {
   void start(const Gesture& g);
   bool playGesture();
   std::optional<glm::vec2> onScreen(const glm::vec3& world, int layer);
+  bool tapObject(SceneObject* o);
+  std::optional<int> pickCard(SceneObject* menu, int number);
   std::optional<int> decide();
+  std::optional<int> done(const std::string& what);
   std::optional<int> fail(const std::string& what);
 
   Engine& engine_;
+  AutoPlayGoal goal_;
   std::optional<Gesture> gesture_;
   int step_ = 0;
   int cooldown_ = 0;  // frames to leave the game alone after a gesture
+  bool pressBack_ = false;
   std::string lastState_;
   double stateSince_ = 0;
   bool seenLevel_ = false;
+  bool looked_ = false;  // decide has run once
+  bool wasWin_ = false;  // the tap-action half showed its win at the last look
+  int wonLevel_ = 0;     // the level whose win this player brought about (0: none yet)
+  bool succeeded_ = false;
   std::string message_;
 };
 

@@ -168,6 +168,23 @@ const std::vector<Option>& table() {
          o.autoplay = true;
          return std::string();
        }},
+      {"--autoplay-level", "K",
+       "headless: pick card K in the level selection, win that level through touches, and exit "
+       "once the game moves on",
+       [](Options& o, const std::string& v) {
+         long long k;
+         if (!parseInt(v, k) || k < 1 || k > 999) return "'" + v + "' is not a level number";
+         o.autoplayLevel = static_cast<int>(k);
+         return std::string();
+       }},
+      {"--monkey", "N",
+       "random touches all over the screen for N events, checking the scene as they go, then "
+       "the automatic player wins one level (implies --headless; --seed repeats a run)",
+       [](Options& o, const std::string& v) {
+         if (!parseInt(v, o.monkey) || o.monkey < 0) return "'" + v + "' is not a number of events";
+         o.headless = true;
+         return std::string();
+       }},
       {"--frame-budget", nullptr,
        "headless: time each frame's logic and drawing, report median, 99th percentile, maximum",
        [](Options& o, const std::string&) {
@@ -227,6 +244,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
+  // Each of these drives the touches alone.
+  const Options& o = r.options;
+  const int drivers = (o.monkey >= 0) + (o.autoplay || o.autoplayLevel > 0) + !o.script.empty();
+  if (drivers > 1)
+    r.error =
+        "--monkey, --autoplay (or --autoplay-level) and --script each play the touches "
+        "alone: give one of them";
   return r;
 }
 

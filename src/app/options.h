@@ -30,10 +30,10 @@ struct Options {
   std::string renderer = "auto";  // auto, gpu or software
   bool mute = false;
   bool quitAfterFirstFrame = false;
-  bool autoplay = false;
-  bool frameBudget = false;  // headless: time every frame's logic and software drawing  //
-                             // headless: play the whole game through touches  // measuring
-                             // start-up: quit once the first frame is shown
+  bool autoplay = false;     // headless: play the whole game through touches
+  int autoplayLevel = 0;     // headless: play only this level through touches (0: not asked)
+  long long monkey = -1;     // headless: random touches for this many events (-1: not asked)
+  bool frameBudget = false;  // headless: time every frame's logic and software drawing
   std::string levelFile;     // development: play this level file instead of the game's
 };
 

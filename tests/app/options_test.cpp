@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace pp::app {
+namespace {
+
+struct Line {
+  const char* name;
+  std::vector<std::string> args;
+  std::string error;  // a fragment of the error; empty: the line is good
+  long long monkey = -1;
+  int autoplayLevel = 0;
+  bool headless = false;
+};
+void PrintTo(const Line& l, std::ostream* os) {
+  *os << l.name;
+}
+
+class PlayerOptions : public ::testing::TestWithParam<Line> {};
+
+TEST_P(PlayerOptions, ParseIntoTheirFieldsOrNameWhatIsWrong) {
+  const Line& l = GetParam();
+  ParseResult r = parseOptions(l.args);
+  if (!l.error.empty()) {
+    EXPECT_NE(r.error.find(l.error), std::string::npos) << r.error;
+    return;
+  }
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.monkey, l.monkey);
+  EXPECT_EQ(r.options.autoplayLevel, l.autoplayLevel);
+  EXPECT_EQ(r.options.headless, l.headless);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PlayerOptions,
+    ::testing::Values(
+        Line{"NoOptions", {}, "", -1, 0, false},
+        Line{"MonkeyImpliesHeadless", {"--monkey", "20000"}, "", 20000, 0, true},
+        Line{"MonkeyOfNoEvents", {"--monkey", "0", "--seed", "7"}, "", 0, 0, true},
+        Line{"AutoplayLevelHeadless", {"--headless", "--autoplay-level", "3"}, "", -1, 3, true},
+        Line{"AutoplayLevelAlone", {"--autoplay-level", "2"}, "", -1, 2, false},
+        Line{"MonkeyNegative", {"--monkey", "-5"}, "--monkey: '-5' is not a number of events"},
+        Line{
+            "MonkeyNotANumber", {"--monkey", "many"}, "--monkey: 'many' is not a number of events"},
+        Line{"MonkeyWithoutCount", {"--monkey"}, "--monkey: missing N"},
+        Line{"AutoplayLevelZero",
+             {"--autoplay-level", "0"},
+             "--autoplay-level: '0' is not a level number"},
+        Line{"AutoplayLevelFraction",
+             {"--autoplay-level", "1.5"},
+             "--autoplay-level: '1.5' is not a level number"},
+        Line{"MonkeyWithAutoplay", {"--monkey", "10", "--autoplay"}, "each play the touches alone"},
+        Line{"MonkeyWithScript",
+             {"--monkey", "10", "--script", "walk.pps"},
+             "each play the touches alone"},
+        Line{"AutoplayLevelWithScript",
+             {"--headless", "--autoplay-level", "1", "--script", "walk.pps"},
+             "each play the touches alone"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pp::app
