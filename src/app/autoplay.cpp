@@ -188,6 +188,9 @@ std::optional<int> AutoPlayer::decide() {
     if (seenLevel_) {
       // Back at the level selection after the last level: played through.
       if (goal_.kind == AutoPlayGoal::Kind::EveryLevel) return done("every level played");
+      // Taken over during a win already under way (the last level's leads back here): any
+      // level will do, so start one.
+      if (goal_.kind == AutoPlayGoal::Kind::OneLevel) return pickCard(state->menuInstance(), 1);
       return fail("level selection: back here before a level was won");
     }
     return pickCard(state->menuInstance(), levelGoal ? goal_.level : 1);

@@ -87,7 +87,33 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                    engine.input().touches.clear();
                  },
-                 "LogicState", 2}),
+                 "LogicState", 2},
+        // The last level's win leads back to the level selection, not on to a level: the
+        // player must start one there.
+        TakeOver{"WinScreenOfTheLastLevel",
+                 [](Engine& engine, Game& game) {
+                   auto* logic = dynamic_cast<LogicState*>(game.GetState("LogicState"));
+                   auto* puzzle = dynamic_cast<BaseGameState*>(game.GetState("PuzzleState"));
+                   ASSERT_TRUE(logic && puzzle);
+                   SceneObject* world = engine.scene().find("GameWorld", true);
+                   SceneObject* levels = world ? world->find("Levels", true) : nullptr;
+                   ASSERT_NE(levels, nullptr);
+                   int last = 0;
+                   while (levels->find("Level" + std::to_string(last + 1), true)) ++last;
+                   ASSERT_GT(last, 1);
+                   puzzle->levelIndex = last;
+                   game.setState(puzzle);
+                   AutoPlayer everyLevel(engine);
+                   for (int i = 0; i < kMaxFrames; ++i) {
+                     if (game.GetState() == logic &&
+                         logic->curState == LogicState::EIngameState::Win)
+                       break;
+                     ASSERT_FALSE(everyLevel.next().has_value()) << everyLevel.message();
+                     engine.frame(1.0 / 60);
+                   }
+                   engine.input().touches.clear();
+                 },
+                 "LogicState", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
