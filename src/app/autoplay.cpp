@@ -31,6 +31,25 @@ SceneObject* buttonCalling(SceneObject* root, std::string_view handler) {
 
 }  // namespace
 
+SlotDrag slotDrag(Engine& engine, const PuzzleState& puzzle, const ItemLocation& slot) {
+  SlotDrag drag;
+  if (!puzzle.curLevelObject) return drag;
+  const PuzzleItem* piece = nullptr;
+  for (PuzzleItem* p : puzzle.curLevelObject->getComponentsInChildren<PuzzleItem>(true)) {
+    if (p->id == slot.id) piece = p;
+  }
+  if (!piece) return drag;
+  drag.hasPiece = true;
+  Scene& scene = engine.scene();
+  auto* col = slot.object().getComponent<Collider2D>();
+  drag.slot =
+      Camera::screenPointOnLayer(scene, slot.object().transform().position(), col ? col->layer : 5);
+  auto* r = piece->object().getComponent<Drawable>();
+  drag.place =
+      Camera::screenPointOnLayer(scene, piece->object().transform().position(), r ? r->layer : 0);
+  return drag;
+}
+
 std::optional<glm::vec2> AutoPlayer::onScreen(const glm::vec3& world, int layer) {
   return Camera::screenPointOnLayer(engine_.scene(), world, layer);
 }
@@ -215,17 +234,11 @@ std::optional<int> AutoPlayer::decide() {
     SceneObject* menu = puzzle->menuInstance();
     for (ItemLocation* slot :
          menu ? menu->getComponentsInChildren<ItemLocation>(false) : std::vector<ItemLocation*>{}) {
-      PuzzleItem* piece = nullptr;
-      for (PuzzleItem* p : puzzle->curLevelObject->getComponentsInChildren<PuzzleItem>(true)) {
-        if (p->id == slot->id) piece = p;
-      }
-      if (!piece) continue;
-      auto* col = slot->object().getComponent<Collider2D>();
-      auto from = onScreen(slot->object().transform().position(), col ? col->layer : 5);
-      auto* r = piece->object().getComponent<Drawable>();
-      auto to = onScreen(piece->object().transform().position(), r ? r->layer : 0);
-      if (!from || !to) return fail(where + ": a slot or its piece is off every camera");
-      start({*from, *to, 30});
+      const SlotDrag drag = slotDrag(engine_, *puzzle, *slot);
+      if (!drag.hasPiece) continue;
+      if (!drag.slot || !drag.place)
+        return fail(where + ": a slot or its piece is off every camera");
+      start({*drag.slot, *drag.place, 30});
       return std::nullopt;
     }
     return fail(where + ": pieces are left but no slot can be taken");

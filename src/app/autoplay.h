@@ -4,7 +4,22 @@
 
 #include "platform/engine.h"
 
+class PuzzleState;
+class ItemLocation;
+
 namespace pp::app {
+
+/// A puzzle slot's drag as a finger makes it: the slot's pixel and its piece's place, in input
+/// pixels (origin bottom-left), each through the camera that draws it.
+struct SlotDrag {
+  /// Whether the slot's piece exists in the level.
+  bool hasPiece = false;
+  /// Where the slot and its piece's place are on screen; unset when a camera draws neither.
+  std::optional<glm::vec2> slot, place;
+};
+
+/// The drag that puts the piece of slot in its place in the puzzle's level.
+SlotDrag slotDrag(Engine& engine, const PuzzleState& puzzle, const ItemLocation& slot);
 
 /// What the automatic player plays for.
 struct AutoPlayGoal {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autoplay.h"
 #include "input/input_receiver.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
@@ -302,20 +303,10 @@ std::optional<glm::vec2> Monkey::dropPlaceFor(const Aim& start) {
   auto* slot = start.object->getComponent<ItemLocation>();
   Game* game = Game::Instance(engine_);
   auto* puzzle = game ? dynamic_cast<PuzzleState*>(game->GetState()) : nullptr;
-  if (!slot || !puzzle || !puzzle->curLevelObject) return std::nullopt;
-  for (PuzzleItem* piece : puzzle->curLevelObject->getComponentsInChildren<PuzzleItem>(true)) {
-    if (piece->id != slot->id) continue;
-    Scene& scene = engine_.scene();
-    auto* col = start.object->getComponent<Collider2D>();
-    auto slotPixel = Camera::screenPointOnLayer(scene, start.object->transform().position(),
-                                                col ? col->layer : 5);
-    auto* r = piece->object().getComponent<Drawable>();
-    auto place =
-        Camera::screenPointOnLayer(scene, piece->object().transform().position(), r ? r->layer : 0);
-    if (!slotPixel || !place) return std::nullopt;
-    return clampToScreen(*place + (start.pixel - *slotPixel));
-  }
-  return std::nullopt;
+  if (!slot || !puzzle) return std::nullopt;
+  const SlotDrag drag = slotDrag(engine_, *puzzle, *slot);
+  if (!drag.slot || !drag.place) return std::nullopt;
+  return clampToScreen(*drag.place + (start.pixel - *drag.slot));
 }
 
 bool Monkey::pressesQuit(glm::vec2 pixel) {

@@ -64,13 +64,9 @@ class Texture {
   const Texel* row(int y) const { return data() + static_cast<std::size_t>(y) * width_; }
 
   /// Makes the texels only when something first reads them (pictures of menus and levels that
-  /// are not on screen yet cost nothing at start-up). fill gets the texture at its size, all
-  /// transparent, and draws into it.
-  void setDeferredFill(std::function<void(Texture&)> fill) {
-    setDeferredFill([fill = std::move(fill)](Texture& t, int) { fill(t); }, 1);
-  }
-  /// The same with the work cut into `parts` pieces that may run at once on different threads:
-  /// fill(texture, i) draws piece i (0 to parts - 1) and touches no texel another piece touches.
+  /// are not on screen yet cost nothing at start-up), the work cut into `parts` pieces that may
+  /// run at once on different threads: fill(texture, i) gets the texture at its size, all
+  /// transparent, and draws piece i (0 to parts - 1), touching no texel another piece touches.
   void setDeferredFill(std::function<void(Texture&, int part)> fill, int parts) {
     fill_ = std::move(fill);
     parts_ = std::max(1, parts);

@@ -50,11 +50,7 @@ bool readWhole(const std::filesystem::path& file, std::uintmax_t limit, const st
 
 std::shared_ptr<const SoundClip> SoundClip::createDeferred(
     std::string name, double lengthSeconds, std::function<audio::PcmBuffer()> render) {
-  auto clip = std::shared_ptr<SoundClip>(new SoundClip());
-  clip->name_ = std::move(name);
-  clip->lengthSeconds_ = lengthSeconds;
-  clip->render_ = std::move(render);
-  return clip;
+  return createStreamed(std::move(name), lengthSeconds, nullptr, std::move(render));
 }
 
 std::shared_ptr<const SoundClip> SoundClip::createStreamed(
@@ -64,7 +60,7 @@ std::shared_ptr<const SoundClip> SoundClip::createStreamed(
   auto clip = std::shared_ptr<SoundClip>(new SoundClip());
   clip->name_ = std::move(name);
   clip->lengthSeconds_ = lengthSeconds;
-  clip->open_ = std::move(open);
+  clip->open_ = std::move(open);  // none: held whole once made
   clip->render_ = std::move(render);
   return clip;
 }
