@@ -5,7 +5,9 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "scenes", "game.yaml")
-LEVELS_MADE = [1, 2, 3]  # levels whose content exists; the other cards say "coming soon"
+# Levels whose content exists (a file assets/levels/levelN.yaml); the other cards say "coming soon".
+LEVELS_MADE = sorted(int(f[5:-5]) for f in os.listdir(os.path.join(HERE, "..", "assets", "levels"))
+                     if f.startswith("level") and f.endswith(".yaml") and f[5:-5].isdigit())
 
 UI = 5        # the UI layer (renderer and hit areas)
 TOP = 6       # drawn above the UI: dragged pieces, balloons, hints, sparkles

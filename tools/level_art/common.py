@@ -226,12 +226,32 @@ def butterfly(p, cx, cy, s, c1, c2):
           f'</g>')
 
 
+# The design box: the 17.78 x 10 units that every screen shows whole, 1280x720 pixels of a
+# background at 72 pixels per unit. A background is painted past it on every side (the bleed),
+# so that a 4:3 tablet (more above and below) and a 21:9 phone (more at the sides) see the
+# place go on, never a bare bar: 3.11 units at each side cover 2.4:1, 1.75 above and below cover
+# 1.27:1. Draw in box pixels (px() below) and let sky, ground and landscape run on to the
+# bleed's edges: x from -BLEED_X to BOX_W + BLEED_X, y from -BLEED_Y to BOX_H + BLEED_Y.
+BOX_W, BOX_H = 1280, 720
+BLEED_X, BLEED_Y = 224, 126
+BACK_W, BACK_H = BOX_W + 2 * BLEED_X, BOX_H + 2 * BLEED_Y   # 1728 x 972
+LEFT, TOP, RIGHT, BOTTOM = -BLEED_X, -BLEED_Y, BOX_W + BLEED_X, BOX_H + BLEED_Y
+
+
+def back_svg(body, comment):
+    """A background with its bleed: body drawn in box pixels, the box in the middle."""
+    return svg(BACK_W, BACK_H, f'<g transform="translate({BLEED_X} {BLEED_Y})">\n{body}\n</g>',
+               comment + f" ({BACK_W}x{BACK_H}: the 1280x720 box and its bleed, 72 pixels per unit)")
+
+
 def sky(top="#8fd3ff", bottom="#d8f1ff", y2=720, ident="sky"):
+    """The sky from the bleed's top edge down to y2 (box pixels), and on to both sides."""
     return (f'<defs><linearGradient id="{ident}" x1="0" y1="0" x2="0" y2="1">'
             f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/>'
-            f'</linearGradient></defs>\n<rect width="1280" height="{y2}" fill="url(#{ident})"/>')
+            f'</linearGradient></defs>\n<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" '
+            f'height="{y2 - TOP}" fill="url(#{ident})"/>')
 
 
 def px(x, y):
-    """World point -> pixel of the 1280x720 background (72 pixels per unit, origin centre)."""
+    """World point -> pixel of the background's box (72 pixels per unit, origin centre)."""
     return 640 + 72 * x, 360 - 72 * y
