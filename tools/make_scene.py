@@ -13,6 +13,20 @@ UI = 5        # the UI layer (renderer and hit areas)
 TOP = 6       # drawn above the UI: dragged pieces, balloons, hints, sparkles
 VEIL = 7      # transitions
 
+# The design box: 17.78 x 10 world units (16:9 at a half-height of 5), always wholly on screen.
+# Every camera is told its width, so a narrower screen shows more above and below it and a wider
+# one more at the sides; the cameras agree on world x, y.
+FIT = "fitWidth: 17.7777"
+HALF_W, HALF_H = 8.88885, 5.0
+
+def anchored(p, pos, corner):
+    """A UiAnchor that keeps a control where it stands in the box, but measured from a corner or
+    edge of the screen: corner is (0|0.5|1, 0|0.5|1) of the view."""
+    ax, ay = corner
+    ox = pos[0] - (ax - 0.5) * 2 * HALF_W
+    oy = pos[1] - (ay - 0.5) * 2 * HALF_H
+    w(p + "    - {class: UiAnchor, anchor: [%g, %g], offset: [%.4g, %.4g]}" % (ax, ay, ox, oy))
+
 out = []
 def w(line=""):
     out.append(line)
@@ -21,12 +35,15 @@ def sprite(path, ppu=100):
     return "{svg: %s, ppu: %g}" % (path, ppu)
 
 def button(indent, name, picture, size, pos, handlers, icon=None, extra_children=(), ppu=100, order=0,
-           label=None, label_size=40, label_offset=(0, 0)):
-    """A UI button: picture, hit area, receivers (message, trigger) and optional icon and label."""
+           label=None, label_size=40, label_offset=(0, 0), corner=None):
+    """A UI button: picture, hit area, receivers (message, trigger) and optional icon and label;
+    with a corner, it keeps its place from that corner of the screen."""
     p = " " * indent
     w(p + "- name: %s" % name)
     w(p + "  position: [%g, %g]" % pos)
     w(p + "  components:")
+    if corner:
+        anchored(p, pos, corner)
     w(p + "    - {class: UiSprite, sprite: %s, sortingOrder: %d}" % (sprite(picture, ppu), order))
     w(p + "    - {class: BoxCollider2D, layer: %d, size: [%g, %g]}" % (UI, size[0], size[1]))
     w(p + "    - {class: UiButton}")
@@ -69,16 +86,18 @@ def grown_up_buttons(indent):
     """The parents' and more-games buttons: small, in the top-left corner, held for 3 s."""
     button(indent, "ButtonParents", "art/ui/button_round_cream.svg", (1.2, 1.2), (-7.9, 4.1),
            [("onParentsStart", "OnPress"), ("onParentsFinish", "OnUnpress")], icon="art/ui/icon_parents.svg",
-           extra_children=[progress("Progress")], order=0)
+           extra_children=[progress("Progress")], order=0, corner=(0, 1))
     button(indent, "ButtonMoreGames", "art/ui/button_round_cream.svg", (1.2, 1.2), (-6.4, 4.1),
            [("onMoreGamesStart", "OnPress"), ("onMoreGamesFinish", "OnUnpress")], icon="art/ui/icon_more.svg",
-           extra_children=[progress("TimerProgress")], order=0)
+           extra_children=[progress("TimerProgress")], order=0, corner=(0, 1))
 
-def title(indent, text, y=3.9, size=72):
+def title(indent, text, y=3.9, size=72, top=False):
     p = " " * indent
     w(p + "- name: Title")
     w(p + "  position: [0, %g]" % y)
     w(p + "  components:")
+    if top:
+        anchored(p, (0, y), (0.5, 1))
     w(p + "    - {class: UiLabel, text: \"%s\", fontSize: %d, color: \"#ffffff\", sortingOrder: 5}" % (text, size))
     w(p + "  children:")
     w(p + "    - name: Shadow")
@@ -97,7 +116,8 @@ def veil(indent, name, time, state, colour, extra):
     w(p + "    - {class: AnimationPlayer, controller: anim/transition.anim, defaultState: %s}" % state)
     w(p + "  children:")
     w(p + "    - name: Veil")
-    w(p + "      scale: [1.2, 0.7]")
+    # 32 x 20 units: wider than 21:9 and taller than 4:3 (and a square window) need.
+    w(p + "      scale: [2, 1.25]")
     w(p + "      components:")
     w(p + "        - {class: SpriteRenderer, layer: %d, sprite: {svg: art/ui/white.svg, ppu: 1}, color: \"%s00\"}" % (VEIL, colour))
     if extra:
@@ -159,12 +179,18 @@ veil(10, "NextLevelTransition", 1.6, "Next", "#ffd8a8", star_child)
 # Win screen: a local space 3.6 times the world's, so the balloons, set 1.5 below its middle,
 # peek in at the bottom edge at once and spread over the middle of the screen.
 WIN_SCALE = 3.6
+# It stands on the bottom edge of the screen and widens with it, so the balloons rise from below
+# the screen across all of it on every shape; the cheer keeps its own shape near the top.
 w("      - name: Winscreen")
 w("        scale: [%g, %g]" % (WIN_SCALE, WIN_SCALE))
+w("        components:")
+w("          - {class: UiAnchor, anchor: [0.5, 0], offset: [0, 5], widthScale: 1}")
 w("        children:")
 w("          - name: Cheer")
 w("            position: [0, %.4f, 0]" % (2.75 / WIN_SCALE))
 w("            scale: [%.4f, %.4f]" % (1 / WIN_SCALE, 1 / WIN_SCALE))
+w("            components:")
+w("              - {class: UiAnchor, anchor: [0.5, 1], offset: [0, -2.25], widthScale: -1}")
 w("            children:")
 w("              - name: Text")
 w("                components:")
@@ -206,16 +232,19 @@ for colour in ["Red", "Blue", "Yellow", "Green"]:
 w("  - name: UI Camera")
 w("    position: [0, 0, -10]")
 w("    components:")
-w("      - {class: Camera, orthographicSize: 5, depth: 10, cullingMask: %d, clearFlags: Depth}" % (1 << UI))
+w("      - {class: Camera, orthographicSize: 5, " + FIT + ", depth: 10, cullingMask: %d, clearFlags: Depth}" % (1 << UI))
 w("      - {class: UiCamera}")
 w("  - name: Top Camera")
 w("    position: [0, 0, -10]")
 w("    components:")
-w("      - {class: Camera, orthographicSize: 5, depth: 20, cullingMask: %d, clearFlags: Depth}" % (1 << TOP))
+w("      - {class: Camera, orthographicSize: 5, " + FIT + ", depth: 20, cullingMask: %d, clearFlags: Depth}" % (1 << TOP))
+# The veils' camera carries the aspect stretch: a camera ignores its own object's scale and this
+# one has no children, so the stretch never squeezes a picture or pushes a control off screen.
 w("  - name: Veil Camera")
 w("    position: [0, 0, -10]")
 w("    components:")
-w("      - {class: Camera, orthographicSize: 5, depth: 30, cullingMask: %d, clearFlags: Depth}" % (1 << VEIL))
+w("      - {class: CameraSize}")
+w("      - {class: Camera, orthographicSize: 5, " + FIT + ", depth: 30, cullingMask: %d, clearFlags: Depth}" % (1 << VEIL))
 w("  - name: UI Root")
 w("    children:")
 # Logo menu: the studio's name under the mark.
@@ -232,18 +261,20 @@ title(10, "Piece & Play", 3.2, 96)
 button(10, "ButtonPlay", "art/ui/button_play.svg", (2.4, 2.4), (0, -0.6), [("onStartGame", "OnClick")])
 grown_up_buttons(10)
 button(10, "ButtonQuit", "art/ui/button_round_pink.svg", (1.2, 1.2), (7.9, 4.1), [("onQuit", "OnClick")],
-       icon="art/ui/icon_quit.svg")
+       icon="art/ui/icon_quit.svg", corner=(1, 1))
 # Level selection
 w("      - name: LevelMenu")
 w("        children:")
-title(10, "Pick a picture!", 4.0, 64)
+title(10, "Pick a picture!", 4.0, 64, top=True)
 button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
-       icon="art/ui/icon_back.svg")
+       icon="art/ui/icon_back.svg", corner=(0, 0))
 grown_up_buttons(10)
 w("          - name: Cards")
 w("            position: [0, -0.55]")
 w("            components:")
 w("              - {class: UiScrollView, direction: Vertical, viewSize: [14.8, 7.6]}")
+# As many columns as the screen is wide for, between the title and the bottom row.
+w("              - {class: UiGridFit, side: 1.48, top: 1.75, bottom: 0.65, minColumns: 3, maxColumns: 6}")
 w("            children:")
 w("              - name: Grid")
 w("                position: [-7.3, 3.5]")
@@ -292,7 +323,7 @@ button(10, "ButtonMode", "art/ui/button_round_cream.svg", (1.8, 1.8), (-3, 0.4),
 button(10, "ButtonRate", "art/ui/button_round_cream.svg", (1.8, 1.8), (3, 0.4), [("onRate", "OnClick")],
        icon="art/ui/icon_rate.svg", label="Rate the game", label_size=36, label_offset=(0, -1.35))
 button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
-       icon="art/ui/icon_back.svg")
+       icon="art/ui/icon_back.svg", corner=(0, 0))
 w("          - name: Note")
 w("            position: [0, -2.9]")
 w("            components:")
@@ -301,7 +332,7 @@ w("              - {class: UiLabel, text: \"Easy mode pulls each piece into plac
 w("      - name: PauseMenu")
 w("        children:")
 w("          - name: Panel")
-w("            scale: [17.8, 10]")
+w("            scale: [32, 20]")  # the whole screen at every shape
 w("            components:")
 w("              - {class: UiSprite, sprite: {svg: art/ui/white.svg, ppu: 16}, color: \"#3b335599\"}")
 button(10, "ButtonBack", "art/ui/button_play.svg", (2.2, 2.2), (0, 0), [("onBack", "OnClick")])
@@ -312,11 +343,13 @@ button(10, "ButtonRetry", "art/ui/button_round_cream.svg", (1.3, 1.3), (3, 0), [
 # Puzzle screen: the panel of slots on the left, the pause button top right.
 w("      - name: PuzzleMenu")
 w("        components:")
-w("          - {class: Camera, orthographicSize: 5, depth: -5, cullingMask: 0, clearFlags: Depth}")
+w("          - {class: Camera, orthographicSize: 5, %s, depth: -5, cullingMask: 0, clearFlags: Depth}" % FIT)
 w("        children:")
+# The panel and its slots keep to the left edge of the screen.
 w("          - name: Panel")
 w("            position: [-7.25, 0]")
 w("            components:")
+anchored(" " * 10, (-7.25, 0), (0, 0.5))
 w("              - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
 for n in range(1, 9):
     col, row = (n - 1) % 2, (n - 1) // 2
@@ -325,6 +358,7 @@ for n in range(1, 9):
     w(p + "- name: Box%d" % n)
     w(p + "  position: [%g, %g]" % (x, y))
     w(p + "  components:")
+    anchored(p, (x, y), (0, 0.5))
     w(p + "    - {class: UiSprite, sprite: %s, sortingOrder: 1}" % sprite("art/ui/slot.svg", 130))
     w(p + "  children:")
     w(p + "    - name: ItemLocation%d" % n)
@@ -335,29 +369,32 @@ for n in range(1, 9):
     w(p + "        - {class: BoxCollider2D, layer: %d, size: [1.15, 1.15]}" % UI)
     w(p + "        - {class: InputReceiver, message: onItemTake, trigger: OnPress}")
 button(10, "ButtonPause", "art/ui/button_round_cream.svg", (1.2, 1.2), (7.9, 4.1), [("onPause", "OnClick")],
-       icon="art/ui/icon_pause.svg")
+       icon="art/ui/icon_pause.svg", corner=(1, 1))
 # Tap-action screen
+# The panels stand on the left edge of the screen; the left panel slides off it from there.
 w("      - name: LevelHud")
 w("        children:")
-w("          - name: ItemPanel")
+w("          - name: LeftEdge")
 w("            position: [-7.25, 0]")
 w("            components:")
-w("              - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
-w("          - name: LeftPanel")
-w("            position: [-7.25, 0]")
-w("            components:")
-w("              - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
-w("              - {class: AnimationPlayer, controller: anim/hud.anim}")
+anchored(" " * 10, (-7.25, 0), (0, 0.5))
+w("            children:")
+w("              - name: ItemPanel")
+w("                components:")
+w("                  - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
+w("              - name: LeftPanel")
+w("                components:")
+w("                  - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
+w("                  - {class: AnimationPlayer, controller: anim/hud.anim}")
 button(10, "ButtonPause", "art/ui/button_round_cream.svg", (1.2, 1.2), (7.9, 4.1), [("onPause", "OnClick")],
-       icon="art/ui/icon_pause.svg")
+       icon="art/ui/icon_pause.svg", corner=(1, 1))
 
 # ---------------------------------------------------------------- cameras, music, world
 w("  - name: Main Camera")
 w("    position: [0, 0, -10]")
 w("    components:")
-w("      - {class: Camera, orthographicSize: 5, depth: 0, cullingMask: 3, backgroundColor: \"#8fd3ff\"}")
+w("      - {class: Camera, orthographicSize: 5, %s, depth: 0, cullingMask: 3, backgroundColor: \"#8fd3ff\"}" % FIT)
 w("      - {class: InputManager}")
-w("      - {class: CameraSize}")
 w("    children:")
 w("      - name: MainBackground")
 w("        active: false")

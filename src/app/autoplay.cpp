@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "input/input_receiver.h"
 #include "levels/logic_state.h"
@@ -40,6 +41,7 @@ SlotDrag slotDrag(Engine& engine, const PuzzleState& puzzle, const ItemLocation&
   }
   if (!piece) return drag;
   drag.hasPiece = true;
+  drag.piece = piece->object().name();
   Scene& scene = engine.scene();
   auto* col = slot.object().getComponent<Collider2D>();
   drag.slot =
@@ -50,8 +52,27 @@ SlotDrag slotDrag(Engine& engine, const PuzzleState& puzzle, const ItemLocation&
   return drag;
 }
 
-std::optional<glm::vec2> AutoPlayer::onScreen(const glm::vec3& world, int layer) {
-  return Camera::screenPointOnLayer(engine_.scene(), world, layer);
+std::optional<glm::vec2> AutoPlayer::onScreen(const glm::vec3& world, int layer,
+                                              const std::string& what) {
+  return onScreen(Camera::screenPointOnLayer(engine_.scene(), world, layer), what);
+}
+
+std::optional<glm::vec2> AutoPlayer::onScreen(std::optional<glm::vec2> p, const std::string& what) {
+  if (!offScreen_.empty()) return std::nullopt;
+  if (!p) {
+    offScreen_ = what + " is off every camera";
+    return std::nullopt;
+  }
+  const Input& in = engine_.input();
+  if (!(p->x >= 0 && p->y >= 0 && p->x < static_cast<float>(in.screenWidth) &&
+        p->y < static_cast<float>(in.screenHeight))) {
+    char at[96];
+    std::snprintf(at, sizeof at, " is outside the %dx%d screen, at pixel (%.0f, %.0f)",
+                  in.screenWidth, in.screenHeight, p->x, p->y);
+    offScreen_ = what + at;
+    return std::nullopt;
+  }
+  return p;
 }
 
 void AutoPlayer::start(const Gesture& g) {
@@ -107,14 +128,17 @@ std::optional<int> AutoPlayer::next() {
     --cooldown_;
     return std::nullopt;
   }
-  return decide();
+  std::optional<int> r = decide();
+  if (!offScreen_.empty() && !succeeded_) return fail(where_ + ": " + offScreen_);
+  return r;
 }
 
 bool AutoPlayer::tapObject(SceneObject* o) {
   if (!o) return false;
   auto* col = o->getComponent<Collider2D>();
   if (!col || !col->isActiveAndEnabled()) return false;
-  auto p = onScreen(o->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
+  auto p = onScreen(o->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer,
+                    "'" + o->name() + "'");
   if (!p) return false;
   start({*p, *p, 1});
   return true;
@@ -130,18 +154,33 @@ std::optional<int> AutoPlayer::pickCard(SceneObject* menu, int number) {
   if (!card->getComponent<InputReceiver>())
     return fail("level selection: card " + name + " starts no level");
   if (!col->isActiveAndEnabled()) return std::nullopt;  // the menu is on its way out or in
-  auto p = onScreen(card->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
-  if (!p) return fail("level selection: card " + name + " is off every camera");
-  if (engine_.system<UiSystem>().frontmostAt(*p).object == card) {
+  auto p = Camera::screenPointOnLayer(
+      engine_.scene(), card->transform().transformPoint(glm::vec3(col->offset, 0)), col->layer);
+  if (!p) {
+    onScreen(p, "card " + name);
+    return std::nullopt;
+  }
+  const Input& in = engine_.input();
+  const bool visible = p->x >= 0 && p->y >= 0 && p->x < static_cast<float>(in.screenWidth) &&
+                       p->y < static_cast<float>(in.screenHeight);
+  if (visible && engine_.system<UiSystem>().frontmostAt(*p).object == card) {
     start({*p, *p, 1});
     return std::nullopt;
   }
   UiScrollView* view = UiScrollView::enclosing(*card);
   if (!view) return std::nullopt;  // something lies over it for a moment: look again
   if (view->dragging() || std::abs(view->velocity()) > 0.05f) return std::nullopt;  // gliding
-  auto centre = onScreen(view->object().transform().position(), col->layer);
-  if (!centre) return fail("level selection: the window of the cards is off every camera");
+  // A card below the window is still drawn on screen in part; only its middle must be reached
+  // by scrolling, so its own pixel need not be on screen.
+  auto centre =
+      onScreen(view->object().transform().position(), col->layer, "the window of the cards");
+  if (!centre) return std::nullopt;
   glm::vec2 by = *centre - *p;
+  // A card far out of sight comes nearer one screenful at a time.
+  const float most =
+      0.4f * static_cast<float>(view->direction == UiScrollDirection::Vertical ? in.screenHeight
+                                                                               : in.screenWidth);
+  by = glm::clamp(by, glm::vec2(-most), glm::vec2(most));
   if (view->direction == UiScrollDirection::Vertical)
     by.x = 0;
   else
@@ -164,6 +203,7 @@ std::optional<int> AutoPlayer::decide() {
   const std::string where = base ? "level " + std::to_string(base->levelIndex) + ", " +
                                        (name == "PuzzleState" ? "puzzle half" : "tap-action half")
                                  : name;
+  where_ = where;
   const bool levelGoal = goal_.kind == AutoPlayGoal::Kind::Level;
   const std::string asked = "level " + std::to_string(goal_.level);
 
@@ -191,7 +231,8 @@ std::optional<int> AutoPlayer::decide() {
   if (engine_.system<Advertising>().showing()) {
     if (SceneObject* close = engine_.scene().find(kHouseAdvertCloseName)) {
       auto* col = close->getComponent<Collider2D>();
-      if (auto p = onScreen(close->transform().position(), col ? col->layer : 5))
+      if (auto p = onScreen(close->transform().position(), col ? col->layer : 5,
+                            "the advert's close button"))
         start({*p, *p, 1});
     }
     return std::nullopt;
@@ -236,9 +277,10 @@ std::optional<int> AutoPlayer::decide() {
          menu ? menu->getComponentsInChildren<ItemLocation>(false) : std::vector<ItemLocation*>{}) {
       const SlotDrag drag = slotDrag(engine_, *puzzle, *slot);
       if (!drag.hasPiece) continue;
-      if (!drag.slot || !drag.place)
-        return fail(where + ": a slot or its piece is off every camera");
-      start({*drag.slot, *drag.place, 30});
+      auto from = onScreen(drag.slot, "the slot of piece '" + drag.piece + "'");
+      auto to = onScreen(drag.place, "the place of piece '" + drag.piece + "'");
+      if (!from || !to) return std::nullopt;
+      start({*from, *to, 30});
       return std::nullopt;
     }
     return fail(where + ": pieces are left but no slot can be taken");

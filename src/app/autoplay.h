@@ -12,8 +12,9 @@ namespace pp::app {
 /// A puzzle slot's drag as a finger makes it: the slot's pixel and its piece's place, in input
 /// pixels (origin bottom-left), each through the camera that draws it.
 struct SlotDrag {
-  /// Whether the slot's piece exists in the level.
+  /// Whether the slot's piece exists in the level, and its name.
   bool hasPiece = false;
+  std::string piece;
   /// Where the slot and its piece's place are on screen; unset when a camera draws neither.
   std::optional<glm::vec2> slot, place;
 };
@@ -60,7 +61,10 @@ class AutoPlayer {
   };
   void start(const Gesture& g);
   bool playGesture();
-  std::optional<glm::vec2> onScreen(const glm::vec3& world, int layer);
+  // The pixel a finger touches for a world point on a culling layer: none, and the run fails
+  // naming `what`, when no camera draws it or it lies outside the screen.
+  std::optional<glm::vec2> onScreen(const glm::vec3& world, int layer, const std::string& what);
+  std::optional<glm::vec2> onScreen(std::optional<glm::vec2> pixel, const std::string& what);
   bool tapObject(SceneObject* o);
   std::optional<int> pickCard(SceneObject* menu, int number);
   std::optional<int> decide();
@@ -81,6 +85,8 @@ class AutoPlayer {
   int wonLevel_ = 0;     // the level whose win this player brought about (0: none yet)
   bool succeeded_ = false;
   std::string message_;
+  std::string where_;      // the screen of the last decision, for the messages
+  std::string offScreen_;  // a target that no finger could reach: the run fails on it
 };
 
 }  // namespace pp::app

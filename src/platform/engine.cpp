@@ -1,6 +1,9 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "platform/trace.h"
 
 namespace pp {
 
@@ -27,11 +30,25 @@ void Engine::stepSystems(FrameStage stage) {
   for (EngineSystem* s : due) s->step();
 }
 
+void Engine::recordTouches() {
+  Trace* trace = findSystem<Trace>();
+  if (!trace || !trace->listening()) return;
+  for (const Touch& t : input_.touches) {
+    char fields[160];
+    std::snprintf(fields, sizeof fields,
+                  "\"id\":%d,\"phase\":\"%s\",\"x\":%.1f,\"y\":%.1f,\"screen\":[%d,%d]", t.id,
+                  touchPhaseName(t.phase), t.position.x, t.position.y, input_.screenWidth,
+                  input_.screenHeight);
+    trace->record("touch", fields);
+  }
+}
+
 void Engine::frame(double realDelta) {
   // The order of a frame. Tests and the game's own rules rely on it; change it only here.
   //  1. The clock moves on: frame time and game clock by the time scale, real clock unscaled.
-  //  2. Input: the backend has already written this frame's touches and keys into input();
-  //     systems of the BeforeStart stage (the UI toolkit's pointer) read it.
+  //  2. Input: the backend has already written this frame's touches and keys into input(); the
+  //     trace hears every touch, then systems of the BeforeStart stage (the UI toolkit's
+  //     pointer) read them.
   //  3. Start hooks of components that are active and have not had theirs yet.
   //  4. Per-frame hooks, in the order the components were created.
   //  5. AfterUpdate systems (animation players).
@@ -42,6 +59,7 @@ void Engine::frame(double realDelta) {
   //  9. AfterReclaim systems: physics steps, then the draw list is built. The backend presents
   //     it after this function returns.
   clock_.advance(realDelta);
+  recordTouches();
   stepSystems(FrameStage::BeforeStart);
   scene_->runStartHooks();
   scene_->runUpdateHooks();

@@ -105,6 +105,8 @@ class Engine {
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
   void stepSystems(FrameStage stage);
+  // Every touch of this frame into the trace, when anybody listens.
+  void recordTouches();
   bool quitRequested_ = false;
   bool shutDown_ = false;
 };

@@ -8,6 +8,24 @@ namespace pp {
 /// Phase of a touch in the current frame.
 enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
 
+/// The phase's name in the trace and in messages: "began", "moved", "stationary", "ended",
+/// "cancelled".
+constexpr const char* touchPhaseName(TouchPhase p) {
+  switch (p) {
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
+  }
+  return "?";
+}
+
 /// One finger on the screen; position in pixels, origin at the bottom-left corner.
 struct Touch {
   int id = 0;

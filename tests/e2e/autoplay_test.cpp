@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "e2e_run.h"
 
@@ -43,11 +46,33 @@ TEST_P(Autoplay, PlaysEveryLevelToItsWinAndComesBackToTheLevelSelection) {
   EXPECT_GT(GameRun::timeOf(back[1]), GameRun::timeOf(wins.back()));
   // Every advert shown was closed again.
   EXPECT_EQ(r.lines({"\"op\":\"shown\""}).size(), r.lines({"\"op\":\"closed\""}).size());
+  // Every touch fell inside the screen, as a finger's must.
+  static const std::regex kTouch(R"("x":([-0-9.]+),"y":([-0-9.]+),"screen":\[([0-9]+),([0-9]+)\])");
+  const auto touches = r.lines({"\"kind\":\"touch\""});
+  EXPECT_GT(touches.size(), 100u);
+  for (const std::string& t : touches) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(t, m, kTouch)) << t;
+    const double x = std::stod(m[1]), y = std::stod(m[2]);
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < std::stod(m[3]) && y < std::stod(m[4])) << t;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Autoplay,
                          ::testing::Values(Case{"easy", true, ""}, Case{"plain", false, ""},
                                            Case{"free", true, "--edition free --always-ads"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Tablets and phones: every shape from 4:3 to 21:9 plays through, with easy mode on and off.
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, Autoplay,
+                         ::testing::Values(Case{"tablet_4_3_easy", true, "--size 1024x768"},
+                                           Case{"tablet_4_3_plain", false, "--size 1024x768"},
+                                           Case{"tablet_16_10_easy", true, "--size 1152x720"},
+                                           Case{"tablet_16_10_plain", false, "--size 1152x720"},
+                                           Case{"phone_20_9_easy", true, "--size 2400x1080"},
+                                           Case{"phone_20_9_plain", false, "--size 2400x1080"},
+                                           Case{"phone_21_9_easy", true, "--size 2560x1080"},
+                                           Case{"phone_21_9_plain", false, "--size 2560x1080"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The levels the game ships: the numbers of assets/levels/level*.yaml, read when the tests run.
@@ -79,6 +104,40 @@ TEST(AutoplayLevels, ALevelWithoutACardEndsTheRunNamingIt) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.output.find("autoplay: level selection: no card 999 to tap"), std::string::npos)
       << r.output;
+}
+
+// A thing no finger can reach fails the run, naming where it is: a level painted for one screen
+// shape and played on another must not pass because the player touched off the screen.
+TEST(AutoplayLevels, ATargetOutsideTheScreenFailsTheRunNamingLevelHalfAndObject) {
+  struct Moved {
+    const char* what;
+    const char* from;
+    const char* to;
+    const char* message;
+  };
+  const Moved cases[] = {
+      {"piece", "position: [5, 2]", "position: [12, 2]",
+       "autoplay: level 1, puzzle half: the place of piece 'PieceB' is outside the 1280x720 "
+       "screen"},
+      {"thing", "position: [4, -2]", "position: [4, -7]",
+       "autoplay: level 1, tap-action half: 'Bird' is outside the 1280x720 screen"},
+  };
+  for (const Moved& c : cases) {
+    auto dir = workFolder(std::string("autoplay-off-screen-") + c.what);
+    std::ifstream in(std::string(PIECEPLAY_TEST_DATA) + "/levels/test_level.yaml");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string level = text.str();
+    const auto at = level.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    level.replace(at, std::string(c.from).size(), c.to);
+    const auto file = dir / "level.yaml";
+    std::ofstream(file) << level;
+    GameRun r = play(dir, "--data-dir " + (dir / "data").string() + " --level-file " +
+                              file.string() + " --autoplay-level 1");
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << "\n" << r.output;
+  }
 }
 
 class AutoplayLevel : public ::testing::TestWithParam<int> {};

@@ -160,6 +160,31 @@ TEST_F(Puzzle, TheDecisionComesFromTheLastFrameTheFingerWasDown) {
   EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemBack);
 }
 
+// A window turned or resized while a piece is held: the piece stays under the finger, and a
+// release over its place lands it, with the cameras fitting their box to the new shape.
+TEST_F(Puzzle, ADragInAWindowResizedMidDragStillLandsWhereTheFingerIs) {
+  for (auto* o : {puzzle->rootMenu.get(), scene().findPath("GameWorld/Levels/Level1")})
+    o->getComponent<pp::Camera>()->fitWidth = 20;  // a 20 x 10 box: as before on 200 x 100
+  begin(false);
+  grab(1);
+  finger(screenOf({-3, 2}));
+  EXPECT_NEAR(puzzle->grabbed()->transform().position().x, -3, 1e-4);
+
+  engine.input().screenWidth = 100;  // now 5 pixels a unit, the box 20 wide: (50 + 5x, 50 + 5y)
+  engine.input().screenHeight = 100;
+  auto at = [](glm::vec2 world) { return glm::vec2(50 + 5 * world.x, 50 + 5 * world.y); };
+  finger(at({-1, -1}));
+  EXPECT_NEAR(puzzle->grabbed()->transform().position().x, -1, 1e-4);
+  EXPECT_NEAR(puzzle->grabbed()->transform().position().y, -1, 1e-4);
+  finger(at({2, 0}));  // over piece 0's place
+  finger(at({2, 0}), pp::TouchPhase::Ended);
+  finger(std::nullopt);
+  EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemPaste);
+  step(13);
+  EXPECT_TRUE(piece(0)->activeSelf());
+  EXPECT_EQ(puzzle->piecesLeft(), 2);
+}
+
 TEST_F(Puzzle, OnlyTheFirstTouchIsFollowed) {
   begin(false);
   grab(1);

@@ -26,9 +26,21 @@ bool Camera::drawsLayer(int layer) const {
   return (static_cast<std::uint32_t>(cullingMask) >> layer) & 1u;
 }
 
-float Camera::pixelsPerUnit(int height) const {
-  return static_cast<float>(std::max(height, 1)) /
-         (2.0f * std::max(orthographicSize, kMinOrthographicSize));
+float Camera::pixelsPerUnit(int width, int height) const {
+  const float k = static_cast<float>(std::max(height, 1)) /
+                  (2.0f * std::max(orthographicSize, kMinOrthographicSize));
+  if (!(fitWidth > 0.0f)) return k;
+  return std::min(k, static_cast<float>(std::max(width, 1)) / fitWidth);
+}
+
+glm::vec2 Camera::viewSize(int width, int height) const {
+  const float k = pixelsPerUnit(width, height);
+  return {static_cast<float>(std::max(width, 1)) / k, static_cast<float>(std::max(height, 1)) / k};
+}
+
+glm::vec2 Camera::viewSize() const {
+  const Input& in = engine().input();
+  return viewSize(in.screenWidth, in.screenHeight);
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {
@@ -42,20 +54,20 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen, int width, int height) const {
-  float k = pixelsPerUnit(height);
+  float k = pixelsPerUnit(width, height);
   glm::vec3 view((screen.x - 0.5f * width) / k, (screen.y - 0.5f * std::max(height, 1)) / k,
                  screen.z);
   return transform().position() + transform().rotation() * view;
 }
 
 glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world, int width, int height) const {
-  float k = pixelsPerUnit(height);
+  float k = pixelsPerUnit(width, height);
   glm::vec3 view = glm::inverse(transform().rotation()) * (world - transform().position());
   return {0.5f * width + view.x * k, 0.5f * std::max(height, 1) + view.y * k, view.z};
 }
 
 glm::mat4 Camera::worldToFramebuffer(int width, int height) const {
-  float k = pixelsPerUnit(height);
+  float k = pixelsPerUnit(width, height);
   glm::mat4 view = glm::mat4_cast(glm::inverse(transform().rotation())) *
                    glm::translate(glm::mat4(1.0f), -transform().position());
   // Columns: x scaled by k, y scaled by -k (rows count down), z kept, origin at the centre.

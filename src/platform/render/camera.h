@@ -40,6 +40,10 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   /// Fill colour of SolidColor, straight alpha.
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  /// World units the view is at least wide (0: no minimum). On a screen narrower than
+  /// fitWidth : 2 * orthographicSize the view grows above and below instead of cutting the sides,
+  /// so a design box of that width and 2 * orthographicSize height is always wholly on screen.
+  float fitWidth = 0.0f;
 
   static void describe(FieldTable& f) {
     f.add("orthographicSize", &Camera::orthographicSize);
@@ -47,6 +51,7 @@ class Camera : public Component {
     f.add("cullingMask", &Camera::cullingMask);
     f.add("clearFlags", &Camera::clearFlags);
     f.add("backgroundColor", &Camera::backgroundColor);
+    f.add("fitWidth", &Camera::fitWidth);
   }
 
   /// Width over height of the screen (the engine's input screen size).
@@ -63,8 +68,12 @@ class Camera : public Component {
   glm::vec3 screenToWorldPoint(const glm::vec3& screen, int width, int height) const;
   glm::vec3 worldToScreenPoint(const glm::vec3& world, int width, int height) const;
 
-  /// Screen pixels per world unit on a screen height pixels tall.
-  float pixelsPerUnit(int height) const;
+  /// Screen pixels per world unit on a screen of width x height pixels.
+  float pixelsPerUnit(int width, int height) const;
+  /// Width and height in world units of what the camera shows on a screen of width x height
+  /// pixels (the engine's when not given).
+  glm::vec2 viewSize(int width, int height) const;
+  glm::vec2 viewSize() const;
   /// World point -> (x, y, d): x, y framebuffer pixels with the origin at the TOP-left corner
   /// (y down, as rasterisers and GPU back ends want), d the distance in front of the camera.
   glm::mat4 worldToFramebuffer(int width, int height) const;

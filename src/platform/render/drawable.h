@@ -26,7 +26,7 @@ class DrawContext {
   int width() const { return width_; }
   int height() const { return height_; }
   /// Framebuffer pixels per world unit.
-  float pixelsPerUnit() const { return camera_.pixelsPerUnit(height_); }
+  float pixelsPerUnit() const { return camera_.pixelsPerUnit(width_, height_); }
 
   /// The map from the local x-y plane of an object (given its local-to-world matrix) to
   /// framebuffer pixels; local z is dropped, as an orthographic camera does.

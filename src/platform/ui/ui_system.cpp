@@ -7,9 +7,11 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_anchor.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_grid.h"
+#include "platform/ui/ui_grid_fit.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_scroll_view.h"
 #include "platform/ui/ui_sprite.h"
@@ -320,6 +322,8 @@ void registerUiComponents(ComponentRegistry& registry) {
   registry.add<UiLabel>();
   registry.add<UiButton>();
   registry.add<UiGrid>();
+  registry.add<UiGridFit>();
+  registry.add<UiAnchor>();
   registry.add<UiScrollView>();
 }
 

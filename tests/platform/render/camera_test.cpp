@@ -20,7 +20,11 @@ struct ScreenCase {
   float size;
   glm::vec3 screen;  // pixels from the bottom-left, z = depth in front
   glm::vec3 world;
+  float fitWidth = 0;  // 0: the height alone sets the scale
 };
+
+// The game's design box: 16:9 at an orthographic size of 5.
+constexpr float kBox = 160.0f / 9;
 
 TEST(Camera, ScreenPointsBecomeWorldPointsAndBack) {
   const ScreenCase cases[] = {
@@ -44,11 +48,57 @@ TEST(Camera, ScreenPointsBecomeWorldPointsAndBack) {
        {200, 450, 10},
        {3 - 200.0f / 150, -2 + 1, 0}},
       {"portrait screen", 600, 1000, {0, 0, -10}, 5, {0, 1000, 10}, {-3, 5, 0}},
+      // A 16:9 design box on other shapes: the whole box always shows.
+      {"16:9 box on 16:9: as without it",
+       1280,
+       720,
+       {0, 0, -10},
+       5,
+       {0, 0, 10},
+       {-80.0f / 9, -5, 0},
+       kBox},
+      {"16:9 box on 4:3: more above and below",
+       1024,
+       768,
+       {0, 0, -10},
+       5,
+       {0, 768, 10},
+       {-80.0f / 9, 20.0f / 3, 0},
+       kBox},
+      {"16:9 box on 16:10: a little more above and below",
+       1152,
+       720,
+       {0, 0, -10},
+       5,
+       {1152, 0, 10},
+       {80.0f / 9, -50.0f / 9, 0},
+       kBox},
+      {"16:9 box on 21:9: the height holds, more at the sides",
+       2560,
+       1080,
+       {0, 0, -10},
+       5,
+       {0, 1080, 10},
+       {-320.0f / 27, 5, 0},
+       kBox},
+      {"a box wider than a square screen, camera moved",
+       800,
+       800,
+       {2, 1, -10},
+       5,
+       {800, 400, 10},
+       {2 + 10, 1, 0},
+       20},
   };
   for (const ScreenCase& c : cases) {
     RenderFixture f(c.width, c.height);
     Camera& cam = f.camera("Cam", c.size, c.cameraPos);
+    cam.fitWidth = c.fitWidth;
     EXPECT_FLOAT_EQ(cam.aspect(), static_cast<float>(c.width) / c.height) << c.what;
+    const glm::vec2 view = cam.viewSize();
+    EXPECT_NEAR(view.x / view.y, cam.aspect(), 1e-4f) << c.what;
+    EXPECT_GE(view.x, c.fitWidth - 1e-3f) << c.what;
+    EXPECT_GE(view.y, 2 * c.size - 1e-3f) << c.what;
     expectNear(cam.screenToWorldPoint(c.screen), c.world, c.what);
     expectNear(cam.worldToScreenPoint(c.world), c.screen, c.what);
   }

@@ -1,0 +1,44 @@
+#include "platform/ui/ui_anchor.h"
+
+#include <cmath>
+
+#include "platform/render/camera.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+#include "platform/transform.h"
+
+namespace pp {
+
+const Camera* UiAnchor::viewCamera(Scene& scene) {
+  if (const Camera* main = Camera::main(scene)) return main;
+  auto cams = Camera::all(scene);
+  return cams.empty() ? nullptr : cams.back();
+}
+
+void UiAnchor::start() {
+  // The scale written in the data is the one for the design box; later frames scale from it.
+  baseScaleX_ = transform().localScale().x;
+  apply();
+}
+
+void UiAnchor::apply() {
+  const Camera* cam = viewCamera(scene());
+  if (!cam) return;
+  const glm::vec2 view = cam->viewSize();
+  const glm::vec3 c = cam->transform().position();
+  glm::vec3 p = transform().position();
+  p.x = c.x + (anchor.x - 0.5f) * view.x + offset.x;
+  p.y = c.y + (anchor.y - 0.5f) * view.y + offset.y;
+  transform().setPosition(p);
+  if (widthScale != 0.0f && cam->fitWidth > 0.0f) {
+    glm::vec3 s = transform().localScale();
+    // On the design's own shape the scale is the data's to the last bit: pictures of equal depth
+    // keep their drawing order.
+    float ratio = view.x / cam->fitWidth;
+    if (std::abs(ratio - 1.0f) < 1e-4f) ratio = 1.0f;
+    s.x = baseScaleX_ * std::pow(ratio, widthScale);
+    transform().setLocalScale(s);
+  }
+}
+
+}  // namespace pp
