@@ -7,22 +7,6 @@
 namespace pp::app {
 namespace {
 
-std::string phaseName(TouchPhase p) {
-  switch (p) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Stationary:
-      return "still";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Cancelled:
-      return "cancelled";
-  }
-  return "?";
-}
-
 // Every frame's input of a soak on an empty scene, as text: the touches and the back key.
 std::vector<std::string> inputOfASoak(unsigned long long seed, long long events) {
   Engine engine;
@@ -35,7 +19,7 @@ std::vector<std::string> inputOfASoak(unsigned long long seed, long long events)
     if (monkey.finished()) break;
     std::string f;
     for (const Touch& t : engine.input().touches) {
-      f += std::to_string(t.id) + " " + phaseName(t.phase) + " " + std::to_string(t.position.x) +
+      f += std::to_string(t.id) + " " + touchPhaseName(t.phase) + " " + std::to_string(t.position.x) +
            " " + std::to_string(t.position.y) + ";";
     }
     if (engine.input().backKeyDown) f += "back";
