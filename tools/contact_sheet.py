@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
-"""Plays the screen and level scripts of tools/sheets/ headless and lays every screenshot they
-take, in order, on one picture: a contact sheet to look at the whole game at once.
+"""Plays the game headless and lays every screenshot in order on one picture: a contact sheet to
+look at the whole game at once, on any screen shape.
 
-    python3 tools/contact_sheet.py [build/pieceplay] [out.png]
+    python3 tools/contact_sheet.py [build/pieceplay] [out.png] [--size 1024x768] [--levels 4,5]
+
+The shell's screens come from the script tools/sheets/screens.pps; each level is played by the
+automatic player (--autoplay-level K --shots), which takes a picture of the puzzle at its start,
+after a fly-back, mid-way and finished, and of the tap-action half at its start, in each stage and
+won.
 
 Needs only Python's standard library; the screenshots are read and the sheet written here."""
-import os, struct, subprocess, sys, tempfile, zlib
+import argparse, os, struct, subprocess, sys, tempfile, zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
-SCALE = 4          # each 1280x720 shot becomes 320x180
 COLUMNS = 5
 GAP = 8
 
@@ -55,34 +59,60 @@ def write_png(path, w, h, rows):
     png += chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
     open(path, "wb").write(png)
 
+def shrink(path, tw, th):
+    """A screenshot shrunk to tw x th by taking the middle pixel of each cell."""
+    w, h, bpp, rows = read_png(path)
+    out = []
+    for y in range(th):
+        src = rows[min(h - 1, (2 * y + 1) * h // (2 * th))]
+        line = bytearray()
+        for x in range(tw):
+            s = min(w - 1, (2 * x + 1) * w // (2 * tw)) * bpp
+            line += src[s:s + 3]
+        out.append(line)
+    return out
+
+def run(binary, work, args):
+    subprocess.run([binary, "--headless", "--seed", "1", "--data-dir", os.path.join(work, "data")] + args,
+                   cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
 def main():
-    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "pieceplay")
-    out = sys.argv[2] if len(sys.argv) > 2 else "contact_sheet.png"
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("binary", nargs="?", default=os.path.join(ROOT, "build", "pieceplay"))
+    parser.add_argument("out", nargs="?", default="contact_sheet.png")
+    parser.add_argument("--size", default="1280x720", help="screen size WxH (default 1280x720)")
+    parser.add_argument("--levels", default="", help="only these levels, for example 4,5")
+    a = parser.parse_args()
+    width, height = (int(v) for v in a.size.lower().split("x"))
+    size = ["--size", "%dx%d" % (width, height)]
     shots = []
-    for script in ["screens.pps", "level1.pps", "level2.pps", "level3.pps"]:
+    # The shell's screens, from a script of touches at named objects.
+    work = tempfile.mkdtemp(prefix="pp-sheet-")
+    script = os.path.join(HERE, "sheets", "screens.pps")
+    run(a.binary, work, size + ["--script", script])
+    names = [l.split(None, 1)[1].strip() for l in open(script) if l.startswith("screenshot ")]
+    shots += [os.path.join(work, n) for n in names if os.path.exists(os.path.join(work, n))]
+    # Every level, played by the automatic player, which pictures each moment of it.
+    levels = sorted(int(f[5:-5]) for f in os.listdir(os.path.join(ROOT, "assets", "levels"))
+                    if f.startswith("level") and f.endswith(".yaml") and f[5:-5].isdigit())
+    if a.levels:
+        levels = [n for n in levels if str(n) in a.levels.split(",")]
+    for n in levels:
         work = tempfile.mkdtemp(prefix="pp-sheet-")
-        subprocess.run([binary, "--headless", "--seed", "1", "--data-dir", os.path.join(work, "data"),
-                        "--script", os.path.join(HERE, "sheets", script)], cwd=work, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The order the script took them in is the order of their lines.
-        names = [l.split(None, 1)[1].strip() for l in open(os.path.join(HERE, "sheets", script))
-                 if l.startswith("screenshot ")]
-        shots += [os.path.join(work, n) for n in names if os.path.exists(os.path.join(work, n))]
-    tw, th = 1280 // SCALE, 720 // SCALE
+        folder = os.path.join(work, "shots")
+        run(a.binary, work, size + ["--autoplay-level", str(n), "--shots", folder])
+        shots += [os.path.join(folder, f) for f in sorted(os.listdir(folder))]
+    tw = 320
+    th = tw * height // width
     rows_n = (len(shots) + COLUMNS - 1) // COLUMNS
     W, H = COLUMNS * (tw + GAP) + GAP, rows_n * (th + GAP) + GAP
     sheet = [bytearray([59, 51, 85] * W) for _ in range(H)]
     for i, path in enumerate(shots):
-        w, h, bpp, rows = read_png(path)
         ox, oy = GAP + (i % COLUMNS) * (tw + GAP), GAP + (i // COLUMNS) * (th + GAP)
-        for y in range(th):
-            src = rows[min(h - 1, y * SCALE + SCALE // 2)]
-            dst = sheet[oy + y]
-            for x in range(tw):
-                s = min(w - 1, x * SCALE + SCALE // 2) * bpp
-                dst[(ox + x) * 3:(ox + x) * 3 + 3] = src[s:s + 3]
-    write_png(out, W, H, sheet)
-    print("%s: %d screenshots" % (out, len(shots)))
+        for y, line in enumerate(shrink(path, tw, th)):
+            sheet[oy + y][ox * 3:(ox + tw) * 3] = line
+    write_png(a.out, W, H, sheet)
+    print("%s: %d screenshots at %dx%d" % (a.out, len(shots), width, height))
 
 if __name__ == "__main__":
     main()

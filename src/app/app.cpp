@@ -105,6 +105,15 @@ int runApp(const std::vector<std::string>& args) {
     AutoPlayGoal goal;
     if (o.autoplayLevel > 0) goal = {AutoPlayGoal::Kind::Level, o.autoplayLevel};
     autoplayer.emplace(engine, goal);
+    if (!o.shots.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(o.shots, ec);
+      if (ec)
+        return fail(o.shots + ": cannot make the folder for the pictures (" + ec.message() + ")",
+                    2);
+      autoplayer->takeShots(o.shots);
+      hooks.driverShots = [&] { return autoplayer->shotsDue(); };
+    }
     hooks.driver = [&] { return autoplayer->next(); };
     hooks.driverMessage = [&] { return autoplayer->message(); };
     if (rs.seconds < 0 && rs.frames < 0)

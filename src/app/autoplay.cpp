@@ -102,6 +102,48 @@ bool AutoPlayer::playGesture() {
   return true;
 }
 
+void AutoPlayer::shoot(const std::string& what, int afterFrames) {
+  if (shotFolder_.empty()) return;
+  char name[160];
+  std::snprintf(name, sizeof name, "/l%d_%02d_%s.png", shots_.level, ++shotCount_, what.c_str());
+  pendingShots_.emplace_back(afterFrames, shotFolder_ + name);
+}
+
+AutoPlayer::LevelShots& AutoPlayer::shotsOf(int level) {
+  if (shots_.level != level) {
+    shots_ = {};
+    shots_.level = level;
+    shotCount_ = 0;
+  }
+  return shots_;
+}
+
+std::vector<std::string> AutoPlayer::shotsDue() {
+  std::vector<std::string> due = std::move(dueShots_);
+  dueShots_.clear();
+  return due;
+}
+
+// Where to drop a piece so that it flies back: another piece's place whose straight way from the
+// slot keeps clear of the piece's own place (with easy mode on, passing near it would snap it).
+std::optional<glm::vec2> AutoPlayer::flyBackTarget(const PuzzleState& puzzle,
+                                                   const ItemLocation& slot, glm::vec2 from,
+                                                   glm::vec2 place) {
+  const Camera* cam = Camera::main(engine_.scene());
+  if (!cam || !puzzle.menuInstance()) return std::nullopt;
+  const Input& in = engine_.input();
+  const float clear = 1.6f * cam->pixelsPerUnit(in.screenWidth, in.screenHeight);
+  for (ItemLocation* other : puzzle.menuInstance()->getComponentsInChildren<ItemLocation>(true)) {
+    if (other == &slot) continue;
+    const SlotDrag d = slotDrag(engine_, puzzle, *other);
+    if (!d.place) continue;
+    const glm::vec2 to = *d.place, way = to - from;
+    const float t = glm::clamp(glm::dot(place - from, way) / glm::dot(way, way), 0.0f, 1.0f);
+    if (glm::length(from + way * t - place) > clear && glm::length(to - place) > clear) return to;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> AutoPlayer::fail(const std::string& what) {
   message_ = "autoplay: " + what;
   return 1;
@@ -114,6 +156,14 @@ std::optional<int> AutoPlayer::done(const std::string& what) {
 }
 
 std::optional<int> AutoPlayer::next() {
+  for (auto it = pendingShots_.begin(); it != pendingShots_.end();) {
+    if (it->first-- <= 0) {
+      dueShots_.push_back(it->second);
+      it = pendingShots_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   Input& in = engine_.input();
   in.backKeyDown = false;
   if (gesture_ && playGesture()) return std::nullopt;
@@ -210,6 +260,10 @@ std::optional<int> AutoPlayer::decide() {
   // Only a win this player brings about counts, not one already on screen when it took over.
   auto* logic = name == "LogicState" ? static_cast<LogicState*>(state) : nullptr;
   const bool win = logic && logic->curState == LogicState::EIngameState::Win;
+  if (win && !wasWin_ && !shotsOf(logic->levelIndex).won) {
+    shots_.won = true;
+    shoot("won", 240);  // the balloons up across the screen
+  }
   if (win && looked_ && !wasWin_ && wonLevel_ == 0) {
     wonLevel_ = logic->levelIndex;
     if (levelGoal && wonLevel_ != goal_.level)
@@ -269,9 +323,27 @@ std::optional<int> AutoPlayer::decide() {
     auto* puzzle = static_cast<PuzzleState*>(state);
     if (levelGoal && puzzle->levelIndex != goal_.level)
       return fail(where + ": " + asked + " was asked for");
+    LevelShots& shots = shotsOf(puzzle->levelIndex);
+    if (puzzle->piecesLeft() <= 0 && !shots.done) {
+      shots.done = true;
+      shoot("puzzle_done");
+    }
     // A piece held, landing or flying back, or the last one placed: the puzzle goes on alone.
     if (puzzle->ingameState() != PuzzleState::EIngameState::Wait || puzzle->piecesLeft() <= 0)
       return std::nullopt;
+    if (!shotFolder_.empty()) {
+      if (!shots.puzzleStart) {
+        shots.puzzleStart = true;
+        shots.pieces = puzzle->piecesLeft();
+        shoot("puzzle_start");
+        return std::nullopt;
+      }
+      if (!shots.mid && shots.flyBack && puzzle->piecesLeft() <= shots.pieces / 2) {
+        shots.mid = true;
+        shoot("puzzle_mid");
+        return std::nullopt;
+      }
+    }
     SceneObject* menu = puzzle->menuInstance();
     for (ItemLocation* slot :
          menu ? menu->getComponentsInChildren<ItemLocation>(false) : std::vector<ItemLocation*>{}) {
@@ -280,6 +352,14 @@ std::optional<int> AutoPlayer::decide() {
       auto from = onScreen(drag.slot, "the slot of piece '" + drag.piece + "'");
       auto to = onScreen(drag.place, "the place of piece '" + drag.piece + "'");
       if (!from || !to) return std::nullopt;
+      if (!shotFolder_.empty() && !shots.flyBack) {
+        shots.flyBack = true;
+        if (auto wrong = flyBackTarget(*puzzle, *slot, *from, *to)) {
+          start({*from, *wrong, 30});
+          shoot("puzzle_flyback", 30 + 2 + 12);  // the drag, the release, a moment of flight
+          return std::nullopt;
+        }
+      }
       start({*from, *to, 30});
       return std::nullopt;
     }
@@ -288,10 +368,21 @@ std::optional<int> AutoPlayer::decide() {
   if (logic) {
     seenLevel_ = true;
     if (logic->curState != LogicState::EIngameState::Active) return std::nullopt;
+    LevelShots& shots = shotsOf(logic->levelIndex);
+    if (!shotFolder_.empty() && !shots.tapStart) {
+      if (now - stateSince_ < 1.0) return std::nullopt;  // the panel slides away first
+      shots.tapStart = true;
+      shoot("tap_start");
+      return std::nullopt;
+    }
     for (auto& c : logic->activeControllers) {
       if (!c) continue;
       for (Collider2D* col : c->object().getComponentsInChildren<Collider2D>(false)) {
-        if (tapObject(&col->object())) return std::nullopt;
+        if (tapObject(&col->object())) {
+          if (shots.stages.insert(logic->curStageOrder).second)
+            shoot("stage" + std::to_string(logic->curStageOrder), 30);
+          return std::nullopt;
+        }
       }
     }
     if (logic->activeControllers.empty()) {

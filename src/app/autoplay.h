@@ -1,6 +1,9 @@
 #pragma once
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -53,6 +56,12 @@ class AutoPlayer {
   const std::string& message() const { return message_; }
   /// Whether the goal was reached.
   bool succeeded() const { return succeeded_; }
+  /// Takes pictures of every moment of each level into folder (a fly-back played on purpose
+  /// among them): the puzzle at its start, after the fly-back, mid-way and finished, the
+  /// tap-action half at its start, in each stage and won. Call before the first frame.
+  void takeShots(const std::string& folder) { shotFolder_ = folder; }
+  /// The files of the pictures due after the coming frame; each is handed out once.
+  std::vector<std::string> shotsDue();
 
  private:
   struct Gesture {
@@ -85,6 +94,23 @@ class AutoPlayer {
   int wonLevel_ = 0;     // the level whose win this player brought about (0: none yet)
   bool succeeded_ = false;
   std::string message_;
+  // The pictures of the moments, when asked for.
+  struct LevelShots {
+    int level = 0;
+    bool puzzleStart = false, flyBack = false, mid = false, done = false, tapStart = false,
+         won = false;
+    int pieces = 0;
+    std::set<int> stages;
+  };
+  void shoot(const std::string& what, int afterFrames = 0);
+  LevelShots& shotsOf(int level);
+  std::optional<glm::vec2> flyBackTarget(const PuzzleState& puzzle, const ItemLocation& slot,
+                                         glm::vec2 from, glm::vec2 place);
+  std::string shotFolder_;
+  LevelShots shots_;
+  int shotCount_ = 0;
+  std::vector<std::pair<int, std::string>> pendingShots_;  // frames to go, file
+  std::vector<std::string> dueShots_;
   std::string where_;      // the screen of the last decision, for the messages
   std::string offScreen_;  // a target that no finger could reach: the run fails on it
 };

@@ -177,6 +177,14 @@ const std::vector<Option>& table() {
          o.autoplayLevel = static_cast<int>(k);
          return std::string();
        }},
+      {"--shots", "DIR",
+       "with --autoplay or --autoplay-level: pictures of every level's moments into DIR (puzzle "
+       "start, a fly-back, mid-way, finished; the tap-action half's start, each stage, the win)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--shots needs a folder");
+         o.shots = v;
+         return std::string();
+       }},
       {"--monkey", "N",
        "random touches all over the screen for N events, checking the scene as they go, then "
        "the automatic player wins one level (implies --headless; --seed repeats a run)",
@@ -246,6 +254,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   }
   // Each of these drives the touches alone.
   const Options& o = r.options;
+  if (!o.shots.empty() && !o.autoplay && o.autoplayLevel <= 0) {
+    r.error = "--shots goes with --autoplay or --autoplay-level";
+    return r;
+  }
   const int drivers = (o.monkey >= 0) + (o.autoplay || o.autoplayLevel > 0) + !o.script.empty();
   if (drivers > 1)
     r.error =

@@ -31,6 +31,7 @@ struct Options {
   bool mute = false;
   bool quitAfterFirstFrame = false;
   bool autoplay = false;     // headless: play the whole game through touches
+  std::string shots;         // headless, with an automatic player: pictures of its moments here
   int autoplayLevel = 0;     // headless: play only this level through touches (0: not asked)
   long long monkey = -1;     // headless: random touches for this many events (-1: not asked)
   bool frameBudget = false;  // headless: time every frame's logic and software drawing

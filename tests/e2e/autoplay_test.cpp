@@ -140,6 +140,29 @@ TEST(AutoplayLevels, ATargetOutsideTheScreenFailsTheRunNamingLevelHalfAndObject)
   }
 }
 
+// The contact sheet's pictures: each moment of the level once, in the order a child meets them,
+// the fly-back played on purpose among them.
+TEST(AutoplayLevels, ShotsPictureEveryMomentOfTheLevelInOrder) {
+  auto dir = workFolder("autoplay-shots");
+  GameRun r = play(dir, "--data-dir " + (dir / "data").string() + " --size 1024x768 " +
+                            "--autoplay-level 1 --shots " + (dir / "shots").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "shots"))
+    files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{
+                       "l1_01_puzzle_start.png", "l1_02_puzzle_flyback.png", "l1_03_puzzle_mid.png",
+                       "l1_04_puzzle_done.png", "l1_05_tap_start.png", "l1_06_stage0.png",
+                       "l1_07_stage1.png", "l1_08_stage2.png", "l1_09_won.png"}));
+  // The fly-back was one: the piece went home with its sound before any landed.
+  const auto back = r.lines({"\"clip\":\"sounds/back.recipe\""});
+  const auto put = r.lines({"\"clip\":\"sounds/put.recipe\""});
+  ASSERT_EQ(back.size(), 1u);
+  ASSERT_FALSE(put.empty());
+  EXPECT_LT(GameRun::timeOf(back[0]), GameRun::timeOf(put[0]));
+}
+
 class AutoplayLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplayLevel, PicksItsCardWinsItAndStopsOnceTheGameMovesOn) {

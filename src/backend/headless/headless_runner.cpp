@@ -61,6 +61,9 @@ RunOutcome run(Engine& engine, const RunSettings& settings, const Script* script
     }
     engine.frame(step);
     ++out.frames;
+    if (hooks.driverShots) {
+      for (std::string& file : hooks.driverShots()) shots.push_back(std::move(file));
+    }
     for (const std::string& file : shots) {
       std::string problem =
           hooks.screenshot ? hooks.screenshot(file) : file + ": this run cannot take screenshots";

@@ -26,6 +26,8 @@ struct RunHooks {
   std::function<std::optional<int>()> driver;
   /// Why the driver ended the run, when it failed.
   std::function<std::string()> driverMessage;
+  /// Files the driver wants screenshots in after the frame just run.
+  std::function<std::vector<std::string>()> driverShots;
 };
 
 /// How a run ended.
