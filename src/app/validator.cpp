@@ -1,6 +1,7 @@
 #include "app/validator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -8,11 +9,14 @@
 #include "common/music_manager.h"
 #include "levels/actions.h"
 #include "levels/logic_state.h"
+#include "levels/props.h"
 #include "platform/anim/animation_player.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/resource_store.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene_names.h"
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
@@ -30,6 +34,7 @@ class Checker {
 
   std::vector<std::string> run() {
     checkContract();
+    findReach();
     checkLevels();
     return std::move(problems_);
   }
@@ -109,6 +114,98 @@ class Checker {
       need(l->rootMenu.get(), "ItemPanel", "in the level menu");
   }
 
+  // Where a child can always touch: the design box (every screen shape shows it whole), right of
+  // the puzzle's piece panel and clear of its pause button, as the scene lays them out on the
+  // box. Unknown parts of the scene leave their part of the check out.
+  struct Reach {
+    bool known = false;
+    glm::vec2 lo{0.0f}, hi{0.0f};
+    bool corner = false;
+    glm::vec2 cornerLo{0.0f}, cornerHi{0.0f};
+  };
+
+  void findReach() {
+    SceneObject* cam = find(kMainCameraName);
+    auto* c = cam ? cam->getComponent<Camera>() : nullptr;
+    if (!c || !(c->fitWidth > 0.0f)) return;
+    reach_.known = true;
+    const glm::vec2 centre(cam->transform().position());
+    const glm::vec2 half(0.5f * c->fitWidth, c->orthographicSize);
+    reach_.lo = centre - half;
+    reach_.hi = centre + half;
+    SceneObject* logic = find("Logic");
+    auto* puzzle = logic ? logic->getComponent<PuzzleState>() : nullptr;
+    SceneObject* menu = puzzle ? puzzle->rootMenu.get() : nullptr;
+    if (SceneObject* panel = menu ? menu->find("Panel", true) : nullptr) {
+      if (auto* r = panel->getComponent<SpriteRenderer>(); r && r->sprite) {
+        const Bounds b = r->sprite->bounds();
+        reach_.lo.x =
+            panel->transform().position().x + (b.max().x * panel->transform().lossyScale().x);
+      }
+    }
+    if (SceneObject* pause = menu ? menu->find("ButtonPause", true) : nullptr) {
+      if (auto* box = pause->getComponent<BoxCollider2D>()) {
+        const glm::vec2 at(pause->transform().position()), h = 0.5f * box->size;
+        reach_.corner = true;
+        reach_.cornerLo = at - h;
+        reach_.cornerHi = at + h;
+      }
+    }
+  }
+
+  void checkReach(const SceneObject& level, const SceneObject& thing, glm::vec3 world,
+                  const std::string& what) {
+    if (!reach_.known) return;
+    const glm::vec2 p = glm::vec2(world - level.transform().position());
+    char at[64];
+    std::snprintf(at, sizeof at, " at (%.2f, %.2f)", p.x, p.y);
+    if (p.x < reach_.lo.x || p.y < reach_.lo.y || p.x > reach_.hi.x || p.y > reach_.hi.y) {
+      char box[128];
+      std::snprintf(box, sizeof box, "x %.2f..%.2f, y %.2f..%.2f", reach_.lo.x, reach_.hi.x,
+                    reach_.lo.y, reach_.hi.y);
+      problem(&thing, what + at + " stands outside " + box +
+                          " (the box every screen shows, right of the piece panel)");
+    } else if (reach_.corner && p.x > reach_.cornerLo.x && p.y > reach_.cornerLo.y &&
+               p.x < reach_.cornerHi.x && p.y < reach_.cornerHi.y) {
+      problem(&thing, what + at + " stands under the pause button");
+    }
+  }
+
+  // Pieces a small hand can take and places it can tell apart; every place and tappable thing
+  // where the finger reaches it on every screen shape.
+  void checkPlaces(SceneObject& lv, const std::string& name) {
+    std::vector<std::pair<const SceneObject*, glm::vec2>> places;
+    if (SceneObject* p = lv.find("Puzzle", true)) {
+      for (PuzzleItem* piece : p->getComponentsInChildren<PuzzleItem>(true)) {
+        const SceneObject& o = piece->object();
+        const std::string what = name + ": the place of piece '" + o.name() + "'";
+        checkReach(lv, o, o.transform().position(), what);
+        if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite) {
+          const glm::vec3 size = 2.0f * r->sprite->bounds().extents * o.transform().lossyScale();
+          if (std::max(size.x, size.y) < kSmallestPiece)
+            problem(&o, name + ": piece '" + o.name() + "' is under " +
+                            std::to_string(kSmallestPiece).substr(0, 3) +
+                            " units across: too small for a small hand");
+        }
+        const glm::vec2 at(o.transform().position());
+        for (auto& [other, there] : places) {
+          if (glm::length(at - there) < kPlacesApart)
+            problem(&o, name + ": the places of pieces '" + other->name() + "' and '" + o.name() +
+                            "' are under 2 units apart");
+        }
+        places.emplace_back(&o, at);
+      }
+    }
+    if (SceneObject* i = lv.find("Interaction", true)) {
+      for (Collider2D* col : i->getComponentsInChildren<Collider2D>(true)) {
+        const SceneObject& o = col->object();
+        if (!o.getComponent<ActionController>() && !o.getComponent<ChildCollider>()) continue;
+        checkReach(lv, o, o.transform().transformPoint(glm::vec3(col->offset, 0.0f)),
+                   name + ": tappable '" + o.name() + "'");
+      }
+    }
+  }
+
   // Every level a state could play: the world's slots and the resource store's templates.
   void checkLevels() {
     SceneObject* world = find("GameWorld");
@@ -143,6 +240,7 @@ class Checker {
       if (!lv->find(part, true)) problem(lv, name + " has no '" + part + "'");
     }
     if (!lv->getComponent<Camera>()) problem(lv, name + " has no camera for the puzzle");
+    checkPlaces(*lv, name);
     if (SceneObject* p = lv->find("Puzzle", true); p && puzzle && puzzle->rootMenu) {
       auto pieces = p->getComponentsInChildren<PuzzleItem>(true);
       for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -214,6 +312,9 @@ class Checker {
   Engine& engine_;
   const std::vector<std::unique_ptr<SceneObject>>& roots_;
   std::vector<std::string> problems_;
+  Reach reach_;
+  static constexpr float kSmallestPiece = 1.5f;  // world units across
+  static constexpr float kPlacesApart = 2.0f;    // world units between two places
 };
 
 }  // namespace

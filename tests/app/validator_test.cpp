@@ -40,9 +40,11 @@ objects:
         components: [{class: Camera}]
         children:
           - {name: Box1, children: [{name: ItemLocation1, components: [{class: ItemLocation}]}]}
+          - {name: ButtonPause, position: [7.9, 4.1], components: [{class: BoxCollider2D, size: [1.2, 1.2]}]}
       - name: Hud
         children: [{name: ItemPanel}]
   - name: Main Camera
+    components: [{class: Camera, fitWidth: 17.7777}]
     children: [{name: MainBackground}]
   - name: Music
     components: [{class: MusicManager}]
@@ -57,7 +59,9 @@ objects:
               - name: Interaction
                 children:
                   - name: Cow
+                    position: [2, 1]
                     components:
+                      - {class: BoxCollider2D, size: [2, 1.5]}
                       - {class: ActionController}
                       - {class: ActionStopSound, stageOrder: 0, fadeTime: 1}
                       - {class: AnimationPlayer}
@@ -102,6 +106,15 @@ TEST(ContentChecks, FindWhatTheContentMustMeetWithItsLine) {
        "stateName: Jump, animator: "
        "\"GameWorld/Levels/Level1/Interaction/Cow\"}\n",
        "has no state 'Jump'"},
+      {"a place off the screen of a 4:3 tablet", "{name: Piece, components",
+       "{name: Piece, position: [9.5, 0], components",
+       "the place of piece 'Piece' at (9.50, 0.00) stands outside"},
+      {"a tappable thing under the pause button", "position: [2, 1]", "position: [7.6, 3.8]",
+       "tappable 'Cow' at (7.60, 3.80) stands under the pause button"},
+      {"two places a child cannot tell apart", "{name: Piece, components: [{class: PuzzleItem}]}",
+       "{name: Piece, components: [{class: PuzzleItem}]}\n                  - {name: Piece2, "
+       "position: [1.5, 1], components: [{class: PuzzleItem}]}",
+       "the places of pieces 'Piece' and 'Piece2' are under 2 units apart"},
       {"a menu without its gate widget", "children: [{name: TimerProgress}, {name: Progress}]",
        "children: [{name: Progress}]", "no 'TimerProgress' in the menu of MenuState"},
   };
