@@ -93,7 +93,13 @@ void BaseMenuState::ActivateMainCamera(bool active) {
 void BaseMenuState::refreshMoreGames() {
   pp::SceneObject* timer = Game::getChildGameObject(rootMenuInstance.get(), moreGamesName, true);
   UserPref* prefs = UserPref::Instance(engine());
-  if (timer) timer->setActive(prefs && prefs->playCount > 2);
+  const bool shown = prefs && prefs->playCount > 2;
+  if (!timer) return;
+  timer->setActive(shown);
+  // The gate is its button, not only the button's progress ring: hidden, a child cannot hold it
+  // open to the store in the first launches.
+  pp::SceneObject* button = timer->parent();
+  if (button && button != rootMenuInstance.get()) button->setActive(shown);
 }
 
 void LogoState::BeginState() {

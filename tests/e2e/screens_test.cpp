@@ -471,6 +471,7 @@ struct Screen {
   std::string script;   // from start-up to the screen; the screenshot follows
   std::string reached;  // a fragment the trace holds only if the screen was truly reached
   bool pauseOverlay = false;
+  int launchesBefore = 0;  // the game started and left this often first, on the same data
 };
 
 const std::string kToMenu = "wait 4.5\nexpect-state MenuState\n";
@@ -492,7 +493,9 @@ std::string toLevel(int index, const std::string& state) {
 std::vector<Screen> screens() {
   std::vector<Screen> out = {
       {"Logo", "", "wait 1.5\nexpect-state LogoState\n", "", false},
+      // The more-games button is there from the third launch on only.
       {"MainMenu", "", kToMenu, "", false},
+      {"MainMenuThirdLaunch", "", kToMenu, "", false, 2},
       {"LevelSelection", "", kToLevels, "", false},
       {"ParentsEasyModeOn", "", kToParents, R"("key":"easyMode","value":1)", false},
       {"ParentsEasyModeOff", "", kToParents + "tap-object ButtonMode\nwait 0.4\n",
@@ -604,6 +607,9 @@ Shot shoot(const Screen& s, const std::string& seed, const std::string& tag,
     mirrorContent(out.dir / "assets", content->first, content->second);
     args += " --assets " + (out.dir / "assets").string();
   }
+  for (int i = 0; i < s.launchesBefore; ++i)
+    EXPECT_EQ(play(out.dir, args + " --frames 2", "", "launch" + std::to_string(i + 1)).exitCode,
+              0);
   const fs::path shot = out.dir / "screen.png";
   fs::remove(shot);
   out.run = play(out.dir, args, s.script + "screenshot " + shot.string() + "\nquit\n");
@@ -719,6 +725,31 @@ TEST(ScreensComparison, EveryOtherScreenIsFarOff) {
         compare(stored(level + "TapActionStart"), stored(level + "WinWithBalloons"));
     EXPECT_FALSE(alike(d)) << level << " tap-action half against its win: " << describe(d);
   }
+}
+
+// A child on the first launches meets no more-games button; from the third on it stands in the
+// top-left corner beside the parents' padlock, and nowhere else do the two menus differ.
+TEST(ScreensComparison, TheMenusOfTheFirstAndTheThirdLaunchDifferWhereTheMoreGamesButtonStands) {
+  const Picture first = stored("MainMenu"), third = stored("MainMenuThirdLaunch");
+  ASSERT_EQ(first.w, kSmallW);
+  ASSERT_EQ(third.w, kSmallW);
+  // The button: world (-6.4, 4.1), 1.2 across, on the 160x90 picture at 9 pixels a unit.
+  const int x0 = 80 + static_cast<int>(9 * (-6.4 - 0.8)),
+            x1 = 80 + static_cast<int>(9 * (-6.4 + 0.8));
+  const int y0 = 45 - static_cast<int>(9 * (4.1 + 0.8)),
+            y1 = 45 - static_cast<int>(9 * (4.1 - 0.8));
+  int inside = 0, outside = 0;
+  for (int y = 0; y < kSmallH; ++y) {
+    for (int x = 0; x < kSmallW; ++x) {
+      int most = 0;
+      for (int c = 0; c < 3; ++c)
+        most = std::max(most, std::abs(first.at(x, y)[c] - third.at(x, y)[c]));
+      if (most <= 24) continue;
+      (x >= x0 && x <= x1 && y >= y0 && y <= y1 ? inside : outside) += 1;
+    }
+  }
+  EXPECT_GT(inside, 20) << "the button's place looks the same on both launches";
+  EXPECT_LE(outside, 4) << "the menus differ away from the button too";
 }
 
 TEST(ScreensComparison, ABlankScreenOfThePicturesOwnColourIsFarOff) {

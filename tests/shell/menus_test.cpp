@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/physics/collider2d.h"
+#include "platform/ui/ui_layer.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +61,7 @@ class Menus : public ::testing::Test, public ShellFixture {
     for (auto [button, widget] :
          {std::pair{"ButtonParents", "Progress"}, {"ButtonMoreGames", "TimerProgress"}}) {
       pp::SceneObject& b = scene().createObject(button, &m);
+      b.addComponent<pp::BoxCollider2D>().layer = pp::kUiLayer;
       pp::SceneObject& w = scene().createObject(widget, &b);
       w.setActive(false);
       w.addComponent<pp::AnimationPlayer>().controller = progress;
@@ -113,7 +117,14 @@ TEST_F(Menus, TheMoreGamesGateShowsFromTheThirdLaunch) {
   for (int launches : {1, 2, 3, 7}) {
     UserPref::Instance(engine)->playCount = launches;
     game->setState(menu);
+    step();
     EXPECT_EQ(inMenu("TimerProgress")->activeSelf(), launches > 2) << launches;
+    // What a child can touch: the button itself, drawn and with its hit area live.
+    pp::SceneObject* button = inMenu("ButtonMoreGames");
+    EXPECT_EQ(button->activeInScene(), launches > 2) << launches;
+    auto* hit = button->getComponent<pp::Collider2D>();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->isActiveAndEnabled(), launches > 2) << launches;
   }
   UserPref::Instance(engine)->playCount = 3;
   game->setState(menu);
