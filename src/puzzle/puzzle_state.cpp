@@ -124,6 +124,13 @@ glm::vec3 PuzzleState::worldPoint(pp::SceneObject* cameraObject, glm::vec2 scree
   return cam->screenToWorldPoint({screen.x, screen.y, 10.0f});
 }
 
+const pp::Touch* PuzzleState::grabbingFinger() const {
+  for (const pp::Touch& t : engine().input().touches) {
+    if (t.id == grabFinger) return &t;
+  }
+  return nullptr;
+}
+
 glm::vec3 PuzzleState::GetGameWorldPoint(std::int32_t touchID) const {
   return worldPoint(curLevelObject.get(), GetTouchPosition(touchID));
 }
@@ -154,6 +161,9 @@ void PuzzleState::OnItemTake(ItemLocation* holderItem) {
   PuzzleItem* piece = FindItemByID(holderItem->id);
   if (!piece) return;
   touchPos = GetTouchPosition(0);
+  // The press comes from the first touch; from now on the piece is that finger's alone.
+  const auto& touches = engine().input().touches;
+  grabFinger = touches.empty() ? 0 : touches.front().id;
   const glm::vec3 slotPos = holderItem->object().transform().position();
   glm::vec3 w = worldPoint(rootMenuInstance.get(), touchPos);
   grabOffset = w - slotPos;
@@ -217,10 +227,13 @@ void PuzzleState::dragStep() {
   if (!piece || !slot) return;
   const glm::vec3 target = piece->object().transform().position();
   const float d = glm::length(target - glm::vec3(D.x, D.y, target.z));
-  bool held = GetTouchDown(0);
+  // Followed by the finger that took it, not by whichever finger is first in the list: when
+  // it lifts while a palm rests on the screen, the piece is dropped rather than jumping there.
+  const pp::Touch* finger = grabbingFinger();
+  bool held = finger && finger->phase != pp::TouchPhase::Cancelled;
   if (held && d < maxDistanceToItem && useMagnet) held = false;
   if (held) {
-    touchPos = GetTouchPosition(0);
+    touchPos = finger->position;
     const glm::vec3 M = worldPoint(rootMenuInstance.get(), touchPos) - grabOffset;
     Utils::SetX(*copy, M.x);
     Utils::SetY(*copy, M.y);

@@ -82,6 +82,8 @@ class PuzzleState : public BaseGameState {
   void landing();
   void flyBackEnd();
   glm::vec3 worldPoint(pp::SceneObject* cameraObject, glm::vec2 screen) const;
+  // The finger that took the piece this frame, by its id; null once it has left the screen.
+  const pp::Touch* grabbingFinger() const;
 
   float timeNotifyWait = 8;
   float timeToPaste = 0.2f;
@@ -91,6 +93,7 @@ class PuzzleState : public BaseGameState {
   pp::ObjectRef grabbedItem;
   glm::vec3 grabOffset{0.0f};
   glm::vec2 touchPos{0.0f};
+  int grabFinger = 0;  // id of the touch that took the piece
   Tween grabbedItemTween;
   EIngameState curState = EIngameState::Wait;
   float stateTime = 0;

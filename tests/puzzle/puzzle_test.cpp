@@ -195,6 +195,47 @@ TEST_F(Puzzle, OnlyTheFirstTouchIsFollowed) {
   EXPECT_NEAR(puzzle->grabbed()->transform().position().x, -4, 1e-4);
 }
 
+// A second finger or a palm on the screen: the piece stays with the finger that took it, goes
+// down when that finger lifts (or is cancelled), and no other finger takes it over.
+TEST_F(Puzzle, APieceFollowsTheFingerThatTookItAndNoOther) {
+  struct Case {
+    const char* what;
+    pp::TouchPhase lift;
+    glm::vec2 dropAt;  // where the taking finger was last
+    PuzzleState::EIngameState after;
+  } cases[] = {
+      {"lifted over its place",
+       pp::TouchPhase::Ended,
+       {2, 0},
+       PuzzleState::EIngameState::ItemPaste},
+      {"lifted far away", pp::TouchPhase::Ended, {-4, -4}, PuzzleState::EIngameState::ItemBack},
+      {"cancelled over its place",
+       pp::TouchPhase::Cancelled,
+       {2, 0},
+       PuzzleState::EIngameState::ItemPaste},
+  };
+  for (const Case& c : cases) {
+    begin(false);
+    grab(1);
+    const glm::vec2 palm = screenOf({-7, -4});
+    // The palm comes down as a second finger; then it is first in the list.
+    engine.input().touches = {{0, screenOf(c.dropAt), pp::TouchPhase::Moved},
+                              {7, palm, pp::TouchPhase::Began}};
+    step();
+    engine.input().touches = {{7, palm, pp::TouchPhase::Stationary},
+                              {0, screenOf(c.dropAt), c.lift}};
+    step();
+    EXPECT_NEAR(puzzle->grabbed()->transform().position().x, c.dropAt.x, 1e-4) << c.what;
+    engine.input().touches = {{7, palm, pp::TouchPhase::Stationary}};
+    step();
+    EXPECT_EQ(puzzle->ingameState(), c.after) << c.what;
+    // The palm never moved the piece.
+    EXPECT_GT(puzzle->grabbed()->transform().position().x, -6) << c.what;
+    game->setState("ChooseLevelState");
+    step();
+  }
+}
+
 TEST_F(Puzzle, ASlotPressedWhileAPieceMovesIsIgnoredAndAReturnShowsTheSlotAfterHalfASecond) {
   begin(false);
   grab(1);
