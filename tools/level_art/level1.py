@@ -169,39 +169,57 @@ def barn(p):
     p.raw(f'<g transform="translate(1010 262)">{draw(door_closed, "art")}</g>')
 
 
+def flower(p, x, y, c):
+    p.raw(f'<g transform="translate({x} {y})">'
+          + "".join(f'<circle cx="{9 * math.cos(math.radians(a)):.1f}" cy="{9 * math.sin(math.radians(a)):.1f}" r="7" fill="{c}"/>'
+                    for a in range(0, 360, 72))
+          + '<circle r="5" fill="#ffa94d"/></g>')
+
+
+def fence(p, x0, x1, y, posts):
+    p.raw(f'<path d="M{x0} {y - 28} H{x1} M{x0} {y - 8} H{x1}" stroke="{INK}" stroke-width="14" stroke-linecap="round"/>'
+          f'<path d="M{x0} {y - 28} H{x1} M{x0} {y - 8} H{x1}" stroke="#e8a86b" stroke-width="7" stroke-linecap="round"/>')
+    for x in posts:
+        p.raw(f'<rect x="{x}" y="{y - 44}" width="16" height="52" rx="6" fill="#e8a86b" stroke="{INK}" stroke-width="6"/>')
+
+
 def back(p):
+    # Drawn in box pixels; every curve that meets the box's edge is carried on smoothly (its
+    # tangent kept) to the bleed's edges, so a wider or taller screen sees the farm go on.
     p.raw(sky())
-    # far hills with round trees
-    p.raw('<path d="M0 330 Q200 262 430 318 T860 300 T1280 280 V720 H0 Z" fill="#b2f2bb"/>')
-    for (x, y, r) in ((240, 282, 26), (300, 290, 20), (820, 282, 24), (1240, 262, 22)):
+    # far hills with round trees, two more of them out at the sides
+    p.raw(f'<path d="M{LEFT} 318 Q-100 364 0 330 Q200 262 430 318 T860 300 T1280 280 '
+          f'Q1500 334 {RIGHT} 300 V{BOTTOM} H{LEFT} Z" fill="#b2f2bb"/>')
+    for (x, y, r) in ((-150, 316, 24), (240, 282, 26), (300, 290, 20), (820, 282, 24), (1240, 262, 22),
+                      (1420, 290, 26)):
         p.raw(f'<rect x="{x - 5}" y="{y}" width="10" height="30" rx="4" fill="#a9714b"/>'
               f'<circle cx="{x}" cy="{y - 8}" r="{r}" fill="#51cf66"/>')
     # meadow, path and front meadow
-    p.raw('<path d="M0 402 Q300 350 640 390 T1280 372 V720 H0 Z" fill="#8ce99a"/>')
-    p.raw(f'<path d="M600 720 C640 600 860 520 1010 372 L1120 372 C1000 540 880 620 880 720 Z" '
-          f'fill="#f3d9a4" stroke="#e0b85c" stroke-width="6"/>')
-    p.raw('<path d="M0 590 Q320 520 620 590 L600 720 H0 Z" fill="#69db7c"/>')
-    p.raw('<path d="M880 720 Q940 600 1280 560 V720 Z" fill="#69db7c"/>')
-    # fences
-    for (x0, x1, y) in ((10, 330, 408), (790, 930, 392)):
-        p.raw(f'<path d="M{x0} {y - 28} H{x1} M{x0} {y - 8} H{x1}" stroke="{INK}" stroke-width="14" stroke-linecap="round"/>'
-              f'<path d="M{x0} {y - 28} H{x1} M{x0} {y - 8} H{x1}" stroke="#e8a86b" stroke-width="7" stroke-linecap="round"/>')
-        for x in range(x0 + 10, x1, 50):
-            p.raw(f'<rect x="{x}" y="{y - 44}" width="16" height="52" rx="6" fill="#e8a86b" stroke="{INK}" stroke-width="6"/>')
+    p.raw(f'<path d="M{LEFT} 414 Q-150 428 0 402 Q300 350 640 390 T1280 372 Q1380 353 {RIGHT} 356 '
+          f'V{BOTTOM} H{LEFT} Z" fill="#8ce99a"/>')
+    # the path widens on towards the viewer below the box; it closes out of sight
+    p.raw(f'<path d="M555 {BOTTOM + 8} L600 720 C640 600 860 520 1010 372 L1120 372 C1000 540 880 620 880 720 '
+          f'L880 {BOTTOM + 8} Z" fill="#f3d9a4" stroke="#e0b85c" stroke-width="6"/>')
+    p.raw(f'<path d="M{LEFT} 606 Q-160 625 0 590 Q320 520 620 590 L600 720 L555 {BOTTOM + 8} '
+          f'H{LEFT} Z" fill="#69db7c"/>')
+    p.raw(f'<path d="M880 {BOTTOM} V720 Q940 600 1280 560 Q1400 546 {RIGHT} 548 V{BOTTOM} Z" fill="#69db7c"/>')
+    # fences: the left one runs on out of the picture
+    fence(p, LEFT - 10, 330, 408, range(20 - 50 * 5, 330, 50))
+    fence(p, 790, 930, 392, range(800, 930, 50))
     p.group("translate(0 0)", barn)
     # mud puddle for the pig
     p.raw(f'<ellipse cx="935" cy="604" rx="150" ry="34" fill="#a47148" stroke="#7f5539" stroke-width="6"/>'
           '<ellipse cx="900" cy="598" rx="60" ry="10" fill="#c08552"/>')
-    # haystack on the left and flowers in the grass
+    # haystack on the left and flowers in the grass, some out in the bleed
     p.raw(f'<path d="M40 520 Q120 360 210 520 Z" fill="#ffd43b" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
           '<path d="M80 470 q40 -20 80 0 M70 500 q50 -20 100 0" fill="none" stroke="#f59f00" stroke-width="6" stroke-linecap="round"/>')
     for (x, y, c) in ((120, 650, "#ff8fab"), (300, 690, "#ffd43b"), (250, 600, "#ffffff"),
                       (560, 700, "#ff8fab"), (1000, 690, "#ffd43b"), (1150, 640, "#ffffff"),
-                      (1230, 700, "#ff8fab"), (540, 520, "#ffffff"), (420, 470, "#ffd43b")):
-        p.raw(f'<g transform="translate({x} {y})">'
-              + "".join(f'<circle cx="{9 * math.cos(math.radians(a)):.1f}" cy="{9 * math.sin(math.radians(a)):.1f}" r="7" fill="{c}"/>'
-                        for a in range(0, 360, 72))
-              + '<circle r="5" fill="#ffa94d"/></g>')
+                      (1230, 700, "#ff8fab"), (540, 520, "#ffffff"), (420, 470, "#ffd43b"),
+                      (-160, 520, "#ffffff"), (-90, 680, "#ffd43b"), (-60, 780, "#ff8fab"),
+                      (180, 790, "#ffffff"), (420, 770, "#ffd43b"), (1040, 800, "#ff8fab"),
+                      (1360, 480, "#ffd43b"), (1440, 640, "#ffffff"), (1340, 760, "#ff8fab")):
+        flower(p, x, y, c)
 
 
 def wheat(p):
@@ -240,7 +258,7 @@ def main():
     art(L, "horse", 128, 124, horse, "the horse that looks out of the barn (72 pixels per unit)")
     art(L, "door_closed", 110, 116, door_closed, "the closed barn door, drawn over back.svg at 72 pixels per unit")
     art(L, "door_open", 190, 120, door_open, "the open barn door, drawn over back.svg at 72 pixels per unit")
-    write(L, "back.svg", svg(1280, 720, draw(back, "art"), "the farm: 1280x720, 72 pixels per world unit"))
+    write(L, "back.svg", back_svg(draw(back, "art"), "the farm"))
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the farm")
     art(L, "butterfly", 70, 60, lambda p: butterfly(p, 35, 32, 1.0, "#ffa94d", "#ffd43b"),
         "a butterfly that flutters over the meadow")

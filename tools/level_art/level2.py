@@ -169,41 +169,57 @@ def bubble(p):
 SURFACE = 274  # the sea line, px (world y 1.2)
 
 
+def coral(p, x, y, c):
+    p.raw(f'<path d="M{x} {y} v-60 M{x} {y - 30} l-22 -22 M{x} {y - 40} l20 -26" fill="none" stroke="{INK}" '
+          f'stroke-width="20" stroke-linecap="round"/><path d="M{x} {y} v-60 M{x} {y - 30} l-22 -22 M{x} {y - 40} l20 -26" '
+          f'fill="none" stroke="{c}" stroke-width="11" stroke-linecap="round"/>')
+
+
 def back(p):
+    # Drawn in box pixels; sky, sea and sand run on to the bleed's edges (curves keep their
+    # tangent where they leave the box), so a wider or taller screen sees more of the sea.
     p.raw(sky("#8fd3ff", "#e7f5ff", SURFACE + 10, "sky"))
     p.raw('<defs><linearGradient id="sea" x1="0" y1="0" x2="0" y2="1">'
           '<stop offset="0" stop-color="#74c0fc"/><stop offset="1" stop-color="#1c7ed6"/></linearGradient></defs>')
-    # far island with rocks for the lighthouse
+    # far island with rocks for the lighthouse, and a bare rock far off to the left
     p.raw(f'<path d="M990 {SURFACE + 4} Q1010 250 1060 262 Q1090 236 1130 254 Q1170 244 1200 {SURFACE + 4} Z" '
           f'fill="#adb5bd" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
           f'<path d="M1030 262 q20 -8 34 4 M1110 256 q16 -6 30 6" fill="none" stroke="#868e96" stroke-width="6" stroke-linecap="round"/>')
-    p.raw(f'<rect y="{SURFACE}" width="1280" height="{720 - SURFACE}" fill="url(#sea)"/>')
+    p.raw(f'<path d="M-190 {SURFACE + 4} Q-172 256 -140 260 Q-116 246 -90 {SURFACE + 4} Z" '
+          f'fill="#adb5bd" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
+    # the sea's gradient spans its rectangle's height: it stops at the box's foot, as before,
+    # and the sand covers everything below it right across the bleed
+    p.raw(f'<rect x="{LEFT}" y="{SURFACE}" width="{BACK_W}" height="{720 - SURFACE}" fill="url(#sea)"/>')
     # light in the water
-    for (x, w) in ((200, 90), (520, 70), (860, 110), (1150, 80)):
+    for (x, w) in ((-190, 70), (200, 90), (520, 70), (860, 110), (1150, 80), (1400, 70)):
         p.raw(f'<path d="M{x} {SURFACE} L{x + w} {SURFACE} L{x + w * 2.2:.0f} 620 L{x + w * 0.6:.0f} 620 Z" fill="#ffffff" opacity="0.08"/>')
-    # the waves along the surface
-    d = f"M0 {SURFACE}"
-    for x in range(0, 1280, 80):
+    # the waves along the surface, in step with the box's own from x = 0
+    x0 = (LEFT // 80) * 80
+    d = f"M{x0} {SURFACE}"
+    for x in range(x0, RIGHT, 80):
         d += f" q20 -14 40 0 q20 14 40 0"
-    p.raw(f'<path d="{d} V{SURFACE + 26} H0 Z" fill="#a5d8ff"/>')
+    p.raw(f'<path d="{d} V{SURFACE + 26} H{x0} Z" fill="#a5d8ff"/>')
     p.raw(f'<path d="{d}" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round"/>')
-    # sand floor with shells and coral
-    p.raw('<path d="M0 610 Q200 570 420 600 T860 590 T1280 585 V720 H0 Z" fill="#ffe8a3" stroke="#e0b85c" stroke-width="6"/>')
-    for (x, y) in ((150, 660), (380, 690), (640, 650), (930, 690), (1180, 650), (760, 700)):
+    # sand floor with shells and coral; its outline closes out of sight past the edges
+    p.raw(f'<path d="M{LEFT - 8} 598 Q-100 630 0 610 Q200 570 420 600 T860 590 T1280 585 Q1390 604 {RIGHT + 8} 596 '
+          f'V{BOTTOM + 8} H{LEFT - 8} Z" fill="#ffe8a3" stroke="#e0b85c" stroke-width="6"/>')
+    for (x, y) in ((150, 660), (380, 690), (640, 650), (930, 690), (1180, 650), (760, 700),
+                   (-150, 680), (-60, 780), (260, 800), (560, 770), (880, 810), (1120, 760),
+                   (1360, 660), (1430, 790)):
         p.raw(f'<circle cx="{x}" cy="{y}" r="5" fill="#e0b85c"/><circle cx="{x + 22}" cy="{y + 10}" r="3" fill="#e0b85c"/>')
-    for (x, y, c) in ((60, 610, "#ff8fab"), (240, 602, "#ffa94d"), (1240, 590, "#ff8fab")):
-        p.raw(f'<path d="M{x} {y} v-60 M{x} {y - 30} l-22 -22 M{x} {y - 40} l20 -26" fill="none" stroke="{INK}" '
-              f'stroke-width="20" stroke-linecap="round"/><path d="M{x} {y} v-60 M{x} {y - 30} l-22 -22 M{x} {y - 40} l20 -26" '
-              f'fill="none" stroke="{c}" stroke-width="11" stroke-linecap="round"/>')
+    for (x, y, c) in ((60, 610, "#ff8fab"), (240, 602, "#ffa94d"), (1240, 590, "#ff8fab"),
+                      (-120, 616, "#ffa94d"), (1470, 604, "#ffa94d")):
+        coral(p, x, y, c)
     p.raw(f'<path d="M120 560 q30 -50 80 -20 q40 -10 50 40 Z" fill="#868e96" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
-    # a starfish
-    import math
-    pts = []
-    for k in range(10):
-        r = 30 if k % 2 == 0 else 13
-        a = math.radians(k * 36 - 90)
-        pts.append(f"{1060 + r * math.cos(a):.1f} {690 + r * math.sin(a):.1f}")
-    p.raw(f'<path d="M{" L".join(pts)} Z" fill="#ffa94d" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
+    p.raw(f'<path d="M1320 604 q24 -40 64 -16 q32 -8 40 32 Z" fill="#868e96" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
+    # starfish: the one of the box and one more down in the bleed
+    for (cx, cy) in ((1060, 690), (300, 790)):
+        pts = []
+        for k in range(10):
+            r = 30 if k % 2 == 0 else 13
+            a = math.radians(k * 36 - 90)
+            pts.append(f"{cx + r * math.cos(a):.1f} {cy + r * math.sin(a):.1f}")
+        p.raw(f'<path d="M{" L".join(pts)} Z" fill="#ffa94d" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>')
 
 
 def card(p):
@@ -240,7 +256,7 @@ def main():
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the sea")
     art(L, "drop", 32, 46, drop, "a water drop for splash particles (tinted by the particle colour)")
     art(L, "bubble", 48, 48, bubble, "a bubble for bubble particles")
-    write(L, "back.svg", svg(1280, 720, draw(back, "art"), "the sea: 1280x720, 72 pixels per world unit"))
+    write(L, "back.svg", back_svg(draw(back, "art"), "the sea"))
     write(L, "card.svg", svg(200, 140, draw(card, "art"), "the sea on its level card"))
 
 

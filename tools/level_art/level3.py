@@ -163,39 +163,52 @@ def flower(p, x, y, c):
 
 
 def back(p):
+    # Drawn in box pixels; the hills, the fence and the lawn run on to the bleed's edges (curves
+    # keep their tangent where they leave the box), so a wider or taller screen sees more garden.
     p.raw(sky("#8fd3ff", "#e7f5ff", 720))
-    p.raw('<path d="M0 300 Q220 240 470 290 T900 270 T1280 260 V720 H0 Z" fill="#b2f2bb"/>')
-    p.raw('<path d="M0 380 Q320 340 640 372 T1280 360 V720 H0 Z" fill="#8ce99a"/>')
+    p.raw(f'<path d="M{LEFT} 288 Q-110 330 0 300 Q220 240 470 290 T900 270 T1280 260 Q1400 296 {RIGHT} 280 '
+          f'V{BOTTOM} H{LEFT} Z" fill="#b2f2bb"/>')
+    # two far trees out at the sides (no outline: they stand behind)
+    for (x, y, r) in ((-140, 290, 30), (1400, 250, 34)):
+        p.raw(f'<rect x="{x - 6}" y="{y}" width="12" height="44" rx="5" fill="#a9714b"/>'
+              f'<circle cx="{x}" cy="{y - 10}" r="{r}" fill="#51cf66"/>')
+    p.raw(f'<path d="M{LEFT} 394 Q-160 400 0 380 Q320 340 640 372 T1280 360 Q1400 343 {RIGHT} 346 '
+          f'V{BOTTOM} H{LEFT} Z" fill="#8ce99a"/>')
     # the tree's trunk (its crown is drawn by the tree itself)
     p.raw(f'<path d="M412 420 Q420 340 416 250 H448 Q444 340 452 420 Q432 430 412 420 Z" fill="#a9714b" '
           f'stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
           f'<path d="M432 300 q14 -10 30 -30" fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>')
-    # a picket fence across the garden
-    p.raw(f'<path d="M0 372 H1280 M0 402 H1280" stroke="{INK}" stroke-width="16"/>'
-          f'<path d="M0 372 H1280 M0 402 H1280" stroke="#fff3d6" stroke-width="8"/>')
-    for x in range(14, 1280, 46):
+    # a picket fence across the garden and on out of it, its pickets in step with the box's
+    p.raw(f'<path d="M{LEFT} 372 H{RIGHT} M{LEFT} 402 H{RIGHT}" stroke="{INK}" stroke-width="16"/>'
+          f'<path d="M{LEFT} 372 H{RIGHT} M{LEFT} 402 H{RIGHT}" stroke="#fff3d6" stroke-width="8"/>')
+    for x in range(14 - 46 * 5, RIGHT, 46):
         if 400 < x < 470:
             continue
         p.raw(f'<path d="M{x} 420 V354 L{x + 13} 340 L{x + 26} 354 V420 Z" fill="#fff9db" stroke="{INK}" '
               f'stroke-width="6" stroke-linejoin="round"/>')
-    p.raw('<path d="M0 420 Q320 400 640 430 T1280 420 V720 H0 Z" fill="#69db7c"/>')
+    p.raw(f'<path d="M{LEFT} 426 Q-160 430 0 420 Q320 400 640 430 T1280 420 Q1400 405 {RIGHT} 408 '
+          f'V{BOTTOM} H{LEFT} Z" fill="#69db7c"/>')
     # the stand of the beehive
     p.raw(f'<rect x="1040" y="456" width="108" height="22" rx="8" fill="#c0855a" stroke="{INK}" stroke-width="6"/>'
           f'<rect x="1056" y="474" width="16" height="60" rx="5" fill="#a9714b" stroke="{INK}" stroke-width="6"/>'
           f'<rect x="1116" y="474" width="16" height="60" rx="5" fill="#a9714b" stroke="{INK}" stroke-width="6"/>')
-    # the garden path and the pond with its lily pads
-    p.raw(f'<path d="M560 720 C600 620 720 560 700 430 H780 C800 560 760 640 820 720 Z" fill="#f3d9a4" '
-          f'stroke="#e0b85c" stroke-width="6"/>')
+    # the garden path, widening towards the viewer below the box (it closes out of sight), and
+    # the pond with its lily pads
+    p.raw(f'<path d="M505 {BOTTOM + 8} L560 720 C600 620 720 560 700 430 H780 C800 560 760 640 820 720 '
+          f'L920 {BOTTOM + 8} Z" fill="#f3d9a4" stroke="#e0b85c" stroke-width="6"/>')
     p.raw(f'<ellipse cx="446" cy="618" rx="190" ry="62" fill="#4dabf7" stroke="{INK}" stroke-width="7"/>'
           f'<ellipse cx="446" cy="610" rx="160" ry="44" fill="#74c0fc"/>'
           f'<path d="M380 600 q30 -8 60 0 M470 626 q30 -8 60 0" fill="none" stroke="#d0ebff" stroke-width="5" stroke-linecap="round"/>')
     for (x, y, r) in ((446, 640, 62), (326, 604, 26), (570, 608, 22)):
         p.raw(f'<ellipse cx="{x}" cy="{y}" rx="{r}" ry="{r * 0.4:.0f}" fill="#40c057" stroke="{INK}" stroke-width="6"/>'
               f'<path d="M{x} {y} L{x + r * 0.9:.0f} {y - r * 0.16:.0f} L{x + r * 0.9:.0f} {y + r * 0.16:.0f} Z" fill="#74c0fc"/>')
-    # flower beds and a watering can on the left
+    # flower beds and a watering can on the left; more flowers out in the bleed
     for (x, y, c) in ((60, 470, "#ff8fab"), (150, 500, "#ffd43b"), (260, 470, "#ffffff"), (900, 470, "#ff8fab"),
                       (1220, 470, "#ffffff"), (620, 700, "#ffd43b"), (860, 690, "#ff8fab"), (1200, 690, "#ffd43b"),
-                      (1030, 640, "#ffffff"), (110, 690, "#ff8fab")):
+                      (1030, 640, "#ffffff"), (110, 690, "#ff8fab"),
+                      (-170, 480, "#ffd43b"), (-80, 560, "#ff8fab"), (-150, 660, "#ffffff"), (-60, 790, "#ffd43b"),
+                      (200, 780, "#ffffff"), (380, 810, "#ff8fab"), (1000, 790, "#ffd43b"), (1180, 800, "#ff8fab"),
+                      (1340, 480, "#ff8fab"), (1450, 560, "#ffffff"), (1380, 680, "#ffd43b"), (1460, 780, "#ff8fab")):
         flower(p, x, y, c)
     p.raw(f'<path d="M90 570 h90 l-8 80 h-74 Z" fill="#74c0fc" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
           f'<path d="M180 590 l44 -30" stroke="{INK}" stroke-width="16" stroke-linecap="round"/>'
@@ -242,7 +255,7 @@ def main():
     art(L, "drop", 32, 46, lambda p: p.raw('<path d="M16 2 C24 16 30 24 30 30 A14 14 0 0 1 2 30 C2 24 8 16 16 2 Z" fill="#ffffff"/>'),
         "a water drop for splash particles (tinted by the particle colour)")
     art(L, "leaf", 40, 32, leaf, "a leaf for falling-leaf particles (tinted by the particle colour)")
-    write(L, "back.svg", svg(1280, 720, draw(back, "art"), "the garden: 1280x720, 72 pixels per world unit"))
+    write(L, "back.svg", back_svg(draw(back, "art"), "the garden"))
     write(L, "card.svg", svg(200, 140, draw(card, "art"), "the garden on its level card"))
 
 
