@@ -339,7 +339,7 @@ button(10, "ButtonBack", "art/ui/button_play.svg", (2.2, 2.2), (0, 0), [("onBack
 button(10, "ButtonMenu", "art/ui/button_round_blue.svg", (1.3, 1.3), (-3, 0), [("onMenu", "OnClick")],
        icon="art/ui/icon_back.svg")
 button(10, "ButtonRetry", "art/ui/button_round_cream.svg", (1.3, 1.3), (3, 0), [("onRetry", "OnClick")],
-       icon="art/ui/icon_more.svg")
+       icon="art/ui/icon_retry.svg")
 # Puzzle screen: the panel of slots on the left, the pause button top right.
 w("      - name: PuzzleMenu")
 w("        components:")
@@ -369,7 +369,7 @@ for n in range(1, 9):
     w(p + "        - {class: BoxCollider2D, layer: %d, size: [1.15, 1.15]}" % UI)
     w(p + "        - {class: InputReceiver, message: onItemTake, trigger: OnPress}")
 button(10, "ButtonPause", "art/ui/button_round_cream.svg", (1.2, 1.2), (7.9, 4.1), [("onPause", "OnClick")],
-       icon="art/ui/icon_pause.svg", corner=(1, 1))
+       icon="art/ui/icon_pictures.svg", corner=(1, 1))  # it leads back to the pictures
 # Tap-action screen
 # The panels stand on the left edge of the screen; the left panel slides off it from there.
 w("      - name: LevelHud")
@@ -387,7 +387,7 @@ w("                components:")
 w("                  - {class: UiSprite, sprite: %s}" % sprite("art/ui/panel.svg", 72))
 w("                  - {class: AnimationPlayer, controller: anim/hud.anim}")
 button(10, "ButtonPause", "art/ui/button_round_cream.svg", (1.2, 1.2), (7.9, 4.1), [("onPause", "OnClick")],
-       icon="art/ui/icon_pause.svg", corner=(1, 1))
+       icon="art/ui/icon_pictures.svg", corner=(1, 1))  # it leads back to the pictures
 
 # ---------------------------------------------------------------- cameras, music, world
 w("  - name: Main Camera")

@@ -245,11 +245,13 @@ def back_svg(body, comment):
 
 
 def sky(top="#8fd3ff", bottom="#d8f1ff", y2=720, ident="sky"):
-    """The sky from the bleed's top edge down to y2 (box pixels), and on to both sides."""
-    return (f'<defs><linearGradient id="{ident}" x1="0" y1="0" x2="0" y2="1">'
-            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/>'
-            f'</linearGradient></defs>\n<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" '
-            f'height="{y2 - TOP}" fill="url(#{ident})"/>')
+    """The sky from the bleed's top edge down to y2 (box pixels), and on to both sides. The
+    gradient is given in the picture's own units: the game's SVG reader places a bounding-box
+    gradient wrongly on a shape inside a moved group."""
+    return (f'<defs><linearGradient id="{ident}" gradientUnits="userSpaceOnUse" x1="0" y1="{TOP}" '
+            f'x2="0" y2="{y2}"><stop offset="0" stop-color="{top}"/>'
+            f'<stop offset="1" stop-color="{bottom}"/></linearGradient></defs>\n'
+            f'<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" height="{y2 - TOP}" fill="url(#{ident})"/>')
 
 
 def px(x, y):
