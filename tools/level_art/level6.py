@@ -319,11 +319,14 @@ def puff(p):
 
 
 def ring(p):
-    p.raw('<circle cx="32" cy="32" r="25" fill="none" stroke="#ffffff" stroke-width="6"/>')
+    p.raw('<circle cx="32" cy="32" r="24" fill="none" stroke="#ffffff" stroke-width="9"/>')
 
 
 def starlet(p):
-    p.raw(f'<path d="{twinkle_path(24, 24, 22, 0.3)}" fill="#ffffff"/>')
+    # gold with a thin ink rim, so that it reads on the dark sky and on the pale ground alike
+    p.raw(f'<path d="{twinkle_path(24, 24, 20, 0.32)}" fill="{GOLD}" stroke="{INK}" stroke-width="3.5" '
+          f'stroke-linejoin="round"/>'
+          f'<circle cx="21" cy="21" r="3" fill="#ffffff"/>')
 
 
 # ---------------------------------------------------------------------------------------------
@@ -393,7 +396,7 @@ def back(p):
           f'fill="#a29bcb" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
           f'<path d="M{rx_ - 34} {ry_ + 4} q16 -6 30 2" fill="none" stroke="#8c84b8" stroke-width="6" stroke-linecap="round"/>')
     # the launch pad under the rocket (it stays when the rocket flies)
-    lx, ly = px(-2.9, -3.74)
+    lx, ly = px(-2.9, -3.6)
     p.raw(f'<path d="M{lx - 96} {ly + 4} H{lx + 96} L{lx + 82} {ly + 34} H{lx - 82} Z" fill="#868e96" '
           f'stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
           f'<path d="M{lx - 96} {ly + 4} H{lx + 96}" stroke="{GOLD}" stroke-width="8" stroke-linecap="round"/>'
