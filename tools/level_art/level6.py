@@ -423,7 +423,7 @@ def card(p):
     p.raw('<g transform="translate(14 10) scale(0.28)">')
     moon(p)
     p.raw('</g>')
-    p.raw('<g transform="translate(116 12) scale(0.26)">')
+    p.raw('<g transform="translate(106 16) scale(0.25)">')
     planet(p)
     p.raw('</g>')
     p.raw('<g transform="translate(70 24) scale(0.3) rotate(8 80 150)">')
