@@ -290,12 +290,16 @@ def fern(p):
 
 
 def note(p):
-    p.raw('<ellipse cx="14" cy="38" rx="11" ry="8" fill="#ffffff" transform="rotate(-20 14 38)"/>'
-          '<path d="M22 36 V6 Q34 8 38 20" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round"/>')
+    # white inside an ink rim: the particle colour tints the white, the rim keeps it readable
+    for (c, w) in ((INK, 14), ("#ffffff", 6)):
+        p.raw(f'<path d="M26 40 V8 Q40 10 44 24" fill="none" stroke="{c}" stroke-width="{w}" stroke-linecap="round" stroke-linejoin="round"/>')
+    p.raw(f'<ellipse cx="17" cy="41" rx="13" ry="10" fill="#ffffff" stroke="{INK}" stroke-width="5" transform="rotate(-20 17 41)"/>')
+    p.raw(f'<path d="M26 40 V12" stroke="#ffffff" stroke-width="6" stroke-linecap="round"/>')
 
 
 def leaf(p):
-    p.raw('<path d="M4 30 Q6 6 34 4 Q34 30 4 30 Z" fill="#ffffff"/>')
+    p.raw(f'<path d="M5 31 Q7 7 35 5 Q35 31 5 31 Z" fill="#ffffff" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+          f'<path d="M8 28 L28 10" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>')
 
 
 def pine(cx, base, h, w, c1, c2, outline=True):
@@ -361,7 +365,7 @@ def back(p):
     # branch on the left for the owl, branch on the right for the squirrel
     p.raw(f'<path d="M1036 190 Q960 196 870 214 Q860 220 870 230 Q960 226 1036 224 Z" fill="#a9714b" stroke="{INK}" '
           f'stroke-width="7" stroke-linejoin="round"/>'
-          f'<path d="M940 208 q-16 -24 -6 -44 q10 10 12 30" fill="#51cf66" stroke="{INK}" stroke-width="5"/>')
+          f'<path d="M884 220 q-20 -14 -18 -36 q14 6 20 28" fill="#51cf66" stroke="{INK}" stroke-width="5"/>')
     p.raw(f'<path d="M1100 300 Q1200 306 {RIGHT + 20} 298 V334 Q1200 340 1100 336 Z" fill="#a9714b" stroke="{INK}" '
           f'stroke-width="7" stroke-linejoin="round"/>')
     crown = [(1000, -40, 110), (1120, -10, 120), (1250, -50, 120), (1380, 10, 130), (1500, -40, 120),
@@ -423,8 +427,8 @@ def main():
     art(L, "cloud", 220, 110, cloud, "a cloud over the forest")
     art(L, "butterfly", 70, 60, lambda p: butterfly(p, 35, 32, 1.0, "#ffd43b", "#ff8fab"),
         "a butterfly over the clearing")
-    art(L, "note", 44, 50, note, "a music note for the guitar's particles (tinted by the particle colour)")
-    art(L, "leaf", 40, 34, leaf, "a leaf for the leaf pile's particles (tinted by the particle colour)")
+    art(L, "note", 52, 56, note, "a music note for the guitar's particles (tinted by the particle colour)")
+    art(L, "leaf", 40, 36, leaf, "a leaf for the leaf pile's particles (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the forest camp"))
     write(L, "card.svg", svg(200, 140, draw(card, "art"), "the forest camp on its level card"))
 
