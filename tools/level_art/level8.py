@@ -82,10 +82,18 @@ def fox(p):
 
 
 def owl(p, look="open"):
-    # wings: folded at the sides, or raised high for a flap
+    p.group("translate(20 0)", lambda q: owl_body(q, look))
+
+
+def owl_body(p, look):
+    # wings: folded at the sides, or spread wide for a flap
     if look == "flap":
-        p.path("M40 96 C10 80 -2 40 8 16 C30 30 44 54 52 80 Z", "#5c7cfa", width=6)
-        p.path("M130 96 C160 80 172 40 162 16 C140 30 126 54 118 80 Z", "#5c7cfa", width=6)
+        p.path("M46 92 C22 84 0 70 -16 52 C-18 70 -12 84 -4 92 C-14 96 -14 108 -6 112 C-10 122 -4 132 6 130 "
+               "C18 136 32 136 44 132 Z", "#5c7cfa", width=6)
+        p.path("M124 92 C148 84 170 70 186 52 C188 70 182 84 174 92 C184 96 184 108 176 112 C180 122 174 132 164 130 "
+               "C152 136 138 136 126 132 Z", "#5c7cfa", width=6)
+        p.raw(stroke("M-4 92 C14 96 28 98 44 100 M6 130 C20 122 32 118 44 116", "#4263eb", 4)
+              + stroke("M174 92 C156 96 142 98 126 100 M164 130 C150 122 138 118 126 116", "#4263eb", 4))
     # ear tufts
     p.path("M40 40 L30 4 L66 26 Z", OWL, width=6)
     p.path("M130 40 L140 4 L104 26 Z", OWL, width=6)
@@ -166,13 +174,16 @@ def hedgehog(p):
 
 
 def hedgehog_ball(p):
-    pts = spikes_path(65, 65, 46, 62, 0, 360, 12)
-    p.path("M" + " L".join(pts[:-1]) + " Z", SPIKES, width=6)
-    p.circle(65, 65, 36, "#c0855a", width=5)
-    p.raw(stroke("M42 50 q22 -20 46 0 M40 72 q24 20 50 0", "#a9714b", 6))
-    p.glint(50, 44, 10, 6, opacity=0.5)
-    closed_eye(p, 78, 62, 7)
-    p.raw(f'<circle cx="92" cy="74" r="5" fill="{INK}"/>')
+    back_row = spikes_path(65, 65, 42, 58, 11.25, 371.25, 16)
+    p.path("M" + " L".join(back_row[:-1]) + " Z", "#8c5a3c", width=6)
+    front = spikes_path(65, 65, 44, 62, 0, 360, 16)
+    p.path("M" + " L".join(front[:-1]) + " Z", SPIKES, width=6)
+    p.raw(stroke("M40 46 l-8 -8 M60 36 l-2 -11 M82 40 l7 -9 M36 70 l-11 2 M52 58 l-6 -6 M72 54 l4 -8", "#6b4226", 5))
+    p.glint(46, 42, 10, 6, opacity=0.45)
+    p.ellipse(84, 84, 22, 17, "#fff3d6", width=5)
+    closed_eye(p, 80, 80, 6)
+    p.raw(f'<circle cx="102" cy="88" r="5" fill="{INK}"/>')
+    p.cheek(84, 92, 5)
 
 
 def deer(p):
@@ -244,13 +255,15 @@ def bunny(p):
     p.ellipse(58, 108, 18, 14, "#fff4e6", width=0, outline=False)
 
 
-def campfire(p, flames=True):
+def campfire(p, flames=True, logs=True):
     if flames:
         p.path("M90 6 C120 40 150 64 146 104 C142 136 120 150 90 150 C60 150 38 136 34 104 C30 74 56 70 62 40 "
                "C74 58 80 60 84 46 C86 30 84 18 90 6 Z", "#ff922b")
         p.raw('<path d="M92 44 C112 70 130 92 124 116 C118 138 104 146 90 146 C72 146 58 136 56 118 C54 98 70 96 74 78 '
               'C82 88 88 86 90 76 C92 64 88 54 92 44 Z" fill="#ffd43b"/>'
               '<path d="M90 90 C104 106 110 118 106 130 C102 142 96 146 90 146 C80 146 74 140 74 130 C74 118 86 112 90 90 Z" fill="#fff3bf"/>')
+    if not logs:
+        return
     # two crossed logs
     p.rect(16, 128, 150, 26, "#a9714b", rx=12, extra=dict(transform="rotate(14 90 141)"))
     p.rect(16, 128, 150, 26, "#c0855a", rx=12, extra=dict(transform="rotate(-14 90 141)"))
@@ -356,18 +369,18 @@ def back(p):
         x, y = 892 + dx, 600 + dy
         p.raw(f'<path d="M{x - 22} {y} Q{x - 20} {y - 20} {x + 4} {y - 20} Q{x + 22} {y - 4} {x + 20} {y + 10} Q{x - 4} {y + 14} {x - 22} {y} Z" '
               f'fill="{c}" stroke="{INK}" stroke-width="5" stroke-linejoin="round" transform="rotate({k * 40} {x} {y})"/>')
+    # branch on the left for the owl, branch on the right for the squirrel
+    p.raw(f'<path d="M1060 190 Q960 196 870 214 Q860 220 870 230 Q960 226 1060 224 Z" fill="#a9714b" stroke="{INK}" '
+          f'stroke-width="7" stroke-linejoin="round"/>'
+          f'<path d="M884 220 q-20 -14 -18 -36 q14 6 20 28" fill="#51cf66" stroke="{INK}" stroke-width="5"/>')
+    p.raw(f'<path d="M1076 300 Q1200 306 {RIGHT + 20} 298 V334 Q1200 340 1076 336 Z" fill="#a9714b" stroke="{INK}" '
+          f'stroke-width="7" stroke-linejoin="round"/>')
     # the big old tree: roots, trunk, two branches, and its crown over the top
     p.raw(f'<path d="M1012 452 Q1040 430 1034 380 L1030 {TOP} H1104 L1098 380 Q1094 430 1126 452 Q1068 466 1012 452 Z" '
           f'fill="#a9714b" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>'
           + stroke("M1060 420 q-8 -40 4 -80 M1080 300 q6 -40 -4 -90 M1052 170 q-6 -40 6 -80", "#8c5a3c", 6))
     # the squirrel's hole
     p.raw(f'<ellipse cx="1070" cy="240" rx="18" ry="26" fill="#4a4060" stroke="{INK}" stroke-width="6"/>')
-    # branch on the left for the owl, branch on the right for the squirrel
-    p.raw(f'<path d="M1036 190 Q960 196 870 214 Q860 220 870 230 Q960 226 1036 224 Z" fill="#a9714b" stroke="{INK}" '
-          f'stroke-width="7" stroke-linejoin="round"/>'
-          f'<path d="M884 220 q-20 -14 -18 -36 q14 6 20 28" fill="#51cf66" stroke="{INK}" stroke-width="5"/>')
-    p.raw(f'<path d="M1100 300 Q1200 306 {RIGHT + 20} 298 V334 Q1200 340 1100 336 Z" fill="#a9714b" stroke="{INK}" '
-          f'stroke-width="7" stroke-linejoin="round"/>')
     crown = [(1000, -40, 110), (1120, -10, 120), (1250, -50, 120), (1380, 10, 130), (1500, -40, 120),
              (1200, 70, 80), (1320, 110, 90), (1450, 120, 90), (900, -80, 90)]
     for (x, y, r) in crown:
@@ -410,17 +423,19 @@ def card(p):
 def main():
     piece(L, "bear", 250, 242, bear, "the bear with its guitar: a piece, then it strums and sways")
     piece(L, "fox", 210, 170, fox, "the fox: a piece, then it pounces into the leaves")
-    piece(L, "owl", 170, 180, owl, "the owl on its branch: a piece, then it blinks, hoots and flaps")
+    piece(L, "owl", 210, 180, owl, "the owl on its branch: a piece, then it blinks, hoots and flaps")
     piece(L, "squirrel", 164, 178, squirrel, "the squirrel on its branch: a piece, then it fetches an acorn")
     piece(L, "hedgehog", 190, 136, hedgehog, "the hedgehog: a piece, then it rolls up and rolls")
     piece(L, "deer", 204, 240, deer, "the deer: a piece, then it prances")
     piece(L, "tent", 306, 234, tent, "the tent: a piece, then it opens and a bunny hops out")
-    art(L, "owl_blink", 170, 180, lambda p: owl(p, "blink"), "the owl, eyes shut", m=8)
-    art(L, "owl_flap", 170, 180, lambda p: owl(p, "flap"), "the owl, wings up", m=8)
+    art(L, "owl_blink", 210, 180, lambda p: owl(p, "blink"), "the owl, eyes shut", m=8)
+    art(L, "owl_flap", 210, 180, lambda p: owl(p, "flap"), "the owl, wings up", m=8)
     art(L, "hedgehog_ball", 130, 130, hedgehog_ball, "the hedgehog rolled into a ball", m=8)
     art(L, "tent_open", 306, 234, lambda p: tent(p, True), "the tent with its door open", m=8)
     art(L, "bunny", 116, 138, bunny, "the bunny that hops out of the tent", m=8)
-    art(L, "campfire", 180, 160, campfire, "the campfire (its stones are in back.svg)", m=8)
+    art(L, "campfire", 180, 160, campfire, "the campfire, for its card and the puzzle (its stones are in back.svg)", m=8)
+    art(L, "flames", 180, 160, lambda p: campfire(p, logs=False), "the campfire's flames, which flare up from the logs", m=8)
+    art(L, "logs", 180, 160, lambda p: campfire(p, flames=False), "the campfire's two crossed logs", m=8)
     art(L, "mushrooms", 150, 110, mushrooms, "two toadstools that bounce and puff", m=8)
     art(L, "acorn", 50, 64, acorn, "the acorn the squirrel fetches", m=4)
     art(L, "fern", 160, 110, fern, "a fern that shakes a little", m=4)
