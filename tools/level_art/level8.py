@@ -397,7 +397,7 @@ def back(p):
               + "".join(f'<circle cx="{9 * math.cos(math.radians(a)):.1f}" cy="{9 * math.sin(math.radians(a)):.1f}" r="7" fill="{c}"/>'
                         for a in range(0, 360, 72))
               + '<circle r="5" fill="#ffa94d"/></g>')
-    for (x, y) in ((60, 700), (380, 460), (760, 640), (1150, 650), (960, 460), (-180, 780), (1460, 800), (640, 800)):
+    for (x, y) in ((60, 700), (380, 460), (760, 640), (1150, 650), (960, 460), (-180, 780), (1460, 800), (420, 790)):
         p.raw(stroke(f"M{x - 10} {y} l-6 -18 M{x} {y} v-22 M{x + 10} {y} l6 -18", "#40c057", 6))
 
 
@@ -411,10 +411,11 @@ def card(p):
     p.raw('<g transform="translate(100 70) scale(0.32)">')
     campfire(p)
     p.raw('</g>')
-    p.raw('<g transform="translate(136 30) scale(0.34)">')
+    p.raw(f'<path d="M152 78 H194 V88 H152 a5 5 0 0 1 0 -10 Z" fill="#a9714b" stroke="{INK}" stroke-width="3"/>')
+    p.raw('<g transform="translate(124 22) scale(0.32)">')
     owl(p)
     p.raw('</g>')
-    p.raw('<g transform="translate(58 76) scale(0.24)">')
+    p.raw('<g transform="translate(54 70) scale(0.24)">')
     bear(p)
     p.raw('</g>')
     p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
