@@ -308,6 +308,16 @@ TRUNK_X, TRUNK_Y = px(-2.9, 0.25)  # the acacia's foot
 POOL = px(5.1, -3.55)  # the water hole's middle
 
 
+def warm_sky(stops, y2, ident="sky"):
+    """The sky from the bleed's top edge down to y2 (box pixels), on to both sides. Its gradient
+    is in picture units (userSpaceOnUse): the game's SVG reader draws a gradient in the default
+    bounding-box units as one flat colour when it sits inside back_svg's moved group."""
+    st = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for (o, c) in stops)
+    return (f'<defs><linearGradient id="{ident}" gradientUnits="userSpaceOnUse" x1="0" y1="{TOP}" x2="0" '
+            f'y2="{y2}">{st}</linearGradient></defs>\n<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" '
+            f'height="{y2 - TOP}" fill="url(#{ident})"/>')
+
+
 def far_acacia(x, y, s, c):
     return (f'<g transform="translate({x} {y}) scale({s})" fill="{c}">'
             f'<path d="M-4 0 L-3 -40 L-20 -62 L-14 -64 L0 -46 L12 -66 L18 -62 L4 -40 L5 0 Z"/>'
@@ -317,9 +327,7 @@ def far_acacia(x, y, s, c):
 
 def back(p):
     # a warm sky: blue high up, hazy gold down at the horizon
-    p.raw(f'<defs><linearGradient id="sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#74c0fc"/>'
-          f'<stop offset="0.5" stop-color="#a5d8ff"/><stop offset="1" stop-color="#fff3d6"/></linearGradient></defs>'
-          f'<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" height="{HORIZON + 20 - TOP}" fill="url(#sky)"/>')
+    p.raw(warm_sky((("0", "#74c0fc"), ("0.5", "#a5d8ff"), ("1", "#fff3d6")), HORIZON + 20))
     # the far mountain with its snowy top, and far hills: no outline, they are far away
     p.raw(f'<path d="M780 {HORIZON + 4} L930 176 Q960 150 990 150 Q1020 150 1046 172 L1240 {HORIZON + 4} Z" fill="#c5d3ea"/>'
           '<path d="M930 176 Q960 150 990 150 Q1020 150 1046 172 L1020 190 L1000 176 L980 194 L956 180 L940 190 Z" fill="#ffffff"/>')
@@ -342,7 +350,7 @@ def back(p):
         p.raw(f'<path d="M{x} {y} l-8 -18 M{x + 6} {y} l0 -22 M{x + 12} {y} l8 -18" fill="none" stroke="#d9a93a" '
               f'stroke-width="5" stroke-linecap="round"/>')
     # stones in the grass
-    for (x, y, rx, ry) in ((150, 640, 34, 20), (196, 652, 20, 12), (1330, 650, 40, 22), (560, 690, 26, 14)):
+    for (x, y, rx, ry) in ((150, 640, 34, 20), (196, 652, 20, 12), (1330, 650, 40, 22), (440, 700, 26, 14)):
         p.raw(f'<ellipse cx="{x}" cy="{y}" rx="{rx}" ry="{ry}" fill="#ced4da" stroke="{INK}" stroke-width="6"/>'
               f'<ellipse cx="{x - rx * 0.3:.0f}" cy="{y - ry * 0.35:.0f}" rx="{rx * 0.4:.0f}" ry="{ry * 0.25:.0f}" fill="#ffffff" opacity="0.5"/>')
     # the water hole, with its muddy rim and reeds
@@ -352,7 +360,7 @@ def back(p):
           f'<ellipse cx="{cx}" cy="{cy - 4}" rx="204" ry="48" fill="#74c0fc"/>'
           f'<path d="M{cx - 150} {cy - 10} q30 -8 60 0 M{cx + 60} {cy + 18} q30 -8 60 0 M{cx - 60} {cy + 34} q24 -6 48 0" '
           f'fill="none" stroke="#d0ebff" stroke-width="5" stroke-linecap="round"/>')
-    for (x, y, h) in ((cx - 236, cy - 20, 64), (cx + 232, cy - 14, 64), (cx + 214, cy + 6, 46)):
+    for (x, y, h) in ((cx + 232, cy - 14, 64), (cx + 214, cy + 6, 46)):
         p.raw(f'<path d="M{x} {y} q-4 {-h / 2} 4 {-h}" fill="none" stroke="{INK}" stroke-width="13" stroke-linecap="round"/>'
               f'<path d="M{x} {y} q-4 {-h / 2} 4 {-h}" fill="none" stroke="#40c057" stroke-width="6" stroke-linecap="round"/>'
               f'<rect x="{x - 3}" y="{y - h - 20}" width="14" height="26" rx="7" fill="#a9714b" stroke="{INK}" stroke-width="5"/>')
@@ -403,8 +411,9 @@ def main():
     piece(L, "jeep", 290, 196, jeep, "the safari jeep: a piece, then it drives off and back, beeping")
     art(L, "lion_yawn", 240, 200, lambda p: lion(p, True), "the lion yawning", m=8)
     art(L, "crown", 370, 140, crown, "the acacia's flat crown (the trunk is in back.svg)", m=16)
-    art(L, "banana", 80, 80, banana, "the bananas in the acacia that the monkey takes", m=4)
-    art(L, "monkey", 130, 200, monkey, "the monkey hanging from the acacia on a vine (pivot at the vine's top)", m=8)
+    art(L, "banana", 96, 96, lambda p: p.group("scale(1.2)", banana), "the bananas in the acacia that the monkey takes", m=4)
+    art(L, "monkey", 156, 240, lambda p: p.group("scale(1.2)", monkey),
+        "the monkey hanging from the acacia on a vine (pivot at the vine's top)", m=8)
     art(L, "sun", 200, 200, sun, "the sun over the savannah", m=8)
     art(L, "grass", 90, 94, grass, "a tuft of dry grass that shakes", m=4)
     art(L, "birds", 112, 40, birds, "a little flock of birds far away", m=4)
