@@ -155,10 +155,10 @@ def zebra(p):
     p.ellipse(200, 44, 26, 22, WHITE)
     p.ellipse(216, 58, 16, 14, "#868e96", width=6)
     p.raw(f'<ellipse cx="222" cy="54" rx="3" ry="4" fill="{INK}"/>'
-          f'<path d="M186 36 l14 4" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>')
-    p.eye(198, 42, 6)
-    p.smile(212, 70, 8, 5, width=4)
-    p.cheek(190, 56, 6)
+          f'<path d="M180 30 q8 -2 14 4" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
+    p.eye(196, 44, 6)
+    p.smile(214, 64, 7, 5, width=4)
+    p.cheek(188, 58, 6)
     p.glint(86, 72, 22, 7, rot=-6, opacity=0.5)
 
 
