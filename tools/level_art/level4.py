@@ -17,14 +17,14 @@ JEEP = "#51cf66"
 JEEP_DARK = "#2f9e44"
 
 
-def thick(p, d, width, fill, detail_fill=True):
-    """A tube (a trunk, a neck, a tail) drawn as a stroke with its own ink outline around it.
-    The shadow sees one stroke as wide as the outlined tube."""
+def thick(p, d, width, fill, rim=7):
+    """A tube (a trunk, a tail, a monkey's arm) drawn as a stroke with its own ink outline, rim
+    pixels wide on each side. The shadow sees one stroke as wide as the outlined tube."""
     if p.mode == "art":
-        p.line(d, width=width + 14, color=INK)
+        p.line(d, width=width + 2 * rim, color=INK)
         p.line(d, width=width, color=fill)
     else:
-        p.line(d, width=width + 14)
+        p.line(d, width=width + 2 * rim)
 
 
 def tuft(p, cx, cy, r, fill):
@@ -37,7 +37,7 @@ def tuft(p, cx, cy, r, fill):
 
 def lion(p, yawn=False):
     # tail behind, then body, legs, and the big maned head on the left
-    p.line("M196 150 Q236 140 226 96", width=9, color=LION)
+    thick(p, "M196 150 Q236 140 226 96", 7, LION, rim=5)
     tuft(p, 226, 88, 13, MANE)
     p.ellipse(150, 142, 74, 44, LION)
     p.glint(150, 114, 28, 8, rot=-4, opacity=0.4)
@@ -236,7 +236,7 @@ def banana(p):
     p.raw(f'<rect x="34" y="4" width="14" height="14" rx="4" fill="#a9714b" stroke="{INK}" stroke-width="5"/>')
 
 
-MONKEY_HAND = 64  # where the monkey's hand holds the vine, px from the picture's top (margin in)
+MONKEY_HAND = 40  # where the monkey's hand holds the vine, px from the picture's top (margin in)
 
 
 def monkey(p):
@@ -244,14 +244,14 @@ def monkey(p):
     p.raw(f'<path d="M65 0 V{MONKEY_HAND}" stroke="#2f9e44" stroke-width="10" stroke-linecap="round"/>')
     brown, face = "#a9714b", "#ffe8cc"
     # tail curling out to the right, the arm up to the vine
-    p.line("M82 168 Q122 172 118 136 Q114 118 100 126", width=8, color=brown)
-    p.line(f"M74 110 L66 {MONKEY_HAND + 6}", width=12, color=brown)
+    thick(p, "M82 168 Q122 172 118 136 Q114 118 100 126", 7, brown, rim=4)
+    thick(p, f"M78 120 Q84 84 66 {MONKEY_HAND + 6}", 11, brown, rim=5)
     p.circle(65, MONKEY_HAND, 9, brown, width=5)
-    p.line("M50 118 Q28 132 34 156", width=12, color=brown)
+    thick(p, "M50 118 Q28 132 34 156", 11, brown, rim=5)
     p.circle(34, 158, 8, brown, width=5)
     p.ellipse(62, 150, 28, 34, brown)
     p.ellipse(62, 158, 17, 22, face, width=5)
-    p.line("M50 178 Q44 196 56 198 M74 178 Q82 196 70 198", width=11, color=brown)
+    thick(p, "M50 178 Q44 196 56 198 M74 178 Q82 196 70 198", 10, brown, rim=5)
     # the head
     p.circle(30, 98, 13, brown, width=6)
     p.circle(98, 98, 13, brown, width=6)
