@@ -108,6 +108,12 @@ def slide(p):
 
 def kid_slide(p):
     """A boy sitting with his arms up, as he goes down the slide (facing right)."""
+    p.out.append('<g transform="scale(1.25)">')
+    kid_slide_small(p)
+    p.out.append('</g>')
+
+
+def kid_slide_small(p):
     p.line("M42 54 L22 18", width=10, color=SKIN)
     p.line("M66 54 L86 18", width=10, color=SKIN)
     p.path("M58 98 H100 a8 8 0 0 1 0 16 H58 Z", "#4dabf7", width=6)
@@ -153,8 +159,10 @@ RA_W, RA_H = 270, 180
 
 
 def roundabout(p, phase=0.0):
-    """phase (0..1) turns it on by a share of the space between two bars: three pictures shown
-    one after another make it spin."""
+    """phase (0..2) turns it on by a share of the space between two bars: six pictures shown one
+    after another make it spin (bars and bands repeat after two bars)."""
+    # the foot under the middle
+    p.rect(117, 142, 36, 30, "#868e96", rx=6, width=6)
     # the skirt of the disc in red and yellow bands (two bands to a bar, so the turn repeats)
     p.path("M10 112 V132 A125 32 0 0 0 260 132 V112 Z", "#e03131", width=7)
     step = math.pi / 8
@@ -172,18 +180,16 @@ def roundabout(p, phase=0.0):
     p.raw('<ellipse cx="135" cy="112" rx="96" ry="22" fill="#a5d8ff"/>')
     # the pole and the bars that children hold, bending out to the rim
     p.rect(127, 18, 16, 96, "#adb5bd", rx=6, width=6)
-    for k in range(-1, 5):
+    for k in range(-2, 5):
         a = (math.pi / 4) * (k + 0.5 + phase)
         if not 0.25 < a < math.pi - 0.25:
             continue
         x = 135 - 112 * math.cos(a)
         y = 112 + 26 * math.sin(a)
         p.line(f"M135 30 Q{x:.1f} 26 {x:.1f} {y:.1f}", width=16, color=INK)
-        p.line(f"M135 30 Q{x:.1f} 26 {x:.1f} {y:.1f}", width=8, color="#ffd43b", detail=True)
+        p.line(f"M135 30 Q{x:.1f} 26 {x:.1f} {y:.1f}", width=8, color="#ffd43b" if k % 2 else "#ff6b6b", detail=True)
     p.circle(135, 18, 14, "#ff6b6b", width=6)
     p.glint(128, 12, 5, 3)
-    # the foot under the middle
-    p.rect(117, 142, 36, 30, "#868e96", rx=6, width=6)
 
 
 # --- the sandpit, its bucket and the castle ----------------------------------------------------
@@ -229,9 +235,9 @@ def castle(p):
 
 def kite(p):
     # the tail with its bows, behind
-    p.line("M85 176 C60 200 110 214 88 240", width=5)
-    for (x, y, c) in ((74, 196, "#ff6b6b"), (96, 216, "#ffd43b"), (86, 236, "#4dabf7")):
-        p.path(f"M{x} {y} l-14 -8 v16 Z M{x} {y} l14 -8 v16 Z", c, width=4)
+    p.line("M85 176 C50 204 124 226 84 262 C60 282 100 296 92 300", width=5)
+    for (x, y, c) in ((72, 204, "#ff6b6b"), (100, 236, "#ffd43b"), (76, 272, "#4dabf7")):
+        p.path(f"M{x} {y} l-20 -12 v24 Z M{x} {y} l20 -12 v24 Z", c, width=5)
     top, right, bottom, left, mid = (85, 6), (162, 78), (85, 178), (8, 78), (85, 78)
     tri = lambda a, b, c: f"M{a[0]} {a[1]} L{b[0]} {b[1]} L{c[0]} {c[1]} Z"
     p.path(tri(top, left, mid), "#ff6b6b", width=7)
@@ -312,9 +318,11 @@ def duckling(p, x, y):
 
 
 def ducklings(p):
+    p.out.append('<g transform="scale(1.3)">')
     duckling(p, 40, 26)
-    duckling(p, 100, 30)
-    duckling(p, 160, 26)
+    duckling(p, 92, 30)
+    duckling(p, 144, 26)
+    p.out.append('</g>')
 
 
 # --- the ice-cream cart ---------------------------------------------------------------------------
@@ -397,13 +405,16 @@ def back(p):
           f'<ellipse cx="1030" cy="596" rx="180" ry="48" fill="#74c0fc"/>'
           f'<path d="M920 590 q30 -8 60 0 M1080 618 q30 -8 60 0 M1130 580 q20 -6 40 0" fill="none" stroke="#d0ebff" '
           f'stroke-width="5" stroke-linecap="round"/>')
-    for x in (836, 852, 1222, 1236):
+    for x in (1222, 1236):
         p.raw(f'<path d="M{x} 600 V548" stroke="{INK}" stroke-width="11" stroke-linecap="round"/>'
               f'<path d="M{x} 600 V548" stroke="#69db7c" stroke-width="5" stroke-linecap="round"/>'
               f'<rect x="{x - 6}" y="536" width="12" height="26" rx="6" fill="#a9714b" stroke="{INK}" stroke-width="4"/>')
     # a big tree and a bench on the left (behind the panel in the puzzle)
     p.raw(f'<path d="M90 470 Q100 380 94 250 H132 Q128 380 140 470 Q114 480 90 470 Z" fill="#a9714b" '
           f'stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>')
+    p.blob([(60, 230, 54), (112, 190, 62), (168, 226, 54), (110, 260, 50), (30, 270, 34), (190, 276, 32)], "#51cf66")
+    p.raw('<circle cx="96" cy="180" r="26" fill="#69db7c"/><circle cx="160" cy="220" r="18" fill="#69db7c"/>'
+          '<circle cx="70" cy="260" r="16" fill="#40c057"/>')
     p.raw(f'<rect x="136" y="492" width="110" height="14" rx="6" fill="{WOOD}" stroke="{INK}" stroke-width="6"/>'
           f'<rect x="136" y="466" width="110" height="14" rx="6" fill="{WOOD}" stroke="{INK}" stroke-width="6"/>'
           f'<rect x="148" y="504" width="12" height="30" rx="4" fill="#6b4226" stroke="{INK}" stroke-width="5"/>'
@@ -446,7 +457,7 @@ def same_canvas(name, w, h, fn, comment):
 
 
 def main():
-    piece(L, "kite", 170, 246, kite, "the smiling kite: a piece, then it climbs and loops")
+    piece(L, "kite", 170, 304, kite, "the smiling kite: a piece, then it climbs and loops")
     piece(L, "swing", SWING_W, SWING_H, swing, "the swing with a girl on it: a piece, then it swings")
     piece(L, "slide", SLIDE_W, SLIDE_H, slide, "the slide: a piece, then a boy slides down it")
     piece(L, "roundabout", RA_W, RA_H, roundabout, "the roundabout: a piece, then it spins")
@@ -459,13 +470,14 @@ def main():
     same_canvas("seesaw_foot", SEESAW_W, SEESAW_H, seesaw_foot, "the seesaw's foot")
     same_canvas("seesaw_plank", SEESAW_W, SEESAW_H, seesaw_plank, "the seesaw's plank and the children, tipping on the foot")
     same_canvas("sandpit_box", SAND_W, SAND_H, sandpit_box, "the sandpit without its bucket")
-    same_canvas("roundabout_b", RA_W, RA_H, lambda p: roundabout(p, 1 / 3), "the roundabout a third of a bar on")
-    same_canvas("roundabout_c", RA_W, RA_H, lambda p: roundabout(p, 2 / 3), "the roundabout two thirds of a bar on")
+    for k in range(1, 6):
+        same_canvas(f"roundabout_{k}", RA_W, RA_H, lambda p, k=k: roundabout(p, k / 3),
+                    f"the roundabout turned on by {k} thirds of a bar")
     art(L, "bucket", BUCKET_W, BUCKET_H, bucket, "the sandpit's bucket", m=M)
     art(L, "castle", 114, 100, castle, "the sandcastle the bucket leaves", m=M)
-    art(L, "kid_slide", 110, 120, kid_slide, "the boy who slides down the slide", m=M)
+    art(L, "kid_slide", 138, 150, kid_slide, "the boy who slides down the slide", m=M)
     art(L, "ball", 64, 64, ball, "the ball the puppy fetches", m=4)
-    art(L, "ducklings", 200, 66, ducklings, "three ducklings that follow the duck", m=M)
+    art(L, "ducklings", 236, 86, ducklings, "three ducklings that follow the duck", m=M)
     art(L, "cart", 200, 230, cart, "the ice-cream cart", m=M)
     art(L, "icecream", 80, 126, icecream, "the ice cream the cart hands out", m=M)
     art(L, "sun", 200, 200, sun, "the sun over the playground", m=8)
