@@ -182,7 +182,7 @@ def roundabout(p, phase=0.0):
     p.rect(127, 18, 16, 96, "#adb5bd", rx=6, width=6)
     for k in range(-2, 5):
         a = (math.pi / 4) * (k + 0.5 + phase)
-        if not 0.25 < a < math.pi - 0.25:
+        if not 0.12 < a < math.pi - 0.12:
             continue
         x = 135 - 112 * math.cos(a)
         y = 112 + 26 * math.sin(a)
@@ -432,21 +432,21 @@ def back(p):
 
 def card(p):
     p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
-    p.raw('<path d="M6 78 Q60 66 110 76 T194 72 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#8ce99a"/>')
+    p.raw('<path d="M6 84 Q60 72 110 82 T194 78 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#8ce99a"/>')
     p.raw('<g transform="translate(150 8) scale(0.2)">')
     sun(p)
     p.raw('</g>')
-    p.raw('<g transform="translate(98 10) scale(0.18)">')
+    p.raw('<g transform="translate(92 8) scale(0.2)">')
     kite(p)
     p.raw('</g>')
-    p.raw('<g transform="translate(12 34) scale(0.34)">')
+    p.raw('<g transform="translate(8 34) scale(0.36)">')
     swing(p)
     p.raw('</g>')
-    p.raw('<g transform="translate(94 48) scale(0.3)">')
+    p.raw('<g transform="translate(104 50) scale(0.3)">')
     slide(p)
     p.raw('</g>')
-    p.raw('<g transform="translate(40 100) scale(0.16)">')
-    ducklings(p)
+    p.raw('<g transform="translate(66 82) scale(0.3)">')
+    dog(p)
     p.raw('</g>')
     p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
