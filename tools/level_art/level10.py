@@ -358,6 +358,39 @@ def icecream(p):
     p.glint(32, 22, 6, 4)
 
 
+# --- the ladybird spring rider ------------------------------------------------------------------
+
+RIDER_W, RIDER_H = 170, 180
+RIDER_FOOT = (85, 170)
+
+
+def rider(p):
+    # the base and the big spring it rocks on
+    p.ellipse(85, 170, 46, 10, "#868e96", width=6)
+    p.line("M85 166 L66 158 L104 148 L66 138 L104 128 L70 118 L85 112", width=16, color=INK)
+    p.line("M85 166 L66 158 L104 148 L66 138 L104 128 L70 118 L85 112", width=8, color="#ced4da", detail=True)
+    # the ladybird: a red shell with dots, a dark head with handles
+    p.rect(116, 96, 12, 24, "#ffd43b", rx=5, width=5)
+    p.rect(44, 100, 12, 22, "#ffd43b", rx=5, width=5)
+    p.ellipse(96, 80, 66, 40, "#ff6b6b")
+    p.raw(f'<path d="M96 42 V118" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
+    for (x, y, r) in ((70, 66, 9), (122, 66, 9), (62, 94, 7), (130, 94, 7), (96, 100, 6)):
+        p.raw(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{INK}"/>')
+    p.glint(72, 52, 16, 7, rot=-15)
+    p.line("M22 42 L14 18 M40 38 L44 14", width=6)
+    p.circle(14, 16, 6, "#ffd43b", width=5)
+    p.circle(44, 12, 6, "#ffd43b", width=5)
+    p.circle(32, 66, 30, "#4a4060")
+    p.raw('<circle cx="22" cy="60" r="9" fill="#ffffff"/><circle cx="44" cy="60" r="9" fill="#ffffff"/>')
+    p.eye(22, 61, 5)
+    p.eye(44, 61, 5)
+    p.smile(33, 78, 10, 8, width=5, color="#ffffff")
+    p.cheek(14, 78, 6)
+    p.cheek(52, 78, 6)
+    # the seat
+    p.path("M96 44 q22 -14 40 4 q-20 6 -40 -4 Z", "#ffd43b", width=5)
+
+
 # --- things of the picture ------------------------------------------------------------------------
 
 def bush(p):
@@ -480,6 +513,7 @@ def main():
     art(L, "ducklings", 236, 86, ducklings, "three ducklings that follow the duck", m=M)
     art(L, "cart", 200, 230, cart, "the ice-cream cart", m=M)
     art(L, "icecream", 80, 126, icecream, "the ice cream the cart hands out", m=M)
+    art(L, "rider", RIDER_W, RIDER_H, rider, "the ladybird spring rider, rocking on its spring", m=M)
     art(L, "sun", 200, 200, sun, "the sun over the playground", m=8)
     art(L, "bush", 140, 96, bush, "a bush by the fence that shakes a little", m=8)
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the park")
@@ -493,7 +527,8 @@ def main():
     write(L, "card.svg", svg(200, 140, draw(card, "art"), "the playground on its level card"))
     # the pivots and offsets the level's YAML uses for the parts that turn
     for (name, w, h, pt) in (("swing seat", SWING_W, SWING_H, SWING_BAR),
-                             ("seesaw plank", SEESAW_W, SEESAW_H, SEESAW_PIVOT)):
+                             ("seesaw plank", SEESAW_W, SEESAW_H, SEESAW_PIVOT),
+                             ("spring rider", RIDER_W, RIDER_H, RIDER_FOOT)):
         print(f"{name}: pivot, body offset = {pivot(w, h, *pt)}")
     bx = (BUCKET_AT[0] + BUCKET_W / 2 - SAND_W / 2) / 100
     by = (SAND_H / 2 - BUCKET_AT[1] - BUCKET_H / 2) / 100
