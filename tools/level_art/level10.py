@@ -1,10 +1,10 @@
 """Level 10, the playground: a swing, a slide, a seesaw, a roundabout, a sandpit, a kite, a puppy
 and a duck on the pond, in a park behind a picket fence.
 
-Some things move in parts in the tap-action half (the swing's seat on its frame, the seesaw's
-plank on its foot, the bucket in the sandpit). Their parts are drawn on the same canvas as the
-whole piece, so that they lie exactly where the piece lay; pivot() gives the sprite pivot and the
-Body offset that turn a part about a point of its canvas.
+Some things come apart in the tap-action half (the swing's seat moves on its frame, the seesaw's
+plank on its foot, the bucket in the sandpit). Each such layer is drawn on the same canvas as the
+whole piece, so that it lies exactly where the piece lay; pivot() gives the sprite pivot and the
+Body offset that turn a layer about a point of its canvas.
 """
 from common import *
 
@@ -18,7 +18,7 @@ WOOD_DARK = "#a9714b"
 
 
 def pivot(w, h, x, y, m=M):
-    """A part drawn on a w x h drawing (margin m round it) that turns about drawing point (x, y):
+    """A layer drawn on a w x h drawing (margin m round it) that turns about drawing point (x, y):
     the sprite pivot (fractions, from the bottom left) and the offset of its Body in world units
     (100 pixels per unit), so that the picture stays where the whole piece stands."""
     cw, ch = w + 2 * m, h + 2 * m
@@ -485,7 +485,7 @@ def card(p):
 
 
 def same_canvas(name, w, h, fn, comment):
-    """A part of a piece on the piece's own canvas, so that it lies where the piece lay."""
+    """A layer of a piece on the piece's own canvas, so that it lies where the piece lay."""
     art(L, name, w, h, fn, comment, m=M)
 
 
@@ -525,7 +525,7 @@ def main():
         "a grain of sand for the castle's puff (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the playground"))
     write(L, "card.svg", svg(200, 140, draw(card, "art"), "the playground on its level card"))
-    # the pivots and offsets the level's YAML uses for the parts that turn
+    # the pivots and offsets the level's YAML uses for the layers that turn
     for (name, w, h, pt) in (("swing seat", SWING_W, SWING_H, SWING_BAR),
                              ("seesaw plank", SEESAW_W, SEESAW_H, SEESAW_PIVOT),
                              ("spring rider", RIDER_W, RIDER_H, RIDER_FOOT)):
