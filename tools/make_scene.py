@@ -204,11 +204,16 @@ w("                      - {class: UiLabel, layer: %d, text: \"Hooray!\", fontSi
 w("      - name: Templates")
 w("        active: false")
 w("        children:")
+# The hint hand stands where it points; its finger taps the air just below that point (the
+# animation moves the child, so the hand keeps the height of what it points at).
 w("          - name: Hand")
 w("            components:")
-w("              - {class: SpriteRenderer, layer: %d, sprite: {svg: art/fx/hand.svg, ppu: 130, pivot: [0.35, 1]}, sortingOrder: 50}" % TOP)
-w("              - {class: AnimationPlayer, controller: anim/hand.anim, defaultState: Tap}")
 w("              - {class: SelfDestroy, timeToDestroy: 3}")
+w("            children:")
+w("              - name: Finger")
+w("                components:")
+w("                  - {class: SpriteRenderer, layer: %d, sprite: {svg: art/fx/hand.svg, ppu: 130, pivot: [0.35, 1]}, sortingOrder: 50}" % TOP)
+w("                  - {class: AnimationPlayer, controller: anim/hand.anim, defaultState: Tap}")
 w("          - name: Sparkle")
 w("            components:")
 w("              - {class: ParticleSystem, layer: %d, settings: particles/sparkle.particles, sortingOrder: 40}" % TOP)

@@ -96,6 +96,9 @@ void PuzzleState::EndState() {
   BaseGameState::EndState();
   if (grabbedItem) scene().destroy(*grabbedItem);
   grabbedItem.reset();
+  // A hint belongs to its level: it goes with it, not a second later by itself.
+  if (handNotifyObject) scene().destroy(*handNotifyObject);
+  handNotifyObject.reset();
 }
 
 void PuzzleState::onKeyBack() {

@@ -292,6 +292,7 @@ TEST_F(Puzzle, TheBackKeyDuringTheLastSecondStopsTheWayOn) {
 }
 
 TEST_F(Puzzle, AHintAfterEightSecondsPointsAtTheLastOpenSlot) {
+  scene().find("Logic")->addComponent<ChooseLevelState>();
   pp::SceneObject& hand = scene().createObject("Hand");
   hand.setActive(false);
   puzzle->handNotifyTemplate = pp::ObjectRef(&hand);
@@ -308,6 +309,13 @@ TEST_F(Puzzle, AHintAfterEightSecondsPointsAtTheLastOpenSlot) {
   step(2);
   ASSERT_EQ(hands().size(), 1u);
   EXPECT_NEAR(hands()[0]->transform().position().x, slot(3)->transform().position().x, 1e-5);
+  // The hint belongs to its level: leaving with the back key takes it away at once, instead of
+  // leaving it pointing at a card of the level selection.
+  puzzle->onKeyBack();
+  step(90);  // behind the transition, the level selection takes over
+  ASSERT_NE(game->GetState(), nullptr);
+  EXPECT_EQ(game->GetState()->className(), "ChooseLevelState");
+  EXPECT_TRUE(hands().empty());
 }
 
 TEST_F(Puzzle, LeavingMidDragDestroysTheCopy) {
