@@ -211,15 +211,15 @@ def ribbon(colours, seed):
         top = wave(20, 12, seed + 1.3)
         d = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in top)
         d += " L" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in reversed(bottom)) + " Z"
-        p.raw(f'<path d="{d}" fill="{base}" opacity="0.35"/>')
+        p.raw(f'<path d="{d}" fill="{base}" opacity="0.45"/>')
         mid = wave(58, 11, seed + 0.6)
         d2 = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in mid)
         d2 += " L" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in reversed(bottom)) + " Z"
-        p.raw(f'<path d="{d2}" fill="{base}" opacity="0.5"/>')
+        p.raw(f'<path d="{d2}" fill="{base}" opacity="0.6"/>')
         for (x, y) in bottom[1:-1]:
             yy = y - 6
             p.raw(f'<path d="M{x:.0f} {yy:.0f} V{yy - 50 - 14 * math.sin(x):.0f}" stroke="{streak}" '
-                  f'stroke-width="9" stroke-linecap="round" opacity="0.55"/>')
+                  f'stroke-width="9" stroke-linecap="round" opacity="0.7"/>')
         d3 = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in bottom)
         p.raw(f'<path d="{d3}" fill="none" stroke="{edge}" stroke-width="10" stroke-linecap="round" '
               f'stroke-linejoin="round" opacity="0.9"/>')
@@ -295,8 +295,18 @@ def moon(p):
     p.cheek(40, 78, 6)
 
 
+def user_sky(top, bottom, y2, ident="nightsky"):
+    """The sky as sky() in common.py paints it, but with its gradient in the picture's own pixels
+    (userSpaceOnUse): the game's SVG reader draws a gradient given in the shape's own box
+    (x1..y2 from 0 to 1) as if it ran over a single pixel, so such a sky comes out all one colour."""
+    return (f'<defs><linearGradient id="{ident}" gradientUnits="userSpaceOnUse" x1="0" y1="{TOP}" '
+            f'x2="0" y2="{y2}"><stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/>'
+            f'</linearGradient></defs>\n<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" height="{y2 - TOP}" '
+            f'fill="url(#{ident})"/>')
+
+
 def back(p):
-    p.raw(sky("#364fc7", "#c5d6ff", 340))
+    p.raw(user_sky("#2b3d9c", "#c5d6ff", 330))
     # stars across the whole sky, the bleed too
     import random
     rnd = random.Random(5)
@@ -353,8 +363,8 @@ def back(p):
 
 
 def card(p):
-    p.raw('<defs><linearGradient id="cardsky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#364fc7"/>'
-          '<stop offset="1" stop-color="#c5d6ff"/></linearGradient></defs>')
+    p.raw('<defs><linearGradient id="cardsky" gradientUnits="userSpaceOnUse" x1="0" y1="6" x2="0" y2="86">'
+          '<stop offset="0" stop-color="#2b3d9c"/><stop offset="1" stop-color="#c5d6ff"/></linearGradient></defs>')
     p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="url(#cardsky)"/>')
     for (x, y) in ((30, 20), (70, 30), (120, 16), (176, 28), (150, 44), (20, 50)):
         p.raw(f'<circle cx="{x}" cy="{y}" r="2.5" fill="#ffffff"/>')
