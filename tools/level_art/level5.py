@@ -102,7 +102,7 @@ def bear(p):
     p.raw(f'<ellipse cx="276" cy="86" rx="8" ry="6" fill="{INK}"/>')
     p.glint(96, 72, 26, 10, rot=-10, opacity=0.7)
     p.eye(236, 64, 7)
-    p.smile(254, 104, 10, 7, width=5)
+    p.smile(256, 100, 10, 7, width=5)
     p.cheek(222, 92, 7)
 
 
@@ -216,10 +216,15 @@ def ribbon(colours, seed):
         d2 = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in mid)
         d2 += " L" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in reversed(bottom)) + " Z"
         p.raw(f'<path d="{d2}" fill="{base}" opacity="0.6"/>')
-        for (x, y) in bottom[1:-1]:
-            yy = y - 6
-            p.raw(f'<path d="M{x:.0f} {yy:.0f} V{yy - 50 - 14 * math.sin(x):.0f}" stroke="{streak}" '
-                  f'stroke-width="9" stroke-linecap="round" opacity="0.7"/>')
+        # rays of light rising from the bright foot, tall and short, fading as they rise
+        for k in range(1, 24):
+            x = k * w / 24
+            y = 92 + 10 * math.sin(k / 2 * 0.9 + seed) - 6
+            tall = 34 + 26 * (0.5 + 0.5 * math.sin(k * 1.7 + seed * 2))
+            p.raw(f'<path d="M{x:.0f} {y:.0f} V{y - tall:.0f}" stroke="{streak}" '
+                  f'stroke-width="6" stroke-linecap="round" opacity="0.6"/>')
+            p.raw(f'<path d="M{x:.0f} {y - tall:.0f} V{y - tall - 18:.0f}" stroke="{streak}" '
+                  f'stroke-width="6" stroke-linecap="round" opacity="0.25"/>')
         d3 = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in bottom)
         p.raw(f'<path d="{d3}" fill="none" stroke="{edge}" stroke-width="10" stroke-linecap="round" '
               f'stroke-linejoin="round" opacity="0.9"/>')
@@ -235,9 +240,10 @@ def fish(p):
     p.path("M14 28 L0 10 L2 46 Z", "#ffa94d", width=5)
     p.ellipse(46, 28, 36, 22, "#ff922b", width=6)
     p.raw('<path d="M30 12 q12 -14 26 -2" fill="#ffa94d" stroke="#3b3355" stroke-width="4"/>')
-    p.raw('<path d="M36 34 q10 -8 20 0" fill="none" stroke="#ffd8a8" stroke-width="4" stroke-linecap="round"/>')
+    p.raw('<path d="M30 22 q-6 8 0 16 M42 18 q-7 10 0 22" fill="none" stroke="#ffd8a8" stroke-width="4" stroke-linecap="round"/>')
+    p.glint(50, 18, 8, 4, rot=-10, opacity=0.5)
     p.eye(64, 22, 5)
-    p.smile(70, 32, 6, 5, width=4)
+    p.smile(68, 33, 8, 6, width=4)
 
 
 def chick(p):
