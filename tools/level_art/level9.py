@@ -14,7 +14,7 @@ REX = "#ff8787"         # the t-rex, coral
 REX_BELLY = "#ffe3e3"
 PTERO = "#4dabf7"       # the pterosaur, blue
 PTERO_WING = "#748ffc"
-BABY = "#ffd43b"        # the baby, yellow as a chick
+BABY = "#63e6be"        # the baby, teal like the long-neck
 SHELL = "#fff4dc"
 
 
@@ -24,27 +24,34 @@ def happy_eye(p, cx, cy, r=8):
           f'fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>')
 
 
-def longneck(p, leaning=False):
-    # tail and legs behind the body
-    p.path("M250 186 Q292 196 300 250 Q276 222 240 224 Z", NECK)
-    for x in (132, 166, 222, 252):
-        p.rect(x - 16, 226, 32, 68, NECK, rx=14)
-        p.raw(f'<path d="M{x - 10} 286 h20" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
-    p.ellipse(190, 200, 92, 56, NECK)
-    p.raw(f'<ellipse cx="186" cy="226" rx="62" ry="24" fill="{NECK_BELLY}"/>')
-    for (x, y, r) in ((170, 172, 11), (206, 166, 9), (236, 184, 8), (150, 196, 7)):
-        p.raw(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#20c997"/>')
-    p.glint(200, 164, 36, 11, rot=-8, opacity=0.4)
-    # the long neck up to the head, drawn over the body so it joins smoothly
-    p.path("M110 206 C92 160 58 122 48 74 L94 60 C96 112 128 150 164 170 Z", NECK)
-    p.raw(f'<path d="M108 190 C94 160 74 130 66 96" fill="none" stroke="{NECK_BELLY}" stroke-width="10" stroke-linecap="round"/>')
-    # the head, looking left
-    p.ellipse(56, 48, 46, 30, NECK)
-    p.glint(48, 32, 16, 7, opacity=0.5)
-    p.eye(64, 40, 7)
-    p.smile(32, 58, 16, 10, width=5)
-    p.cheek(70, 60, 7)
-    p.raw(f'<circle cx="18" cy="44" r="3.5" fill="{INK}"/>')
+# The long-neck's neck turns about this point (in the picture's own pixels, inside its chest) in
+# the tap-action half, where the neck and the body are two pictures; the piece is both together.
+NECK_PIVOT = (128, 180)
+
+
+def longneck(p, part="all"):
+    if part in ("all", "neck"):
+        # the long neck up to the head, behind the body, its foot well inside the chest
+        p.path("M104 226 C88 168 56 124 46 74 L94 60 C98 112 126 146 170 176 Z", NECK)
+        p.raw(f'<path d="M98 196 C88 160 72 130 64 98" fill="none" stroke="{NECK_BELLY}" stroke-width="10" stroke-linecap="round"/>')
+        # the head, looking left
+        p.ellipse(56, 48, 46, 30, NECK)
+        p.glint(48, 32, 16, 7, opacity=0.5)
+        p.eye(64, 40, 7)
+        p.smile(32, 58, 16, 10, width=5)
+        p.cheek(70, 60, 7)
+        p.raw(f'<circle cx="18" cy="44" r="3.5" fill="{INK}"/>')
+    if part in ("all", "body"):
+        # tail and legs behind the body
+        p.path("M250 186 Q292 196 300 250 Q276 222 240 224 Z", NECK)
+        for x in (132, 166, 222, 252):
+            p.rect(x - 16, 226, 32, 68, NECK, rx=14)
+            p.raw(f'<path d="M{x - 10} 286 h20" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
+        p.ellipse(190, 200, 92, 56, NECK)
+        p.raw(f'<ellipse cx="186" cy="226" rx="62" ry="24" fill="{NECK_BELLY}"/>')
+        for (x, y, r) in ((170, 172, 11), (206, 166, 9), (236, 184, 8), (150, 196, 7)):
+            p.raw(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#20c997"/>')
+        p.glint(200, 164, 36, 11, rot=-8, opacity=0.4)
 
 
 def triceratops(p):
@@ -56,20 +63,22 @@ def triceratops(p):
     p.ellipse(166, 110, 84, 52, TRI)
     p.raw(f'<ellipse cx="166" cy="136" rx="56" ry="18" fill="#ffd8a8"/>')
     p.glint(176, 76, 30, 10, rot=-8, opacity=0.4)
-    # the frill, a fan of rounded scallops behind the head
-    p.blob([(96, 42, 22), (118, 64, 22), (122, 94, 20), (70, 30, 22), (46, 36, 18)], TRI_FRILL, width=6)
-    p.raw('<circle cx="96" cy="58" r="30" fill="#ffc078"/>')
-    for (x, y) in ((74, 36), (100, 46), (112, 74)):
-        p.raw(f'<circle cx="{x}" cy="{y}" r="6" fill="#fff4e6"/>')
-    # the face, with two brow horns and a small nose horn
-    p.path("M58 56 L40 10 L74 48 Z", "#fff4e6", width=6)
-    p.path("M88 62 L86 18 L104 60 Z", "#fff4e6", width=6)
-    p.ellipse(58, 96, 50, 38, TRI)
-    p.path("M22 82 L10 60 L32 76 Z", "#fff4e6", width=5)
-    p.raw(f'<path d="M12 100 q10 14 24 12" fill="#ffd8a8" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
-    p.eye(58, 84, 7)
-    p.smile(40, 106, 14, 9, width=5)
-    p.cheek(76, 106, 8)
+    # the frill: a round shield behind the head with a scalloped rim
+    rim = [(100 + 46 * math.cos(math.radians(a)), 60 + 46 * math.sin(math.radians(a)), 10)
+           for a in range(-160, 100, 26)]
+    p.blob([(100, 60, 46)] + rim, TRI_FRILL, width=6)
+    p.raw('<circle cx="100" cy="60" r="32" fill="#ffc078"/>')
+    for a in range(-150, 100, 50):
+        p.raw(f'<circle cx="{100 + 40 * math.cos(math.radians(a)):.0f}" cy="{60 + 40 * math.sin(math.radians(a)):.0f}" r="5" fill="#fff4e6"/>')
+    # two long brow horns and a small nose horn
+    p.path("M44 80 L12 26 L66 70 Z", "#fff4e6", width=6)
+    p.path("M78 74 L70 14 L96 68 Z", "#fff4e6", width=6)
+    p.ellipse(58, 100, 48, 36, TRI)
+    p.path("M22 86 L8 62 L34 78 Z", "#fff4e6", width=5)
+    p.glint(46, 80, 14, 6, opacity=0.45)
+    p.eye(60, 90, 7)
+    p.smile(40, 110, 14, 9, width=5)
+    p.cheek(80, 110, 8)
 
 
 def stegosaurus(p):
@@ -117,15 +126,15 @@ def trex(p, dance=False):
         p.raw(f'<circle cx="{x}" cy="{y}" r="5" fill="#ff6b6b"/>')
     # the tiny arms: down at its chest, or up in the air to dance
     if dance:
-        p.line("M150 150 q16 -12 14 -36", width=14, color=INK)
-        p.line("M150 150 q16 -12 14 -36", width=8, color=REX)
-        p.line("M118 150 q-22 -6 -30 -32", width=14, color=INK)
-        p.line("M118 150 q-22 -6 -30 -32", width=8, color=REX)
+        p.line("M150 150 q16 -12 14 -36", width=18, color=INK)
+        p.line("M150 150 q16 -12 14 -36", width=11, color=REX)
+        p.line("M118 150 q-22 -6 -30 -32", width=18, color=INK)
+        p.line("M118 150 q-22 -6 -30 -32", width=11, color=REX)
     else:
-        p.line("M150 148 q22 2 24 18", width=14, color=INK)
-        p.line("M150 148 q22 2 24 18", width=8, color=REX)
-        p.line("M136 154 q14 10 12 24", width=14, color=INK)
-        p.line("M136 154 q14 10 12 24", width=8, color=REX)
+        p.line("M150 148 q22 2 24 18", width=18, color=INK)
+        p.line("M150 148 q22 2 24 18", width=11, color=REX)
+        p.line("M136 154 q14 10 12 24", width=18, color=INK)
+        p.line("M136 154 q14 10 12 24", width=11, color=REX)
 
 
 def pterosaur(p, up=False):
@@ -162,10 +171,12 @@ def volcano(p):
     p.cheek(194, 164, 10)
 
 
-def nest(p):
-    # three eggs in a bowl of twigs
-    for (x, y, c, spot, rot) in ((62, 58, SHELL, "#63e6be", -10), (160, 58, SHELL, "#ff8fab", 12),
-                                 (110, 46, SHELL, "#ffd43b", 0)):
+def nest(p, hatched=False):
+    # three eggs in a bowl of twigs; the middle one hatches, leaving its broken shell behind
+    eggs = [(62, 58, SHELL, "#63e6be", -10), (160, 58, SHELL, "#ff8fab", 12)]
+    if not hatched:
+        eggs.append((110, 46, SHELL, "#ffd43b", 0))
+    for (x, y, c, spot, rot) in eggs:
         p.out.append(f'<g transform="rotate({rot} {x} {y})">')
         p.path(f"M{x} {y - 44} C{x + 30} {y - 44} {x + 38} {y} {x + 38} {y + 16} "
                f"C{x + 38} {y + 40} {x + 20} {y + 50} {x} {y + 50} C{x - 20} {y + 50} {x - 38} {y + 40} "
@@ -174,6 +185,9 @@ def nest(p):
               f'<circle cx="{x - 6}" cy="{y + 28}" r="6" fill="{spot}"/>')
         p.glint(x - 14, y - 22, 7, 12, rot=20, opacity=0.7)
         p.out.append('</g>')
+    if hatched:
+        p.path("M76 92 L80 62 L92 74 L102 56 L112 72 L124 58 L134 72 L144 64 L146 92 Z", SHELL, width=6)
+        p.raw('<circle cx="96" cy="82" r="6" fill="#ffd43b"/><circle cx="128" cy="80" r="7" fill="#ffd43b"/>')
     p.path("M4 86 Q110 70 216 86 Q212 140 110 144 Q8 140 4 86 Z", "#e0b85c", width=7)
     p.raw('<path d="M20 96 Q70 110 130 96 M40 118 Q110 130 196 110 M84 90 Q140 110 204 96 M16 110 Q50 122 80 116" '
           'fill="none" stroke="#a9714b" stroke-width="6" stroke-linecap="round"/>'
@@ -206,10 +220,15 @@ def palm(p):
 
 
 def frond(p):
-    """The sprig of the palm that the long-neck eats."""
-    p.path("M8 12 Q46 -2 84 30 Q46 24 8 12 Z", "#94d82d", width=5)
-    p.path("M8 12 Q40 28 62 58 Q28 44 8 12 Z", "#94d82d", width=5)
-    p.raw('<path d="M10 12 Q46 10 80 28 M10 14 Q36 32 58 54" fill="none" stroke="#d8f5a2" stroke-width="3" stroke-linecap="round"/>')
+    """The sprig that the long-neck eats: it hangs from the palm by its stalk, and the long-neck
+    takes it by the top, so that it hangs from its mouth as it munches."""
+    for (y, dx) in ((22, 26), (38, 28), (54, 26), (70, 22)):
+        for side in (-1, 1):
+            ex, ey = 30 + side * dx, y + 14
+            p.path(f"M30 {y} Q{30 + side * dx * 0.5:.0f} {y - 8} {ex} {ey} Q{30 + side * dx * 0.4:.0f} {y + 12} 30 {y + 4} Z",
+                   "#a9e34b", width=5)
+    p.path("M30 78 Q40 86 30 96 Q20 86 30 78 Z", "#a9e34b", width=5)
+    p.line("M30 4 V86", width=6, color="#5c940d")
 
 
 def baby(p):
@@ -218,10 +237,12 @@ def baby(p):
     for x in (54, 86):
         p.rect(x - 11, 112, 22, 30, BABY, rx=9, width=6)
     p.ellipse(70, 98, 40, 36, BABY, width=6)
-    p.raw('<ellipse cx="76" cy="108" rx="24" ry="20" fill="#fff3bf"/>')
+    p.raw('<ellipse cx="76" cy="108" rx="24" ry="20" fill="#e6fcf5"/>')
+    for (x, y) in ((34, 86), (40, 70), (50, 58)):
+        p.path(f"M{x - 8} {y + 6} L{x - 10} {y - 10} L{x + 6} {y} Z", "#ffa94d", width=5)
     p.circle(74, 58, 34, BABY, width=6)
     p.path("M38 44 L48 30 L58 42 L70 26 L82 42 L94 28 L104 40 L108 46 Q100 8 72 8 Q42 8 38 44 Z", SHELL, width=6)
-    p.raw('<circle cx="60" cy="22" r="5" fill="#ff8fab"/><circle cx="86" cy="20" r="4" fill="#ff8fab"/>')
+    p.raw('<circle cx="60" cy="22" r="5" fill="#ffd43b"/><circle cx="86" cy="20" r="4" fill="#ffd43b"/>')
     p.eye(64, 58, 6)
     p.eye(88, 58, 6)
     p.smile(78, 76, 10, 7, width=5)
@@ -255,7 +276,7 @@ def dragonfly(p):
 
 
 def back(p):
-    p.raw(sky("#8fd3ff", "#fff0d9", 460))
+    p.raw(sky("#8fd3ff", "#e7f5ff", 460))
     # far lilac mountains, no outline
     p.raw(f'<path d="M{LEFT} 330 L-120 220 L-20 290 L120 170 L260 300 L380 210 L470 290 L620 190 L760 300 '
           f'L880 230 L1150 300 L1300 180 L1420 280 L{RIGHT} 220 V460 H{LEFT} Z" fill="#d0bfff"/>')
@@ -278,7 +299,7 @@ def back(p):
               + "".join(f'<path d="M10 -110 Q{10 + dx * 0.5:.0f} {-130 + dy * 0.3:.0f} {10 + dx} {-110 + dy} Q{10 + dx * 0.5:.0f} {-112 + dy * 0.3:.0f} 10 -110 Z" fill="#69db7c"/>'
                         for (dx, dy) in ((-60, 10), (-40, -30), (50, -26), (64, 14), (0, -44)))
               + '</g>')
-    for (x, y, r) in ((120, 560, 46), (1180, 480, 40), (-110, 520, 50), (1400, 520, 44), (60, 760, 40)):
+    for (x, y, r) in ((120, 560, 46), (1250, 560, 34), (-110, 520, 50), (1400, 520, 44), (60, 760, 40)):
         p.raw(f'<ellipse cx="{x}" cy="{y}" rx="{r}" ry="{r * 0.7:.0f}" fill="#adb5bd" stroke="{INK}" stroke-width="7"/>'
               f'<ellipse cx="{x - r * 0.3:.0f}" cy="{y - r * 0.25:.0f}" rx="{r * 0.35:.0f}" ry="{r * 0.18:.0f}" fill="#ced4da"/>')
     # flowers, and the flower the stegosaurus sniffs
@@ -289,9 +310,9 @@ def back(p):
               + "".join(f'<circle cx="{9 * math.cos(math.radians(a)):.1f}" cy="{9 * math.sin(math.radians(a)):.1f}" r="7" fill="{c}"/>'
                         for a in range(0, 360, 72))
               + '<circle r="5" fill="#ffa94d"/></g>')
-    p.raw(f'<path d="M1148 580 V520" stroke="{INK}" stroke-width="12" stroke-linecap="round"/>'
-          f'<path d="M1148 580 V520" stroke="#40c057" stroke-width="6" stroke-linecap="round"/>'
-          f'<g transform="translate(1148 510)">'
+    p.raw(f'<path d="M1168 596 V526" stroke="{INK}" stroke-width="12" stroke-linecap="round"/>'
+          f'<path d="M1168 596 V526" stroke="#40c057" stroke-width="6" stroke-linecap="round"/>'
+          f'<g transform="translate(1168 514)">'
           + "".join(f'<circle cx="{14 * math.cos(math.radians(a)):.1f}" cy="{14 * math.sin(math.radians(a)):.1f}" r="11" '
                     f'fill="#ff6b6b" stroke="{INK}" stroke-width="5"/>' for a in range(0, 360, 72))
           + f'<circle r="9" fill="#ffd43b" stroke="{INK}" stroke-width="4"/></g>')
@@ -319,13 +340,17 @@ def main():
     piece(L, "pterosaur", 260, 150, pterosaur, "the pterosaur: a piece, then it swoops over the valley")
     piece(L, "palm", 220, 320, palm, "the palm tree: a piece, then it sways and drops leaves")
     piece(L, "longneck", 300, 300, longneck, "the long-neck: a piece, then it eats from the palm")
+    art(L, "longneck_body", 300, 300, lambda p: longneck(p, "body"), "the long-neck's body, under its neck", m=8)
+    art(L, "longneck_neck", 300, 300, lambda p: longneck(p, "neck"),
+        f"the long-neck's neck and head, turning about ({NECK_PIVOT[0] + 8}, {NECK_PIVOT[1] + 8})", m=8)
     piece(L, "triceratops", 284, 184, triceratops, "the triceratops: a piece, then it stomps")
     piece(L, "stegosaurus", 300, 188, stegosaurus, "the stegosaurus: a piece, then it sniffs a flower and sneezes")
     piece(L, "trex", 220, 256, trex, "the smiling t-rex: a piece, then it dances with its tiny arms")
     piece(L, "nest", 220, 148, nest, "the nest of eggs: a piece, then an egg hatches")
     art(L, "trex_dance", 220, 256, lambda p: trex(p, True), "the t-rex dancing, its tiny arms up", m=8)
     art(L, "pterosaur_up", 260, 150, lambda p: pterosaur(p, True), "the pterosaur flapping, wings up", m=8)
-    art(L, "frond", 90, 64, frond, "the sprig of the palm that the long-neck eats", m=4)
+    art(L, "frond", 60, 96, frond, "the sprig of the palm that the long-neck eats", m=4)
+    art(L, "nest_hatched", 220, 148, lambda p: nest(p, True), "the nest once its middle egg has hatched", m=8)
     art(L, "baby", 112, 146, baby, "the baby dinosaur that hatches from the nest", m=6)
     art(L, "friendly_cloud", 190, 120, friendly_cloud, "the smiling cloud the volcano puffs out", m=6)
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the valley")
