@@ -231,6 +231,27 @@ def frond(p):
     p.line("M30 4 V86", width=6, color="#5c940d")
 
 
+def turtle(p, out=True):
+    """The little turtle in the lake: asleep in its shell, or peeking out with a smile."""
+    p.raw('<ellipse cx="78" cy="84" rx="74" ry="12" fill="#74c0fc"/>'
+          '<path d="M20 84 q14 -6 28 0 M110 86 q14 -6 28 0" fill="none" stroke="#d0ebff" stroke-width="4" stroke-linecap="round"/>')
+    if out:
+        p.ellipse(30, 78, 18, 9, "#c0eb75", rot=-20, width=5)
+        p.ellipse(112, 80, 16, 8, "#c0eb75", rot=20, width=5)
+        p.path("M116 64 Q128 44 138 38 L146 62 Q134 70 116 72 Z", "#c0eb75", width=6)
+        p.circle(140, 36, 24, "#c0eb75", width=6)
+        p.eye(146, 30, 6)
+        p.smile(146, 46, 9, 7, width=4)
+        p.cheek(130, 44, 6)
+    p.path("M12 78 Q16 16 74 14 Q132 16 136 78 Z", "#94d82d")
+    p.raw(f'<path d="M74 18 V76 M36 40 Q74 56 112 40 M22 64 Q74 74 126 64" fill="none" stroke="#5c940d" stroke-width="5" stroke-linecap="round"/>')
+    p.glint(50, 30, 16, 7, opacity=0.45)
+    p.rect(6, 72, 136, 14, "#74b816", rx=7, width=6)
+    if not out:
+        # asleep: a little "z" over the shell
+        p.raw(f'<path d="M116 2 h12 l-12 12 h12" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
 def baby(p):
     # a round little dinosaur with the top of its shell still on its head
     p.path("M44 120 Q6 128 2 104 Q24 108 46 100 Z", BABY, width=6)
@@ -319,10 +340,10 @@ def back(p):
 
 
 def card(p):
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#ffe8cc"/>')
+    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
     p.raw('<path d="M6 60 L40 34 L70 56 L110 26 L150 56 L194 36 V100 H6 Z" fill="#d0bfff"/>')
     p.raw('<path d="M6 88 Q60 74 110 86 T194 80 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#8ce99a"/>')
-    p.raw('<g transform="translate(118 30) scale(0.26)">')
+    p.raw('<g transform="translate(108 22) scale(0.3)">')
     volcano(p)
     p.raw('</g>')
     p.raw('<g transform="translate(14 14) scale(0.36)">')
@@ -351,6 +372,12 @@ def main():
     art(L, "pterosaur_up", 260, 150, lambda p: pterosaur(p, True), "the pterosaur flapping, wings up", m=8)
     art(L, "frond", 60, 96, frond, "the sprig of the palm that the long-neck eats", m=4)
     art(L, "nest_hatched", 220, 148, lambda p: nest(p, True), "the nest once its middle egg has hatched", m=8)
+    art(L, "turtle", 164, 92, turtle, "the little turtle in the lake, peeking out of its shell", m=6)
+    art(L, "turtle_shell", 164, 92, lambda p: turtle(p, False), "the little turtle asleep in its shell", m=6)
+    art(L, "bubble", 32, 32, lambda p: p.raw('<circle cx="16" cy="16" r="12" fill="#ffffff" opacity="0.3"/>'
+                                                  '<circle cx="16" cy="16" r="12" fill="none" stroke="#ffffff" stroke-width="4"/>'
+                                                  '<circle cx="11" cy="11" r="3" fill="#ffffff"/>'),
+        "a bubble for the turtle's bubbles (tinted by the particle colour)")
     art(L, "baby", 112, 146, baby, "the baby dinosaur that hatches from the nest", m=6)
     art(L, "friendly_cloud", 190, 120, friendly_cloud, "the smiling cloud the volcano puffs out", m=6)
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the valley")
