@@ -129,7 +129,7 @@ def trex(p, dance=False):
     p.path("M86 110 Q80 30 150 24 Q214 22 216 70 Q218 110 176 116 Q130 122 120 132 Z", REX)
     p.glint(132, 44, 24, 9, rot=-12, opacity=0.5)
     p.raw(f'<path d="M130 92 Q176 112 212 80" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
-          f'<path d="M150 100 l6 10 l6 -8 Z M180 100 l5 9 l6 -10 Z" fill="#ffffff" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
+          f'<path d="M151 101 q5 10 11 -1 Z M180 100 q5 10 11 -2 Z" fill="#ffffff" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
     p.eye(150, 58, 9)
     p.raw(f'<circle cx="204" cy="50" r="4" fill="{INK}"/>')
     p.cheek(128, 82, 9)
