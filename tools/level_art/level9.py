@@ -99,8 +99,8 @@ def stegosaurus(p):
         p.path(f"M{x - w:.0f} {y + 26:.0f} Q{x - w:.0f} {y - h * 0.4:.0f} {x} {y - h:.0f} "
                f"Q{x + w:.0f} {y - h * 0.4:.0f} {x + w:.0f} {y + 26:.0f} Z", PLATE, width=6)
     # the tail with its spikes, on the left
-    p.path("M34 92 L24 62 L48 88 Z", "#fff4e6", width=5)
-    p.path("M22 112 L0 96 L30 104 Z", "#fff4e6", width=5)
+    p.path("M30 112 L24 78 L48 110 Z", "#fff4e6", width=5)
+    p.path("M12 118 L0 92 L28 114 Z", "#fff4e6", width=5)
     p.path("M84 110 Q40 104 10 114 Q40 132 90 136 Z", STEGO)
     for x in (92, 124, 200, 230):
         p.rect(x - 15, 130, 30, 54, STEGO, rx=12)
