@@ -37,6 +37,11 @@ void BM_BeginLevel(benchmark::State& state) {
   }
   auto* s = dynamic_cast<BaseGameState*>(g.game->GetState(State::kClassName));
   s->levelIndex = static_cast<int>(state.range(0));
+  const std::string name = "Level" + std::to_string(s->levelIndex);
+  if (!g.engine.scene().findPath("GameWorld/Levels/" + name)) {
+    state.SkipWithError((name + " is not in the game").c_str());
+    return;
+  }
   auto* menu = g.game->GetState("ChooseLevelState");
   for (auto _ : state) {
     g.game->setState(s);  // BeginState of the level
@@ -46,7 +51,12 @@ void BM_BeginLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK_TEMPLATE(BM_BeginLevel, PuzzleState)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_BeginLevel, LogicState)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+// Every level the game can have; one that is not there yet is skipped.
+BENCHMARK_TEMPLATE(BM_BeginLevel, PuzzleState)
+    ->DenseRange(1, LogicState::kLevelCount)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_BeginLevel, LogicState)
+    ->DenseRange(1, LogicState::kLevelCount)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
