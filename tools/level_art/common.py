@@ -244,13 +244,15 @@ def back_svg(body, comment):
                comment + f" ({BACK_W}x{BACK_H}: the 1280x720 box and its bleed, 72 pixels per unit)")
 
 
-def sky(top="#8fd3ff", bottom="#d8f1ff", y2=720, ident="sky"):
-    """The sky from the bleed's top edge down to y2 (box pixels), and on to both sides. The
-    gradient is given in the picture's own units: the game's SVG reader places a bounding-box
-    gradient wrongly on a shape inside a moved group."""
+def sky(top="#8fd3ff", bottom="#d8f1ff", y2=720, ident="sky", stops=None):
+    """The sky from the bleed's top edge down to y2 (box pixels), and on to both sides; stops
+    ((offset, colour), ...) in place of top and bottom for a sky of more colours. The gradient is
+    given in the picture's own units: the game's SVG reader places a bounding-box gradient
+    wrongly on a shape inside a moved group (as back_svg's body is)."""
+    stops = stops or (("0", top), ("1", bottom))
+    st = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for (o, c) in stops)
     return (f'<defs><linearGradient id="{ident}" gradientUnits="userSpaceOnUse" x1="0" y1="{TOP}" '
-            f'x2="0" y2="{y2}"><stop offset="0" stop-color="{top}"/>'
-            f'<stop offset="1" stop-color="{bottom}"/></linearGradient></defs>\n'
+            f'x2="0" y2="{y2}">{st}</linearGradient></defs>\n'
             f'<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" height="{y2 - TOP}" fill="url(#{ident})"/>')
 
 

@@ -308,16 +308,6 @@ TRUNK_X, TRUNK_Y = px(-2.9, 0.25)  # the acacia's foot
 POOL = px(5.1, -3.55)  # the water hole's middle
 
 
-def warm_sky(stops, y2, ident="sky"):
-    """The sky from the bleed's top edge down to y2 (box pixels), on to both sides. Its gradient
-    is in picture units (userSpaceOnUse): the game's SVG reader draws a gradient in the default
-    bounding-box units as one flat colour when it sits inside back_svg's moved group."""
-    st = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for (o, c) in stops)
-    return (f'<defs><linearGradient id="{ident}" gradientUnits="userSpaceOnUse" x1="0" y1="{TOP}" x2="0" '
-            f'y2="{y2}">{st}</linearGradient></defs>\n<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" '
-            f'height="{y2 - TOP}" fill="url(#{ident})"/>')
-
-
 def far_acacia(x, y, s, c):
     return (f'<g transform="translate({x} {y}) scale({s})" fill="{c}">'
             f'<path d="M-4 0 L-3 -40 L-20 -62 L-14 -64 L0 -46 L12 -66 L18 -62 L4 -40 L5 0 Z"/>'
@@ -327,7 +317,7 @@ def far_acacia(x, y, s, c):
 
 def back(p):
     # a warm sky: blue high up, hazy gold down at the horizon
-    p.raw(warm_sky((("0", "#74c0fc"), ("0.5", "#a5d8ff"), ("1", "#fff3d6")), HORIZON + 20))
+    p.raw(sky(y2=HORIZON + 20, stops=(("0", "#74c0fc"), ("0.5", "#a5d8ff"), ("1", "#fff3d6"))))
     # the far mountain with its snowy top, and far hills: no outline, they are far away
     p.raw(f'<path d="M780 {HORIZON + 4} L930 176 Q960 150 990 150 Q1020 150 1046 172 L1240 {HORIZON + 4} Z" fill="#c5d3ea"/>'
           '<path d="M930 176 Q960 150 990 150 Q1020 150 1046 172 L1020 190 L1000 176 L980 194 L956 180 L940 190 Z" fill="#ffffff"/>')

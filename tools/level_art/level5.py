@@ -301,18 +301,8 @@ def moon(p):
     p.cheek(40, 78, 6)
 
 
-def user_sky(top, bottom, y2, ident="nightsky"):
-    """The sky as sky() in common.py paints it, but with its gradient in the picture's own pixels
-    (userSpaceOnUse): the game's SVG reader draws a gradient given in the shape's own box
-    (x1..y2 from 0 to 1) as if it ran over a single pixel, so such a sky comes out all one colour."""
-    return (f'<defs><linearGradient id="{ident}" gradientUnits="userSpaceOnUse" x1="0" y1="{TOP}" '
-            f'x2="0" y2="{y2}"><stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/>'
-            f'</linearGradient></defs>\n<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" height="{y2 - TOP}" '
-            f'fill="url(#{ident})"/>')
-
-
 def back(p):
-    p.raw(user_sky("#2b3d9c", "#c5d6ff", 330))
+    p.raw(sky("#2b3d9c", "#c5d6ff", 330, "nightsky"))
     # stars across the whole sky, the bleed too
     import random
     rnd = random.Random(5)

@@ -18,17 +18,6 @@ BABY = "#63e6be"        # the baby, teal like the long-neck
 SHELL = "#fff4dc"
 
 
-def sky_span(top, bottom, y2, ident="valley_sky"):
-    """The sky from the bleed's top edge down to y2 (box pixels), its gradient given in the
-    picture's own pixels (userSpaceOnUse). The game's SVG reader lays a gradient's 0..1 over the
-    picture's pixels rather than over the shape's box, so the common sky() comes out as a thin
-    blue line at the top of the box and a flat pale sky below it."""
-    return (f'<defs><linearGradient id="{ident}" gradientUnits="userSpaceOnUse" x1="0" y1="{TOP}" x2="0" y2="{y2}">'
-            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/>'
-            f'</linearGradient></defs>\n<rect x="{LEFT}" y="{TOP}" width="{BACK_W}" '
-            f'height="{y2 - TOP}" fill="url(#{ident})"/>')
-
-
 def happy_eye(p, cx, cy, r=8):
     """A closed, smiling eye (an upturned arc): for the sleepy volcano."""
     p.raw(f'<path d="M{fmt(cx - r)} {fmt(cy)} Q{fmt(cx)} {fmt(cy - r * 1.1)} {fmt(cx + r)} {fmt(cy)}" '
@@ -308,7 +297,7 @@ def dragonfly(p):
 
 
 def back(p):
-    p.raw(sky_span("#8fd3ff", "#e7f5ff", 460))
+    p.raw(sky("#8fd3ff", "#e7f5ff", 460, "valley_sky"))
     # far lilac mountains, no outline
     p.raw(f'<path d="M{LEFT} 330 L-120 220 L-20 290 L120 170 L260 300 L380 210 L470 290 L620 190 L760 300 '
           f'L880 230 L1150 300 L1300 180 L1420 280 L{RIGHT} 220 V460 H{LEFT} Z" fill="#d0bfff"/>')
