@@ -5,6 +5,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "e2e_run.h"
 
@@ -163,16 +164,26 @@ TEST(AutoplayLevels, ShotsPictureEveryMomentOfTheLevelInOrder) {
   EXPECT_LT(GameRun::timeOf(back[0]), GameRun::timeOf(put[0]));
 }
 
-class AutoplayLevel : public ::testing::TestWithParam<int> {};
+// A level, and whether easy mode (the magnet) is on.
+class AutoplayLevel : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(AutoplayLevel, PicksItsCardWinsItAndStopsOnceTheGameMovesOn) {
-  const int k = GetParam();
+  const auto [k, easy] = GetParam();
   const std::vector<int> levels = levelsOnDisk();
   const bool hasNext = std::find(levels.begin(), levels.end(), k + 1) != levels.end();
-  auto dir = workFolder("autoplay-level-" + std::to_string(k));
+  auto dir = workFolder("autoplay-level-" + std::to_string(k) + (easy ? "-easy" : "-plain"));
   std::filesystem::remove_all(dir / "data");
-  GameRun r =
-      play(dir, "--data-dir " + (dir / "data").string() + " --autoplay-level " + std::to_string(k));
+  const std::string data = "--data-dir " + (dir / "data").string();
+  if (!easy) {
+    // A grown-up switches easy mode off in the parents' area first.
+    ASSERT_EQ(
+        play(dir, data,
+             "wait 4\nhold-object ButtonParents 3.2\ntap-object ButtonMode\nback\nwait 0.3\nquit\n",
+             "switch")
+            .exitCode,
+        0);
+  }
+  GameRun r = play(dir, data + " --autoplay-level " + std::to_string(k));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("autoplay: level " + std::to_string(k) + " won"), std::string::npos)
       << r.output;
@@ -191,8 +202,12 @@ TEST_P(AutoplayLevel, PicksItsCardWinsItAndStopsOnceTheGameMovesOn) {
       << begins.back();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevel, ::testing::ValuesIn(levelsOnDisk()),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevel,
+                         ::testing::Combine(::testing::ValuesIn(levelsOnDisk()), ::testing::Bool()),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "Easy" : "Plain");
+                         });
 
 }  // namespace
 }  // namespace e2e
