@@ -99,9 +99,9 @@ def police(p, lit=None):
     blue = "#74c0fc" if lit == "blue" else "#1c7ed6"
     red = "#ff8787" if lit == "red" else "#c92a2a"
     if lit == "blue":
-        p.raw('<circle cx="118" cy="8" r="20" fill="#a5d8ff" opacity="0.55"/>')
+        p.raw('<circle cx="118" cy="8" r="20" fill="#a5d8ff" opacity="0.8"/>')
     if lit == "red":
-        p.raw('<circle cx="150" cy="8" r="20" fill="#ffc9c9" opacity="0.55"/>')
+        p.raw('<circle cx="150" cy="8" r="20" fill="#ffc9c9" opacity="0.8"/>')
     p.rect(106, 2, 26, 14, blue, rx=5, width=5)
     p.rect(134, 2, 26, 14, red, rx=5, width=5)
     wheel(p, 60, 106, 20)
@@ -411,7 +411,7 @@ def lamp(x):
 
 def back(p):
     p.raw(sky(y2=380))
-    p.raw(f'<g transform="translate(1000 76) scale(0.62) translate(-100 -100)">')
+    p.raw(f'<g transform="translate(770 74) scale(0.62) translate(-100 -100)">')
     sun(p)
     p.raw('</g>')
     # the far town: pale blocks without outline
@@ -450,8 +450,8 @@ def back(p):
     p.raw(f'<rect x="830" y="306" width="86" height="56" rx="6" fill="#fff4e6" stroke="{INK}" stroke-width="6"/>'
           f'<path d="M846 346 q14 -26 28 0 Z M878 346 q14 -26 28 0 Z" fill="#ffa94d" stroke="{INK}" stroke-width="4"/>'
           f'<path d="M930 362 V310 h50 V362" fill="#a9714b" stroke="{INK}" stroke-width="6"/>')
-    p.raw(building(1000, 1186, 30, "#74c0fc", roof="#4dabf7",
-                   windows=[(1022 + 58 * i, 60 + 70 * j, 40, 46) for i in range(3) for j in range(4)],
+    p.raw(building(1000, 1186, 64, "#74c0fc", roof="#4dabf7",
+                   windows=[(1022 + 58 * i, 90 + 64 * j, 40, 44) for i in range(3) for j in range(3)],
                    door=(1070, "#ff922b")))
     p.raw(building(1186, RIGHT, 130, "#ffa94d", roof="#e8590c",
                    windows=[(1210, 160, 70, 56), (1310, 160, 70, 56), (1410, 160, 70, 56)],
@@ -470,7 +470,7 @@ def back(p):
           f'<path d="M{LEFT} 406 H{RIGHT}" stroke="{INK}" stroke-width="5"/>')
     p.raw("".join(f'<rect x="{x}" y="527" width="64" height="10" rx="5" fill="#fff3bf"/>' for x in range(LEFT + 20, RIGHT, 128)))
     # the crossing at the left of the street (under the panel while the puzzle is played)
-    p.raw("".join(f'<rect x="116" y="{y}" width="130" height="20" rx="4" fill="#ffffff"/>' for y in range(416, 650, 38)))
+    p.raw("".join(f'<rect x="40" y="{y}" width="130" height="20" rx="4" fill="#ffffff"/>' for y in range(416, 650, 38)))
     p.raw(f'<rect x="{LEFT}" y="658" width="{BACK_W}" height="12" fill="#adb5bd"/>'
           f'<path d="M{LEFT} 658 H{RIGHT} M{LEFT} 670 H{RIGHT}" stroke="{INK}" stroke-width="5"/>'
           f'<rect x="{LEFT}" y="670" width="{BACK_W}" height="{BOTTOM - 670}" fill="#e9ecef"/>')
