@@ -83,6 +83,11 @@ def fire_engine_body(p):
 
 
 def police(p, lit=None):
+    # room above the roof for the flashing light's rays
+    p.group("translate(0 20)", lambda q: police_car(q, lit))
+
+
+def police_car(p, lit):
     # a white car with a blue band, facing left, a light bar on its roof
     p.path("M10 98 V74 q0 -12 12 -14 L58 56 L86 22 q6 -8 16 -8 H168 q10 0 16 8 L212 56 L230 60 "
            "q12 2 12 14 V98 q0 10 -10 10 H20 q-10 0 -10 -10 Z", "#ffffff")
@@ -95,13 +100,17 @@ def police(p, lit=None):
           f'<path d="M112 66 H124 M146 66 H158" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
           f'<circle cx="18" cy="68" r="7" fill="#fff3bf" stroke="{INK}" stroke-width="4"/>'
           f'<rect x="232" y="64" width="10" height="10" rx="3" fill="#ff6b6b" stroke="{INK}" stroke-width="3"/>')
-    # the light bar: blue on the left, red on the right; one of them lit while the car flashes
-    blue = "#74c0fc" if lit == "blue" else "#1c7ed6"
-    red = "#ff8787" if lit == "red" else "#c92a2a"
-    if lit == "blue":
-        p.raw('<circle cx="118" cy="8" r="20" fill="#a5d8ff" opacity="0.8"/>')
-    if lit == "red":
-        p.raw('<circle cx="150" cy="8" r="20" fill="#ffc9c9" opacity="0.8"/>')
+    # the light bar: blue on the left, red on the right; one of them lit while the car flashes,
+    # with short rays round it
+    blue = "#4dd4ff" if lit == "blue" else "#1864ab"
+    red = "#ff5c5c" if lit == "red" else "#a61e4d"
+    for (name, cx, c) in (("blue", 119, "#4dd4ff"), ("red", 147, "#ff5c5c")):
+        if lit == name:
+            p.raw(f'<ellipse cx="{cx}" cy="10" rx="30" ry="18" fill="{c}" opacity="0.35"/>')
+            for a in (-160, -125, -90, -55, -20):
+                r = math.radians(a)
+                p.raw(f'<path d="M{cx + 20 * math.cos(r):.1f} {10 + 14 * math.sin(r):.1f} L{cx + 34 * math.cos(r):.1f} {10 + 24 * math.sin(r):.1f}" '
+                      f'stroke="{c}" stroke-width="5" stroke-linecap="round"/>')
     p.rect(106, 2, 26, 14, blue, rx=5, width=5)
     p.rect(134, 2, 26, 14, red, rx=5, width=5)
     wheel(p, 60, 106, 20)
@@ -514,7 +523,7 @@ def main():
     piece(L, "house", 260, 280, house, "the house: a piece, then its window opens and the puppy looks out")
     piece(L, "traffic", 150, 280, traffic, "the traffic lights at red: a piece, then they change to green")
     piece(L, "fire_engine", 300, 160, fire_engine, "the fire engine: a piece, then it lifts its ladder to the kitten")
-    piece(L, "police", 250, 130, police, "the police car: a piece, then its lights flash")
+    piece(L, "police", 250, 150, police, "the police car: a piece, then its lights flash")
     piece(L, "bus", 300, 170, bus, "the bus: a piece, then it opens its doors")
     piece(L, "bicycle", 220, 140, bicycle, "the bicycle: a piece, then it rings and rides")
     piece(L, "van", 270, 200, van, "the ice-cream van: a piece, then it plays its tune")
@@ -523,14 +532,14 @@ def main():
     art(L, "traffic_green", 150, 280, traffic_green, "the traffic lights at green", m=8)
     art(L, "fire_engine_body", 300, 160, fire_engine_body, "the fire engine without its ladder, which turns on its own", m=8)
     art(L, "ladder", 240, 18, ladder, "the fire engine's ladder; it turns round its left end", m=8)
-    art(L, "police_blue", 250, 130, lambda p: police(p, "blue"), "the police car, its blue light on", m=8)
-    art(L, "police_red", 250, 130, lambda p: police(p, "red"), "the police car, its red light on", m=8)
+    art(L, "police_blue", 250, 150, lambda p: police(p, "blue"), "the police car, its blue light on", m=8)
+    art(L, "police_red", 250, 150, lambda p: police(p, "red"), "the police car, its red light on", m=8)
     art(L, "bus_open", 300, 170, bus_open, "the bus with its doors open and a passenger waving", m=8)
     art(L, "window_open", 260, 280, window_open, "the house's window swung open (drawn over the house)", m=8)
     art(L, "dog", 120, 96, dog, "the puppy that looks out of the house's window", m=6)
     art(L, "kitten", 70, 64, kitten, "the kitten up the tree, brought down by the fire engine", m=6)
     art(L, "crown", 240, 200, crown, "the crown of the street tree (its trunk is in the picture)", m=8)
-    art(L, "pigeons", 190, 100, lambda p: p.group("translate(0 14)", pigeons), "two pigeons on the pavement", m=6)
+    art(L, "pigeons", 190, 100, lambda p: p.group("translate(0 2)", pigeons), "two pigeons on the pavement", m=6)
     art(L, "pigeon_fly", 66, 56, pigeon_fly, "a pigeon flying up (a particle of the flock)", m=4)
     art(L, "heart", 40, 36, heart, "a heart for the puppy's particles (tinted by the particle colour)")
     art(L, "note", 40, 44, note, "a music note for the van's tune (tinted by the particle colour)")
