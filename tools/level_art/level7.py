@@ -507,7 +507,7 @@ def card(p):
           '<rect x="6" y="86" width="188" height="6" fill="#e9ecef"/>'
           '<rect x="20" y="112" width="20" height="4" rx="2" fill="#fff3bf"/><rect x="70" y="112" width="20" height="4" rx="2" fill="#fff3bf"/>'
           '<rect x="120" y="112" width="20" height="4" rx="2" fill="#fff3bf"/><rect x="170" y="112" width="16" height="4" rx="2" fill="#fff3bf"/>')
-    p.raw(f'<g transform="translate(154 4) scale(0.2)">')
+    p.raw(f'<g transform="translate(146 10) scale(0.2)">')
     sun(p)
     p.raw('</g>')
     p.raw(f'<g transform="translate(112 18) scale(0.3)">')
