@@ -369,7 +369,10 @@ def pigeon_fly(p):
 
 
 def heart(p):
-    p.raw('<path d="M20 34 C4 24 0 14 4 8 C8 2 16 2 20 10 C24 2 32 2 36 8 C40 14 36 24 20 34 Z" fill="#ffffff"/>')
+    # white with an ink rim: the particle's colour tints the white and leaves the rim dark, so
+    # the hearts show on the red roof as well as on the sky
+    p.raw(f'<path d="M20 34 C4 24 0 14 4 8 C8 2 16 2 20 10 C24 2 32 2 36 8 C40 14 36 24 20 34 Z" fill="#ffffff" '
+          f'stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>')
 
 
 def note(p):
@@ -541,7 +544,7 @@ def main():
     art(L, "crown", 240, 200, crown, "the crown of the street tree (its trunk is in the picture)", m=8)
     art(L, "pigeons", 190, 100, lambda p: p.group("translate(0 2)", pigeons), "two pigeons on the pavement", m=6)
     art(L, "pigeon_fly", 66, 56, pigeon_fly, "a pigeon flying up (a particle of the flock)", m=4)
-    art(L, "heart", 40, 36, heart, "a heart for the puppy's particles (tinted by the particle colour)")
+    art(L, "heart", 40, 36, heart, "a heart for the puppy's particles (tinted by the particle colour)", m=3)
     art(L, "note", 40, 44, note, "a music note for the van's tune (tinted by the particle colour)")
     art(L, "leaf", 40, 32, leaf, "a leaf for the tree's particles (tinted by the particle colour)")
     art(L, "drop", 32, 40, drop, "a drop of water (tinted by the particle colour)")
