@@ -528,7 +528,7 @@ def main():
     piece(L, "fire_engine", 300, 160, fire_engine, "the fire engine: a piece, then it lifts its ladder to the kitten")
     piece(L, "police", 250, 150, police, "the police car: a piece, then its lights flash")
     piece(L, "bus", 300, 170, bus, "the bus: a piece, then it opens its doors")
-    piece(L, "bicycle", 220, 140, bicycle, "the bicycle: a piece, then it rings and rides")
+    piece(L, "bicycle", 220, 140, bicycle, "the bicycle: a piece, then it rings and does a wheelie")
     piece(L, "van", 270, 200, van, "the ice-cream van: a piece, then it plays its tune")
     # the pictures the tap-action half swaps in (the same size and margin as their piece)
     art(L, "traffic_amber", 150, 280, traffic_amber, "the traffic lights at amber", m=8)
