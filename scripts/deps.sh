@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [test]   ("test" adds what the test suite needs: Xvfb, clang's sanitizer runtime)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libglm-dev libbox2d-dev libyaml-cpp-dev
+packages=(build-essential cmake pkg-config python3 libglm-dev libbox2d-dev libyaml-cpp-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
   fontconfig libfontconfig-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "test" ]; then

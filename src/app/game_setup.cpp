@@ -9,8 +9,10 @@
 
 #include "backend/headless/png_writer.h"
 #include "common/camera_size.h"
-#include "common/scene_markers.h"
+#include "common/common_components.h"
 #include "debug/debug_console_overlay.h"
+#include "input/input_components.h"
+#include "levels/level_components.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/resource_store.h"
 #include "platform/data/scene_loader.h"
@@ -24,6 +26,7 @@
 #include "platform/sound/headless_mixer.h"
 #include "platform/sound/sound_system.h"
 #include "platform/ui/house_advert.h"
+#include "puzzle/puzzle_components.h"
 #include "shell/game.h"
 #include "shell/game_components.h"
 #include "tween/overlay_sink.h"
@@ -33,9 +36,13 @@
 namespace pp::app {
 
 void registerGameComponents(ComponentRegistry& registry) {
-  registerGameClasses(registry);
+  // Each folder of the game lists its own classes, from the bottom of the layers up.
   registerTweenComponents(registry);
-  registerCommonUtilityComponents(registry);
+  registerCommonComponents(registry);
+  registerShellComponents(registry);
+  registerInputComponents(registry);
+  registerLevelComponents(registry);
+  registerPuzzleComponents(registry);
 }
 
 namespace {

@@ -11,6 +11,3 @@ class RendererLayer : public pp::Component {
 class ButtonChangeSprite : public pp::Component {
   PP_COMPONENT(ButtonChangeSprite)
 };
-
-/// Registers CameraSize, DebugLevel, RendererLayer and ButtonChangeSprite for the scene loader.
-void registerCommonUtilityComponents(pp::ComponentRegistry& registry);

@@ -6,6 +6,7 @@ class BaseGameState : public BaseState {
  public:
   /// The level to build; levels are numbered from 1.
   std::int32_t levelIndex = 1;
+  void setLevel(std::int32_t level) override { levelIndex = level; }
   /// The game world template; holds a "Levels" container somewhere below it.
   pp::ObjectRef gameTemplate;
   /// The world copy of the last Load, owned by this state.

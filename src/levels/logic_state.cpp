@@ -56,7 +56,7 @@ void LogicState::EndState() {
 void LogicState::onKeyBack() {
   // Leaving wins over the way on, even when the win screen's wait ends within the transition.
   stopSequence("GoToNextLevel");
-  if (Game* game = Game::Instance(engine())) game->setState("ChooseLevelState", "MainTransition");
+  if (Game* game = Game::Instance(engine())) game->showLevelSelection();
 }
 
 void LogicState::onPause(pp::SceneObject*) {
@@ -171,17 +171,8 @@ pp::Sequence LogicState::GoToNextLevel() {
   if (!game) co_return;
   // A game that ships fewer than its eleven levels must not lead a child into an empty
   // picture: when the next level exists nowhere, the way on is the level selection.
-  if (levelIndex < kLevelCount && levelExists(levelIndex + 1)) {
-    if (!game->debugSkipPuzzle) {
-      if (auto* puzzle = dynamic_cast<BaseGameState*>(game->GetState("PuzzleState"))) {
-        puzzle->levelIndex = levelIndex + 1;
-        game->setState(puzzle, "MainTransition");
-      }
-    } else {
-      levelIndex = levelIndex + 1;
-      game->setState(this);
-    }
-  } else {
-    game->setState("ChooseLevelState", "MainTransition");
-  }
+  if (levelIndex < kLevelCount && levelExists(levelIndex + 1))
+    game->startLevel(levelIndex + 1);
+  else
+    game->showLevelSelection();
 }

@@ -42,7 +42,6 @@ class LogicState : public BaseGameState {
   void onUpdate() override;
   void onKeyBack() override;
   void onPause(pp::SceneObject* sender);
-  void setLevel(std::int32_t level) { levelIndex = level; }
   /// A touch on a controller.
   void OnAction(ActionController* actionController);
 

@@ -105,7 +105,7 @@ void PuzzleState::onKeyBack() {
   // Leaving wins over the way on: without this, a finished puzzle's last second could run out
   // during the first half of the transition and start the tap-action half after all.
   stopSequence("FinishPuzzle");
-  if (Game* game = Game::Instance(engine())) game->setState("ChooseLevelState", "MainTransition");
+  if (Game* game = Game::Instance(engine())) game->showLevelSelection();
 }
 
 void PuzzleState::onPause(pp::SceneObject*) {

@@ -59,7 +59,6 @@ class PuzzleState : public BaseGameState {
   ItemLocation* FindHolderItemByID(std::int32_t id);
   bool GetTouchDown(std::int32_t touchID) const;
   glm::vec3 GetGameWorldPoint(std::int32_t touchID) const;
-  void setLevel(std::int32_t level) { levelIndex = level; }
 
   PP_STATE_HANDLERS(PuzzleState, BaseGameState, PP_HANDLER(PuzzleState, onPause),
                     PP_HANDLER(PuzzleState, onItemTake))

@@ -54,6 +54,8 @@ class BaseState : public pp::Component {
   virtual void onUpdate() {}
   /// The back key went down while current.
   virtual void onKeyBack() {}
+  /// The level a level state plays when it begins next; the other states have none to play.
+  virtual void setLevel(std::int32_t) {}
 
   /// A wait that counts down frame time only while this state is current; await it from a
   /// sequence (of any component).

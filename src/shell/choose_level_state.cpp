@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "common/music_manager.h"
-#include "levels/base_game_state.h"
 #include "platform/services/services.h"
 #include "shell/game.h"
 
@@ -40,18 +39,9 @@ void ChooseLevelState::onChooseLevel(pp::SceneObject* sender) {
     engine().log().warning("ChooseLevelState - the button '" + name + "' names no level");
     return;
   }
-  if (game->debugSkipPuzzle) {
-    if (auto* logic = dynamic_cast<BaseGameState*>(game->GetState("LogicState"))) {
-      logic->levelIndex = n;
-      game->setState(logic);
-    }
-  } else {
+  if (!game->debugSkipPuzzle)
     engine().system<pp::Services>().stats().event("Play level" + std::to_string(n));
-    if (auto* puzzle = dynamic_cast<BaseGameState*>(game->GetState("PuzzleState"))) {
-      puzzle->levelIndex = n;
-      game->setState(puzzle, "MainTransition");
-    }
-  }
+  game->startLevel(n);
   MusicManager* music = MusicManager::Instance(engine());
   if (music && music->IsMusicPlaying()) music->StopMusic();
 }

@@ -6,8 +6,8 @@
 #include "debug/debug_console.h"
 #include "platform/scene_names.h"
 #include "platform/services/advertising.h"
-#include "platform/services/services.h"
 #include "platform/services/json.h"
+#include "platform/services/services.h"
 #include "platform/sound/sound_source.h"
 #include "platform/trace.h"
 
@@ -88,6 +88,20 @@ BaseState* Game::GetState(std::string_view stateName) const {
   return nullptr;
 }
 
+void Game::startLevel(std::int32_t n) {
+  BaseState* next = GetState(debugSkipPuzzle ? "LogicState" : "PuzzleState");
+  if (!next) return;
+  next->setLevel(n);
+  if (debugSkipPuzzle)
+    setState(next);
+  else
+    setState(next, "MainTransition");
+}
+
+void Game::showLevelSelection() {
+  setState("ChooseLevelState", "MainTransition");
+}
+
 void Game::setState(std::string_view stateName) {
   setState(GetState(stateName), "");
 }
@@ -137,7 +151,9 @@ namespace {
 void lifecycle(pp::Engine& engine, BaseState* s, void (BaseState::*call)(), std::string_view op) {
   if (!s) return;
   auto& trace = engine.system<pp::Trace>();
-  if (trace.listening()) trace.record("state", "\"op\":\"" + std::string(op) + "\",\"name\":" + pp::jsonString(s->className()));
+  if (trace.listening())
+    trace.record("state",
+                 "\"op\":\"" + std::string(op) + "\",\"name\":" + pp::jsonString(s->className()));
   (s->*call)();
 }
 

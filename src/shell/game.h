@@ -77,6 +77,11 @@ class Game : public pp::Component {
   void Play2dSound(const std::shared_ptr<const pp::SoundClip>& clip);
   /// Counts one chance for an advert and shows one when due.
   void ShowAds();
+  /// Leads the child into level n: its puzzle behind "MainTransition", or with debugSkipPuzzle
+  /// its tap-action half at once. The one place that rule is written.
+  void startLevel(std::int32_t n);
+  /// Back to the level selection behind "MainTransition".
+  void showLevelSelection();
   bool IsDevelopBuild() const { return false; }
 
   /// The first object named withName at or below root, depth first, root first.

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/fields.h"
 
-/// Registers every component class of the game (shell, input, levels, puzzle, props, utilities)
-/// so that data files can name them.
-void registerGameClasses(pp::ComponentRegistry& registry);
+/// Registers the component classes of the shell (the controller, its transitions and the screen
+/// states of the menus) so that data files can name them.
+void registerShellComponents(pp::ComponentRegistry& registry);

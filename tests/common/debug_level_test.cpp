@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/camera_size.h"
-#include "common/scene_markers.h"
+#include "common/common_components.h"
 #include "platform/engine.h"
 #include "tween/tween_fixture.h"
 
@@ -71,11 +71,12 @@ TEST_F(DebugLevels, AppearOnlyWhileOverlaysAreSwitchedOn) {
 
 TEST(CommonUtilityComponents, AreRegisteredByName) {
   pp::ComponentRegistry registry;
-  registerCommonUtilityComponents(registry);
-  for (const char* name : {"CameraSize", "DebugLevel", "RendererLayer", "ButtonChangeSprite"}) {
+  registerCommonComponents(registry);
+  for (const char* name : {"CameraSize", "DebugLevel", "RendererLayer", "ButtonChangeSprite",
+                           "UserPref", "SaveGame", "MusicManager"}) {
     EXPECT_NE(registry.find(name), nullptr) << name;
   }
-  EXPECT_EQ(registry.all().size(), 4u);
+  EXPECT_EQ(registry.all().size(), 7u);
   ASSERT_NE(registry.find("DebugLevel")->field("show"), nullptr);
   EXPECT_TRUE(registry.find("RendererLayer")->fields.empty());
   EXPECT_TRUE(registry.find("ButtonChangeSprite")->fields.empty());

@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/fields.h"
+
+/// Registers the utilities' component classes (preferences, save facade, music, the camera's
+/// stretch, level boxes and the two markers) so that data files can name them.
+void registerCommonComponents(pp::ComponentRegistry& registry);

@@ -1,0 +1,21 @@
+#include "levels/level_components.h"
+
+#include "levels/actions.h"
+#include "levels/logic_state.h"
+#include "levels/props.h"
+
+void registerLevelComponents(pp::ComponentRegistry& r) {
+  r.add<LogicState>();
+  r.add<ActionActivateObject>();
+  r.add<ActionActivateParticle>();
+  r.add<ActionAttachObject>();
+  r.add<ActionPlayAnim>();
+  r.add<ActionPlaySound>();
+  r.add<ActionStopSound>();
+  r.add<ActionController>();
+  r.add<Baloon>();
+  r.add<Flapper>();
+  r.add<ChildCollider>();
+  r.add<StateObject>();
+  r.add<LevelBase>();
+}

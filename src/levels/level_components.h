@@ -1,0 +1,6 @@
+#pragma once
+#include "platform/fields.h"
+
+/// Registers the tap-action level, its actions and the interactive props so that data files can
+/// name them.
+void registerLevelComponents(pp::ComponentRegistry& registry);

@@ -1,0 +1,9 @@
+#include "puzzle/puzzle_components.h"
+
+#include "puzzle/puzzle_state.h"
+
+void registerPuzzleComponents(pp::ComponentRegistry& r) {
+  r.add<PuzzleItem>();
+  r.add<ItemLocation>();
+  r.add<PuzzleState>();
+}

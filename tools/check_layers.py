@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Lists the includes between the folders of src/ and fails when one points up the layers.
+
+    python3 tools/check_layers.py
+
+The layers, from the bottom: the platform; then the game's own folders, each standing only on
+the ones below it (tween, common and debug at the bottom, then shell, input, levels, puzzle);
+the backends stand on the platform alone; app, at the top, may use everything. A folder may
+always use itself."""
+import os, re, sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
+# Each folder's rank among the game's folders; a folder may include any of rank at most its own.
+GAME = {"tween": 1, "common": 1, "debug": 1, "shell": 2, "input": 3, "levels": 4, "puzzle": 5}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
+
+def allowed(src, dst):
+    if src == dst or src == "app":
+        return True
+    if src == "platform":
+        return False
+    if src == "backend":
+        return dst == "platform"
+    if src in GAME:
+        return dst == "platform" or (dst in GAME and GAME[dst] <= GAME[src])
+    return False
+
+def main():
+    counts, wrong = {}, []
+    for folder in sorted(os.listdir(ROOT)):
+        for base, _, files in os.walk(os.path.join(ROOT, folder)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp", ".c")):
+                    continue
+                path = os.path.join(base, name)
+                for n, line in enumerate(open(path, encoding="utf-8"), 1):
+                    m = INCLUDE.match(line)
+                    if not m or not os.path.isdir(os.path.join(ROOT, m.group(1))):
+                        continue
+                    dst = m.group(1)
+                    counts[(folder, dst)] = counts.get((folder, dst), 0) + 1
+                    if not allowed(folder, dst):
+                        wrong.append("src/%s:%d: %s includes %s, which stands above it"
+                                     % (os.path.relpath(path, ROOT), n, folder, dst))
+    for (src, dst), n in sorted(counts.items()):
+        if src != dst:
+            print("%-9s -> %-9s %4d%s" % (src, dst, n, "" if allowed(src, dst) else "  UP"))
+    for w in wrong:
+        print(w, file=sys.stderr)
+    if wrong:
+        print("%d includes point up the layers" % len(wrong), file=sys.stderr)
+        return 1
+    print("no include points up the layers")
+    return 0
+
+if __name__ == "__main__":
+    sys.exit(main())
