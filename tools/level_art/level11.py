@@ -231,6 +231,7 @@ def teddy(p):
 # --- the present: a box, and its lid with the bow (a layer of its own) ------------------------------
 
 PRESENT_W, PRESENT_H = 220, 200
+LID_MIDDLE = (110, 66)    # the lid spins about its own middle as it flies
 
 
 def present_box(p):
@@ -555,7 +556,7 @@ def back(p):
     # the window with the sky (the sun in it is a tappable thing)
     window(p, 334, 104, 180, 160, "win")
     # a far window in the right bleed, a door in the left strip and bleed
-    window(p, 1320, 120, 130, 150, "win2")
+    window(p, 1350, 120, 120, 150, "win2")
     p.raw(f'<rect x="-180" y="150" width="150" height="{FLOOR_Y - 150 + 10}" rx="8" fill="#c0855a" stroke="{INK}" stroke-width="7"/>'
           f'<rect x="-160" y="172" width="110" height="110" rx="6" fill="#a9714b"/>'
           f'<rect x="-160" y="300" width="110" height="120" rx="6" fill="#a9714b"/>'
@@ -592,8 +593,8 @@ def back(p):
     for (x, s) in ((1420, 1.0), (150, 0.9)):
         p.raw(f'<g transform="translate({x} {FLOOR_Y + 30}) scale({s})">'
               f'<path d="M-34 -50 H34 L26 20 H-26 Z" fill="#ff922b" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>'
-              f'<circle cx="-28" cy="-96" r="30" fill="#51cf66"/><circle cx="26" cy="-104" r="32" fill="#40c057"/>'
-              f'<circle cx="0" cy="-130" r="30" fill="#69db7c"/></g>')
+              f'<circle cx="-26" cy="-70" r="30" fill="#51cf66"/><circle cx="26" cy="-78" r="32" fill="#40c057"/>'
+              f'<circle cx="0" cy="-104" r="30" fill="#69db7c"/></g>')
     # a little stack of toy blocks in the left strip, far from every touch
     for (x, y, c) in ((60, 660, "#ff6b6b"), (120, 660, "#4dabf7"), (90, 604, "#ffd43b")):
         p.raw(f'<rect x="{x}" y="{y}" width="56" height="56" rx="6" fill="{c}" stroke="{INK}" stroke-width="6"/>')
@@ -666,6 +667,7 @@ def main():
     write(L, "card.svg", svg(200, 140, draw(card, "art"), "the birthday party on its level card"))
     # what the level's YAML takes from the drawings
     print("clown balls: pivot, body offset =", layer_pivot(CLOWN_W, CLOWN_H, *BALLS_AT))
+    print("present lid: pivot, body offset =", layer_pivot(PRESENT_W, PRESENT_H, *LID_MIDDLE))
     print("jester spot on the box =", canvas_offset(JACK_W, JACK_H, *JACK_TOP))
     print("blower: mouth on the girl =", canvas_offset(GIRL_W, GIRL_H, *MOUTH))
     print("wagon on the train =", canvas_offset(TRAIN_W, TRAIN_H, WAGON_X, 60))
