@@ -371,7 +371,8 @@ for n in range(1, 9):
     w(p + "        - {class: ItemLocation}")
     # The slot's own picture sets the size a piece is shrunk to (at the pieces' 100 px a unit).
     w(p + "        - {class: UiSprite, sprite: {svg: art/ui/slot_empty.svg, size: [110, 110], ppu: 100}, sortingOrder: 2}")
-    w(p + "        - {class: BoxCollider2D, layer: %d, size: [1.15, 1.15]}" % UI)
+    # 1.25 across: 64 pixels for a finger even on a 4:3 screen 720 pixels high.
+    w(p + "        - {class: BoxCollider2D, layer: %d, size: [1.25, 1.25]}" % UI)
     w(p + "        - {class: InputReceiver, message: onItemTake, trigger: OnPress}")
 button(10, "ButtonPause", "art/ui/button_round_cream.svg", (1.2, 1.2), (7.9, 4.1), [("onPause", "OnClick")],
        icon="art/ui/icon_pictures.svg", corner=(1, 1))  # it leads back to the pictures

@@ -18,6 +18,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene_names.h"
+#include "platform/ui/ui_layer.h"
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
 #include "shell/menu_states.h"
@@ -35,6 +36,7 @@ class Checker {
   std::vector<std::string> run() {
     checkContract();
     findReach();
+    checkControls();
     checkLevels();
     return std::move(problems_);
   }
@@ -149,6 +151,28 @@ class Checker {
         reach_.corner = true;
         reach_.cornerLo = at - h;
         reach_.cornerHi = at + h;
+      }
+    }
+  }
+
+  // Every control a finger must hit keeps 64 pixels across at 720 pixels of screen height on
+  // the narrowest shape (4:3, where the box is 960 pixels wide): 64 / 54 world units.
+  void checkControls() {
+    if (!reach_.known) return;
+    const float smallest = kSmallestControlPixels / (960.0f / (reach_.hi.x - reach_.lo.x));
+    for (auto& r : roots_) {
+      for (BoxCollider2D* box : r->getComponentsInChildren<BoxCollider2D>(true)) {
+        if (box->layer != kUiLayer) continue;
+        const glm::vec3 scale = box->object().transform().lossyScale();
+        const float across =
+            std::min(box->size.x * std::abs(scale.x), box->size.y * std::abs(scale.y));
+        if (across + 1e-4f < smallest) {
+          char what[160];
+          std::snprintf(what, sizeof what,
+                        "the control '%s' is %.2f units across, under the %.2f a finger needs",
+                        box->object().name().c_str(), across, smallest);
+          problem(&box->object(), what);
+        }
       }
     }
   }
@@ -313,8 +337,9 @@ class Checker {
   const std::vector<std::unique_ptr<SceneObject>>& roots_;
   std::vector<std::string> problems_;
   Reach reach_;
-  static constexpr float kSmallestPiece = 1.5f;  // world units across
-  static constexpr float kPlacesApart = 2.0f;    // world units between two places
+  static constexpr float kSmallestPiece = 1.5f;           // world units across
+  static constexpr float kPlacesApart = 2.0f;             // world units between two places
+  static constexpr float kSmallestControlPixels = 64.0f;  // at 720 pixels of screen height
 };
 
 }  // namespace

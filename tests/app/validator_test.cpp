@@ -115,6 +115,11 @@ TEST(ContentChecks, FindWhatTheContentMustMeetWithItsLine) {
        "{name: Piece, components: [{class: PuzzleItem}]}\n                  - {name: Piece2, "
        "position: [1.5, 1], components: [{class: PuzzleItem}]}",
        "the places of pieces 'Piece' and 'Piece2' are under 2 units apart"},
+      {"a slot too small for a finger on a 4:3 tablet",
+       "{name: ItemLocation1, components: [{class: ItemLocation}]}",
+       "{name: ItemLocation1, components: [{class: ItemLocation}, {class: BoxCollider2D, layer: 5, "
+       "size: [1.15, 1.4]}]}",
+       "the control 'ItemLocation1' is 1.15 units across, under the 1.19 a finger needs"},
       {"a menu without its gate widget", "children: [{name: TimerProgress}, {name: Progress}]",
        "children: [{name: Progress}]", "no 'TimerProgress' in the menu of MenuState"},
   };
