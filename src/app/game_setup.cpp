@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "backend/headless/png_writer.h"
-#include "common/camera_size.h"
 #include "common/common_components.h"
 #include "debug/debug_console_overlay.h"
 #include "input/input_components.h"
@@ -90,10 +89,6 @@ void bindGameToPlatform(Engine& engine) {
           }
         }
       });
-  engine.system<CameraAspect>().setSource([](SceneObject& o) {
-    Camera* cam = o.getComponent<Camera>();
-    return cam ? cam->aspect() : 16.0f / 9.0f;
-  });
   engine.system<OverlaySystem>().setSink(&engine.system<OverlayBridge>());
   installHouseAdvert(engine);
   installDebugConsoleOverlay(engine);

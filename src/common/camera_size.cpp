@@ -4,15 +4,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine.h"
+#include "platform/render/camera.h"
 #include "platform/scene_object.h"
 #include "platform/transform.h"
-
-float CameraAspect::aspectOf(pp::SceneObject& cameraObject) const {
-  if (source_) return source_(cameraObject);
-  const pp::Input& in = engine().input();
-  if (in.screenHeight <= 0) return 1.0f;
-  return static_cast<float>(in.screenWidth) / static_cast<float>(in.screenHeight);
-}
 
 void CameraSize::start() {
   apply();
@@ -23,7 +18,14 @@ void CameraSize::update() {
 }
 
 void CameraSize::apply() {
-  float aspect = engine().system<CameraAspect>().aspectOf(object());
-  float s = std::max(aspect / defaultAspect, scaleMin);
+  float aspect = 1.0f;
+  if (const pp::Camera* cam = object().getComponent<pp::Camera>()) {
+    aspect = cam->aspect();
+  } else {
+    const pp::Input& in = engine().input();
+    if (in.screenHeight > 0)
+      aspect = static_cast<float>(in.screenWidth) / static_cast<float>(in.screenHeight);
+  }
+  const float s = std::max(aspect / defaultAspect, scaleMin);
   transform().setLocalScale(glm::vec3(s, 1.0f, 1.0f));
 }

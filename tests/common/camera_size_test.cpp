@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine.h"
+#include "platform/render/camera.h"
 
 namespace {
 
@@ -17,11 +20,14 @@ class CameraSizing : public ::testing::Test {
     camera->transform().setLocalScale({5, 6, 7});
     camera->addComponent<CameraSize>();
   }
+  // A camera on the component's own object, on a screen of that aspect (720 pixels high).
   void bindAspect() {
-    engine.system<CameraAspect>().setSource([this](pp::SceneObject& o) {
-      EXPECT_EQ(&o, camera) << "the aspect of the component's own object is asked for";
-      return aspect;
-    });
+    camera->addComponent<pp::Camera>();
+    setAspect();
+  }
+  void setAspect() {
+    engine.input().screenHeight = 720;
+    engine.input().screenWidth = static_cast<int>(std::lround(aspect * 720));
   }
   glm::vec3 scale() const { return camera->transform().localScale(); }
 };
@@ -39,8 +45,9 @@ TEST_F(CameraSizing, StretchesByTheAspectOverTheReferenceWithAFloor) {
   };
   for (const Case& c : cases) {
     aspect = c.aspect;
+    setAspect();
     engine.frame(1.0 / 60);
-    EXPECT_NEAR(scale().x, c.scale, 1e-6) << c.aspect;
+    EXPECT_NEAR(scale().x, c.scale, 2e-3) << c.aspect;  // to the pixel of a 720-high screen
     EXPECT_EQ(scale().y, 1.0f);
     EXPECT_EQ(scale().z, 1.0f);
   }
@@ -48,16 +55,16 @@ TEST_F(CameraSizing, StretchesByTheAspectOverTheReferenceWithAFloor) {
 }
 
 TEST_F(CameraSizing, ScaleIsSetBeforeTheFirstFrameAndFollowsEveryFrame) {
-  bindAspect();
   aspect = 2.0f;
+  bindAspect();
   engine.frame(0);
   EXPECT_NEAR(scale().x, 1.1275f, 1e-4);
-  aspect = 1.7738096f;
+  engine.input().screenWidth = 1280;  // a window resized to 16:9
   engine.frame(1.0 / 60);
-  EXPECT_FLOAT_EQ(scale().x, 1.0f);
+  EXPECT_NEAR(scale().x, (1280.0f / 720) / 1.7738096f, 1e-6);
 }
 
-TEST_F(CameraSizing, WithoutABoundCameraTheScreenSizeGivesTheAspect) {
+TEST_F(CameraSizing, WithoutACameraTheScreenSizeGivesTheAspect) {
   engine.input().screenWidth = 800;
   engine.input().screenHeight = 600;
   engine.frame(1.0 / 60);
