@@ -28,7 +28,6 @@
 #include "puzzle/puzzle_components.h"
 #include "shell/game.h"
 #include "shell/game_components.h"
-#include "tween/overlay_sink.h"
 #include "tween/tween.h"
 #include "tween/tween_components.h"
 
@@ -52,25 +51,6 @@ std::string joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-// The tween paths' and level boxes' overlays go to the platform's editor overlays.
-class OverlayBridge : public EngineSystem, public OverlaySink {
- public:
-  explicit OverlayBridge(Engine& engine)
-      : EngineSystem(engine), overlays_(engine.system<EditorOverlays>()) {}
-  void line(const glm::vec3& a, const glm::vec3& b, const Color& c) override {
-    overlays_.line(a, b, c);
-  }
-  void box(const glm::vec3& center, const glm::vec3& size, const Color& c, bool filled) override {
-    if (filled)
-      overlays_.filledBox(center, size, c);
-    else
-      overlays_.box(center, size, c);
-  }
-
- private:
-  EditorOverlays& overlays_;
-};
-
 void bindGameToPlatform(Engine& engine) {
   // The tween's ALPHA writes the material colour of whatever draws the object.
   Tween::setAlphaAccess(
@@ -89,7 +69,6 @@ void bindGameToPlatform(Engine& engine) {
           }
         }
       });
-  engine.system<OverlaySystem>().setSink(&engine.system<OverlayBridge>());
   installHouseAdvert(engine);
   installDebugConsoleOverlay(engine);
 }
@@ -146,10 +125,7 @@ std::string startGame(Engine& engine, const Options& options) {
       if (options.debugConsole) game->debugConsole = true;
     }
   }
-  if (options.overlays) {
-    engine.system<EditorOverlays>().setEnabled(true);
-    engine.system<OverlaySystem>().setEnabled(true);
-  }
+  if (options.overlays) engine.system<EditorOverlays>().setEnabled(true);
   engine.scene().adoptAll(std::move(loaded.roots));
   if (!options.levelFile.empty()) {
     if (std::string problem = useLevelFile(engine, options.levelFile); !problem.empty())

@@ -4,7 +4,7 @@
 
 #include "platform/transform.h"
 
-void DebugLevel::drawOverlay(OverlaySink& sink) const {
+void DebugLevel::drawOverlay(pp::OverlaySink& sink) const {
   if (!show) return;
   // 10.1 units along the view: just beyond the picture plane of a level.
   glm::vec3 c = transform().position() + glm::vec3(0.0f, 0.0f, 10.1f);

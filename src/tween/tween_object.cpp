@@ -117,7 +117,7 @@ void TweenObject::PlayTween(pp::SceneObject& obj, bool fromStart) {
   if (TweenObject* t = obj.getComponent<TweenObject>()) t->PlayTween(fromStart);
 }
 
-void TweenObject::drawOverlay(OverlaySink& sink) const {
+void TweenObject::drawOverlay(pp::OverlaySink& sink) const {
   if (!tweenEnable) return;
   switch (tweenType) {
     case ETweenType::Spline:

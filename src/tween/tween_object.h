@@ -6,7 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/fields.h"
-#include "tween/overlay_sink.h"
+#include "platform/render/editor_overlays.h"
 #include "tween/tween.h"
 #include "tween/tween_components.h"
 #include "tween/tween_param.h"
@@ -56,7 +56,7 @@ struct pp::FieldTraits<tween_object_detail::_TweenPathData> {
 
 /// Moves its own object along a spline, polyline, ellipse or horizontal shake set in the scene,
 /// built once before the first frame into its own tween and advanced every frame while active.
-class TweenObject : public pp::Component, public OverlayDrawer {
+class TweenObject : public pp::Component, public pp::OverlayDrawer {
   PP_COMPONENT(TweenObject)
   using ETweenType = tween_object_detail::ETweenType;
   using EEasing = tween_object_detail::EEasing;
@@ -113,7 +113,7 @@ class TweenObject : public pp::Component, public OverlayDrawer {
   bool isTweenActive() const { return tweenActive; }
 
   /// Cyan path lines (spline, line) or ellipse chords (circle) at z = 0, when tweenEnable is set.
-  void drawOverlay(OverlaySink& sink) const override;
+  void drawOverlay(pp::OverlaySink& sink) const override;
 
  private:
   bool tweenActive = false;

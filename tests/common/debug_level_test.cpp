@@ -59,14 +59,14 @@ TEST_F(DebugLevels, DrawsNothingWhenNotShown) {
 
 TEST_F(DebugLevels, AppearOnlyWhileOverlaysAreSwitchedOn) {
   engine.scene().createObject("Level").addComponent<DebugLevel>();
-  OverlaySystem& overlays = engine.system<OverlaySystem>();
-  overlays.setSink(&sink);
+  pp::EditorOverlays& overlays = engine.system<pp::EditorOverlays>();
   engine.frame(1.0 / 60);
+  overlays.gather(sink);
   EXPECT_TRUE(sink.boxes.empty());
   overlays.setEnabled(true);
   engine.frame(1.0 / 60);
+  overlays.gather(sink);
   EXPECT_EQ(sink.boxes.size(), 4u);
-  overlays.setSink(nullptr);
 }
 
 TEST(CommonUtilityComponents, AreRegisteredByName) {

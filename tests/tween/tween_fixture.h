@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine.h"
-#include "tween/overlay_sink.h"
+#include "platform/render/editor_overlays.h"
 #include "tween/tween.h"
 #include "tween/tween_param.h"
 
@@ -51,7 +51,7 @@ struct AlphaBinding {
 };
 
 /// Keeps every overlay shape in the order drawn.
-struct RecordingSink : OverlaySink {
+struct RecordingSink : pp::OverlaySink {
   struct Line {
     glm::vec3 a, b;
     pp::Color color;

@@ -260,21 +260,22 @@ TEST_F(TweenObjects, OverlayNeedsTheTweenEnabledAndAPathToShow) {
   EXPECT_TRUE(sink.lines.empty());
 }
 
-TEST_F(TweenObjects, OverlaySystemDrawsOnlyWhileSwitchedOn) {
+TEST_F(TweenObjects, OverlaysDrawOnlyWhileSwitchedOn) {
   TweenObject& t = mover({0, 0, 0}, TweenObject::ETweenType::Circle);
   t.playOnStart = false;
   RecordingSink sink;
-  OverlaySystem& overlays = engine.system<OverlaySystem>();
-  overlays.setSink(&sink);
+  pp::EditorOverlays& overlays = engine.system<pp::EditorOverlays>();
   frame(0);
+  overlays.gather(sink);
   EXPECT_TRUE(sink.lines.empty());
   overlays.setEnabled(true);
   frame(0);
+  overlays.gather(sink);
   EXPECT_EQ(sink.lines.size(), 31u);
   t.object().setActive(false);
   frame(0);
+  overlays.gather(sink);
   EXPECT_EQ(sink.lines.size(), 31u) << "inactive objects draw nothing";
-  overlays.setSink(nullptr);
 }
 
 TEST_F(TweenObjects, RegisteredWithEveryStoredField) {

@@ -21,15 +21,42 @@ void EditorOverlays::line(const glm::vec3& a, const glm::vec3& b, const Color& c
   if (enabled_) shapes_.push_back({Shape::Kind::Line, a, b, c});
 }
 
-void EditorOverlays::box(const glm::vec3& center, const glm::vec3& size, const Color& c) {
-  if (enabled_) shapes_.push_back({Shape::Kind::Box, center, size, c});
+void EditorOverlays::box(const glm::vec3& center, const glm::vec3& size, const Color& c,
+                         bool filled) {
+  if (enabled_)
+    shapes_.push_back({filled ? Shape::Kind::FilledBox : Shape::Kind::Box, center, size, c});
 }
 
-void EditorOverlays::filledBox(const glm::vec3& center, const glm::vec3& size, const Color& c) {
-  if (enabled_) shapes_.push_back({Shape::Kind::FilledBox, center, size, c});
+void EditorOverlays::gather(OverlaySink& sink) const {
+  if (!enabled_) return;
+  for (Component* c : engine().scene().findAll<Component>(false)) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* d = dynamic_cast<const OverlayDrawer*>(c)) d->drawOverlay(sink);
+  }
+}
+
+void EditorOverlays::drawObject(const SceneObject& object, OverlaySink& sink) {
+  for (const auto& c : object.components()) {
+    if (!c->alive()) continue;
+    if (auto* d = dynamic_cast<const OverlayDrawer*>(c.get())) d->drawOverlay(sink);
+  }
 }
 
 namespace {
+
+// The drawers' shapes of the draw list being built, kept apart from those asked for during the
+// frame so that a list built twice in a frame shows them once.
+struct ShapeList : OverlaySink {
+  std::vector<EditorOverlays::Shape> shapes;
+  void line(const glm::vec3& a, const glm::vec3& b, const Color& c) override {
+    shapes.push_back({EditorOverlays::Shape::Kind::Line, a, b, c});
+  }
+  void box(const glm::vec3& center, const glm::vec3& size, const Color& c, bool filled) override {
+    shapes.push_back(
+        {filled ? EditorOverlays::Shape::Kind::FilledBox : EditorOverlays::Shape::Kind::Box, center,
+         size, c});
+  }
+};
 
 // A solid quad from p0 along u and v (pixels): the unit square's (0,0), (1,0), (0,1) corners.
 void quad(DrawContext& ctx, glm::vec2 p0, glm::vec2 u, glm::vec2 v, const Color& c,
@@ -60,7 +87,10 @@ void EditorOverlayDrawable::collect(DrawContext& ctx) const {
   auto* overlays = engine().findSystem<EditorOverlays>();
   if (!overlays || !overlays->enabled()) return;
   const float w = overlays->lineWidth;
-  for (const auto& s : overlays->shapes()) {
+  ShapeList drawn;
+  drawn.shapes = overlays->shapes();
+  overlays->gather(drawn);
+  for (const auto& s : drawn.shapes) {
     if (s.kind == EditorOverlays::Shape::Kind::Line) {
       segment(ctx, ctx.toPixels(s.a), ctx.toPixels(s.b), w, s.color, this);
       continue;

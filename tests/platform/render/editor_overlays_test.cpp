@@ -47,5 +47,27 @@ TEST_F(Overlays, AreDrawnOnlyWhileSwitchedOnAndOnlyForTheFrameTheyWereAskedIn) {
   EXPECT_EQ(items(), 0u);
 }
 
+// A component with overlays of its own, as the game's moving props and level boxes have.
+class Marker : public Component, public OverlayDrawer {
+  PP_COMPONENT(Marker)
+  void drawOverlay(OverlaySink& sink) const override {
+    sink.box({0, 0, 0}, {2, 2, 0}, {1, 0, 0, 1}, true);
+  }
+};
+
+// The window presents the draw list the frame built; the drawers' shapes must be in that list
+// already, not only in one built again later for a screenshot.
+TEST_F(Overlays, TheDrawersShapesAreInTheListTheFrameBuildsOnceEach) {
+  scene().createObject("Level").addComponent<Marker>();
+  step();
+  EXPECT_EQ(engine.system<RenderSystem>().drawList().passes.size(), 0u);
+  overlays().setEnabled(true);
+  step();  // the frame's own draw list
+  std::size_t n = 0;
+  for (const auto& pass : engine.system<RenderSystem>().drawList().passes) n += pass.items.size();
+  EXPECT_EQ(n, 1u);
+  EXPECT_EQ(items(), 1u);  // built again in the same frame: still once
+}
+
 }  // namespace
 }  // namespace pp
