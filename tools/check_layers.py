@@ -4,14 +4,14 @@
     python3 tools/check_layers.py
 
 The layers, from the bottom: the platform; then the game's own folders, each standing only on
-the ones below it (tween, common and debug at the bottom, then shell, input, levels, puzzle);
+the ones below it (common and debug at the bottom, then tween, shell, input, levels, puzzle);
 the backends stand on the platform alone; app, at the top, may use everything. A folder may
 always use itself."""
 import os, re, sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
 # Each folder's rank among the game's folders; a folder may include any of rank at most its own.
-GAME = {"tween": 1, "common": 1, "debug": 1, "shell": 2, "input": 3, "levels": 4, "puzzle": 5}
+GAME = {"common": 1, "debug": 1, "tween": 2, "shell": 3, "input": 4, "levels": 5, "puzzle": 6}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
 
 def allowed(src, dst):
