@@ -5,7 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include <box2d/box2d.h>
+
 #include "platform/engine.h"
+#include "platform/physics/box2d_vectors.h"
+#include "platform/physics/physics2d.h"
 #include "platform/scene_object.h"
 
 namespace pp {
@@ -94,6 +98,31 @@ bool PolygonCollider2D::shapeFieldsChanged() const {
 void PolygonCollider2D::rememberShapeFields() {
   Collider2D::rememberShapeFields();
   builtPoints_ = points;
+}
+
+void Collider2D::describe(FieldTable& f) {
+  f.add("isTrigger", &Collider2D::isTrigger);
+  f.add("layer", &Collider2D::layer);
+  f.add("offset", &Collider2D::offset);
+}
+
+void Collider2D::awake() {
+  engine().system<Physics2D>().addCollider(*this);
+}
+
+void Collider2D::onDestroy() {
+  if (physics_) physics_->removeCollider(*this);
+}
+
+bool Collider2D::overlapPoint(glm::vec2 worldPoint) {
+  if (!physics_ || !isActiveAndEnabled()) return false;
+  if (rigidbody_) physics_->syncBody(*rigidbody_);
+  physics_->syncCollider(*this);
+  const b2Vec2 p = detail::toB2(worldPoint);
+  for (b2Fixture* f : fixtures_) {
+    if (f->TestPoint(p)) return true;
+  }
+  return false;
 }
 
 }  // namespace pp

@@ -6,11 +6,15 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/physics/box2d_vectors.h"
 #include "platform/physics/convex_pieces.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace pp {
+
+using detail::toB2;
+using detail::toGlm;
 
 namespace {
 
@@ -33,13 +37,6 @@ struct Frame {
 // any skew stay in the shapes.
 Frame frameOf(const detail::Placement2D& p) {
   return {b2Vec2(p.origin[0], p.origin[1]), std::atan2(p.xAxis[1], p.xAxis[0])};
-}
-
-b2Vec2 toB2(glm::vec2 v) {
-  return b2Vec2(v.x, v.y);
-}
-glm::vec2 toGlm(const b2Vec2& v) {
-  return {v.x, v.y};
 }
 
 // The part of the object's world matrix that the shape depends on once the body's own
@@ -532,82 +529,6 @@ std::vector<RaycastHit2D> Physics2D::lineCastAll(glm::vec2 from, glm::vec2 to, i
 
 std::vector<Rigidbody2D*> Physics2D::bodiesOnActiveObjects() const {
   return engine().scene().findAll<Rigidbody2D>(false);
-}
-
-// ---- components --------------------------------------------------------------------------
-
-void Collider2D::describe(FieldTable& f) {
-  f.add("isTrigger", &Collider2D::isTrigger);
-  f.add("layer", &Collider2D::layer);
-  f.add("offset", &Collider2D::offset);
-}
-
-void Collider2D::awake() {
-  engine().system<Physics2D>().addCollider(*this);
-}
-
-void Collider2D::onDestroy() {
-  if (physics_) physics_->removeCollider(*this);
-}
-
-bool Collider2D::overlapPoint(glm::vec2 worldPoint) {
-  if (!physics_ || !isActiveAndEnabled()) return false;
-  if (rigidbody_) physics_->syncBody(*rigidbody_);
-  physics_->syncCollider(*this);
-  const b2Vec2 p = toB2(worldPoint);
-  for (b2Fixture* f : fixtures_) {
-    if (f->TestPoint(p)) return true;
-  }
-  return false;
-}
-
-void Rigidbody2D::describe(FieldTable& f) {
-  f.add("bodyType", &Rigidbody2D::bodyType);
-  f.add("gravityScale", &Rigidbody2D::gravityScale);
-  f.add("mass", &Rigidbody2D::mass);
-  f.add("fixedRotation", &Rigidbody2D::fixedRotation);
-}
-
-glm::vec2 Rigidbody2D::velocity() const {
-  return body_ ? toGlm(body_->GetLinearVelocity()) : pendingVelocity_;
-}
-
-void Rigidbody2D::setVelocity(glm::vec2 v) {
-  if (body_) {
-    body_->SetLinearVelocity(toB2(v));
-  } else {
-    pendingVelocity_ = v;
-    if (v != glm::vec2(0.0f)) pendingAwake_ = true;
-  }
-}
-
-void Rigidbody2D::sleep() {
-  if (body_) {
-    body_->SetAwake(false);
-  } else {
-    pendingAwake_ = false;
-    pendingVelocity_ = glm::vec2(0.0f);
-  }
-}
-
-void Rigidbody2D::wakeUp() {
-  if (body_)
-    body_->SetAwake(true);
-  else
-    pendingAwake_ = true;
-}
-
-bool Rigidbody2D::isAwake() const {
-  if (body_) return body_->IsAwake();
-  return pendingAwake_ && bodyType != RigidbodyType2D::Static;
-}
-
-void Rigidbody2D::awake() {
-  engine().system<Physics2D>().addBody(*this);
-}
-
-void Rigidbody2D::onDestroy() {
-  if (physics_) physics_->removeBody(*this);
 }
 
 void registerPhysicsComponents(ComponentRegistry& r) {
