@@ -337,7 +337,9 @@ TEST(BadInput, APictureDeclaringAHugeSizeIsAProblemToTheValidatorAndSkippedByThe
       {"huge-picture-played",
        mirror,
        "",
-       "--assets {dir}/assets --data-dir {dir}/data --headless --seconds 6",
+       // Drawn for the screenshot: a headless run rasterises pictures only when it draws.
+       "--assets {dir}/assets --data-dir {dir}/data --headless --seconds 6 --screenshot "
+       "{dir}/menu.png",
        0,
        {"the picture is skipped"},
        {"bad_alloc"}},
