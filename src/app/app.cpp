@@ -57,15 +57,29 @@ int runApp(const std::vector<std::string>& args) {
     if (!trace->ok()) return fail(trace->error(), 2);
   }
   std::filesystem::path data = dataFolderFromEnvironment(o.dataDir);
-  if (data.empty()) return fail("no folder for the preferences: give --data-dir", 2);
-  if (std::string problem = engine.system<Services>().configure(data); !problem.empty())
-    return fail(problem, 2);
+  if (data.empty()) {
+    // A child's game starts all the same; only the grown-up reading the terminal can mend it.
+    engine.log().warning(
+        "no folder for the preferences ($HOME and $XDG_DATA_HOME are unset): playing with them "
+        "in memory, nothing is saved (--data-dir DIR keeps them in DIR)");
+  } else if (std::string problem = engine.system<Services>().configure(data); !problem.empty()) {
+    if (!o.dataDir.empty()) return fail(problem, 2);  // asked for by name: the asker can mend it
+    engine.log().warning(problem + ": playing with the preferences in memory, nothing is saved");
+  }
 
-  if (o.validate) return validateGame(engine, o.scene);
+  // Whatever the run's own outcome, a trace with lines missing is a failed run.
+  auto finished = [&](int code) {
+    if (trace && !trace->finish().empty() && code == 0) return fail(trace->error(), 2);
+    return code;
+  };
+  if (o.validate) return finished(validateGame(engine, o.scene));
 
   // The script is read whole before anything runs, so a bad line stops the run at once.
   std::optional<headless::Script> script;
   if (!o.script.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(o.script, ec))
+      return fail(o.script + ": is a folder, not a script", 2);
     std::ifstream in(o.script, std::ios::binary);
     if (!in) return fail(o.script + ": cannot read the script", 2);
     std::stringstream text;
@@ -75,6 +89,8 @@ int runApp(const std::vector<std::string>& args) {
   }
 
   if (!o.headless) {
+    // Asked before anything loads, so the answer is one line and not the libraries' attempts.
+    if (std::string problem = sdl::displayProblem(); !problem.empty()) return fail(problem, 2);
     if (std::string problem = startGame(engine, o); !problem.empty()) return fail(problem, 1);
     sdl::WindowSettings ws;
     ws.width = o.width;
@@ -86,7 +102,7 @@ int runApp(const std::vector<std::string>& args) {
       if (o.quitAfterFirstFrame) engine.requestQuit();
     });
     engine.shutdown();
-    return code;
+    return finished(code);
   }
   if (std::string problem = startGame(engine, o); !problem.empty()) return fail(problem, 1);
 
@@ -197,15 +213,15 @@ int runApp(const std::vector<std::string>& args) {
   if (outcome.exitCode == 0 && !o.screenshot.empty()) {
     if (auto shot = hooks.screenshot) {
       if (std::string problem = shot(o.screenshot); !problem.empty())
-        outcome = {outcome.frames, 1, problem};
+        outcome = {outcome.frames, headless::kOutputFailedExitCode, problem};
     } else {
       outcome = {outcome.frames, 1, o.screenshot + ": this run cannot take screenshots"};
     }
   }
   engine.log().info("headless run finished after " + std::to_string(outcome.frames) + " frames");
   engine.shutdown();
-  if (outcome.exitCode != 0) return fail(outcome.message, outcome.exitCode);
-  return 0;
+  if (outcome.exitCode != 0) return finished(fail(outcome.message, outcome.exitCode));
+  return finished(0);
 }
 
 }  // namespace pp::app

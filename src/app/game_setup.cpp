@@ -2,7 +2,9 @@
 
 #include "app/validator.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include "platform/render/editor_overlays.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
+#include "platform/render/sprite_library.h"
 #include "platform/sound/headless_mixer.h"
 #include "platform/sound/sound_system.h"
 #include "platform/ui/house_advert.h"
@@ -76,8 +79,11 @@ void bindGameToPlatform(Engine& engine) {
 // A development level: read from a file anywhere, it takes the place of the world's slot of the
 // same name (or joins the slots), so the level selection's card of that number plays it.
 std::string useLevelFile(Engine& engine, const std::string& file) {
+  // A folder opens as a stream of nothing and would read as a level that is not one.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return file + ": cannot read the level (a folder)";
   std::ifstream in(file, std::ios::binary);
-  if (!in) return file + ": cannot read the level";
+  if (!in) return file + ": cannot read the level (" + std::strerror(errno) + ")";
   std::stringstream text;
   text << in.rdbuf();
   LoadedFile f = SceneLoader(engine).loadText(text.str(), file);
@@ -142,6 +148,10 @@ int validateGame(Engine& engine, const std::string& sceneFile) {
   if (!f.ok()) return 1;
   // The checks read the objects as loaded: nothing wakes, so the player's data stays untouched.
   std::vector<std::string> problems = checkContent(engine, f.roots);
+  // Pictures the game would skip are content faults all the same.
+  if (auto* sprites = engine.findSystem<SpriteLibrary>()) {
+    for (const std::string& p : sprites->skippedPictures()) problems.push_back(p);
+  }
   for (auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());
   if (!problems.empty()) return 1;
   std::fprintf(stdout, "%s: no problems found\n", sceneFile.c_str());
@@ -187,7 +197,11 @@ headless::RunHooks gameRunHooks(Engine& engine) {
     SoftwareRasterizer().render(render.drawList(), frame);
     std::vector<std::uint8_t> rgba = frame.straightRgba();
     std::filesystem::path p(file);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    if (p.has_parent_path()) {
+      std::error_code ec;
+      std::filesystem::create_directories(p.parent_path(), ec);
+      if (ec) return file + ": cannot make the folder for the screenshot (" + ec.message() + ")";
+    }
     return headless::writePng(file, w, h, rgba.data(), static_cast<std::ptrdiff_t>(w) * 4);
   };
   return hooks;

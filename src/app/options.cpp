@@ -8,6 +8,9 @@ namespace pp::app {
 
 namespace {
 
+// The longest run the command line asks for, as scripts are capped: a day of game clock.
+constexpr double kMaxRunSeconds = 86400;
+
 bool parseInt(const std::string& s, long long& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return !s.empty() && ec == std::errc() && p == s.data() + s.size();
@@ -38,16 +41,18 @@ const std::vector<Option>& table() {
          o.headless = true;
          return std::string();
        }},
-      {"--frames", "N", "headless: stop after N frames",
+      {"--frames", "N", "headless: stop after N frames (at most a day of game clock)",
        [](Options& o, const std::string& v) {
          return parseInt(v, o.frames) && o.frames >= 0 ? std::string()
                                                        : "'" + v + "' is not a frame count";
        }},
-      {"--seconds", "S", "headless: stop after S seconds of game clock",
+      {"--seconds", "S", "headless: stop after S seconds of game clock (at most 86400)",
        [](Options& o, const std::string& v) {
-         return parseDouble(v, o.seconds) && o.seconds >= 0
-                    ? std::string()
-                    : "'" + v + "' is not a number of seconds";
+         if (!parseDouble(v, o.seconds) || o.seconds < 0)
+           return "'" + v + "' is not a number of seconds";
+         if (o.seconds > kMaxRunSeconds)
+           return "'" + v + "' is more than a day of game clock (at most 86400 seconds)";
+         return std::string();
        }},
       {"--fps", "N", "headless: frames per second of game clock (default 60)",
        [](Options& o, const std::string& v) {
@@ -82,6 +87,8 @@ const std::vector<Option>& table() {
        }},
       {"--data-dir", "DIR", "keep preferences and statistics in DIR",
        [](Options& o, const std::string& v) {
+         // An empty name would quietly mean the default folder, the one it was given to avoid.
+         if (v.empty()) return std::string("needs a folder (an empty name is none)");
          o.dataDir = v;
          return std::string();
        }},
@@ -190,6 +197,10 @@ const std::vector<Option>& table() {
        "the automatic player wins one level (implies --headless; --seed repeats a run)",
        [](Options& o, const std::string& v) {
          if (!parseInt(v, o.monkey) || o.monkey < 0) return "'" + v + "' is not a number of events";
+         // Every event takes at least one frame: more than a day's frames would never end.
+         if (o.monkey > kMaxRunSeconds * 60)
+           return "'" + v + "' is more events than a day of game clock holds (at most " +
+                  std::to_string(static_cast<long long>(kMaxRunSeconds) * 60) + ")";
          o.headless = true;
          return std::string();
        }},
@@ -254,6 +265,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   }
   // Each of these drives the touches alone.
   const Options& o = r.options;
+  // The frame rate may come after the frames, so their day is only known here.
+  const long long maxFrames = static_cast<long long>(kMaxRunSeconds) * o.fps;
+  if (o.frames > maxFrames) {
+    r.error = "--frames: " + std::to_string(o.frames) +
+              " frames are more than a day of game clock (at most " + std::to_string(maxFrames) +
+              " at " + std::to_string(o.fps) + " frames per second)";
+    return r;
+  }
   if (!o.shots.empty() && !o.autoplay && o.autoplayLevel <= 0) {
     r.error = "--shots goes with --autoplay or --autoplay-level";
     return r;

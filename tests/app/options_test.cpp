@@ -56,7 +56,23 @@ INSTANTIATE_TEST_SUITE_P(
              "each play the touches alone"},
         Line{"AutoplayLevelWithScript",
              {"--headless", "--autoplay-level", "1", "--script", "walk.pps"},
-             "each play the touches alone"}),
+             "each play the touches alone"},
+        // A run asks for at most a day of game clock, as a script's waits do.
+        Line{"SecondsBeyondADay", {"--seconds", "1e308"}, "'1e308' is more than a day"},
+        Line{"SecondsJustOverADay", {"--seconds", "86400.5"}, "is more than a day"},
+        Line{"SecondsOfADay", {"--headless", "--seconds", "86400"}, "", -1, 0, true},
+        Line{"FramesBeyondADay",
+             {"--frames", "9223372036854775807"},
+             "frames are more than a day of game clock (at most 5184000 at 60"},
+        Line{"FramesOfADayAtTheirRate", {"--frames", "864000", "--fps", "10"}, "", -1, 0, false},
+        Line{"FramesOverADayAtASlowerRateGivenAfter",
+             {"--frames", "864000", "--fps", "5"},
+             "(at most 432000 at 5 frames per second)"},
+        Line{"MonkeyBeyondADay",
+             {"--monkey", "9223372036854775807"},
+             "is more events than a day of game clock holds (at most 5184000)"},
+        Line{"MonkeyOfADay", {"--monkey", "5184000"}, "", 5184000, 0, true},
+        Line{"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

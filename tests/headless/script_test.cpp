@@ -92,8 +92,8 @@ TEST(ScriptParse, CommandNamesMatchTheParsedWords) {
 }
 
 struct ErrorCase {
-  const char* text;
-  const char* error;
+  std::string text;
+  std::string error;
 };
 
 TEST(ScriptParse, BadLinesNameTheFileLineAndFault) {
@@ -125,9 +125,32 @@ TEST(ScriptParse, BadLinesNameTheFileLineAndFault) {
       {"down 1 1\nup\nmove 2 2", "s.pps:3: move: no touch is down (put one down with down)"},
       {"down 1 1\ntap 2 2", "s.pps:2: tap: the touch is already down (lift it with up)"},
       {"down 1 1\ncancel\ncancel", "s.pps:3: cancel: no touch is down (put one down with down)"},
+      // The script's own text is shown escaped and cut, never played by the terminal.
+      {"wa\x1b[2Jit 1", "s.pps:1: unknown command 'wa\\x1b[2Jit'"},
+      {"wait 1\x07", "s.pps:1: wait: S is not a number: '1\\x07'"},
+      {"tap 1 2 \x7f", "s.pps:1: tap: extra argument '\\x7f' (usage: tap X Y)"},
+      {"wait 'a\\b'", "s.pps:1: wait: S is not a number: '\\'a\\\\b\\''"},
+      {"tap 1 " + std::string(100, 'x'),
+       "s.pps:1: tap: Y is not a number: '" + std::string(60, 'x') + "'... (100 bytes)"},
+      {std::string(70, 'z') + " 1",
+       "s.pps:1: unknown command '" + std::string(60, 'z') + "'... (70 bytes)"},
+      // Cut on a letter's first byte: 29 two-byte letters fit, the 30th would be split.
+      {"tap 1 a" +
+           [] {
+             std::string s;
+             for (int i = 0; i < 40; ++i) s += "\xC3\xA9";
+             return s;
+           }(),
+       "s.pps:1: tap: Y is not a number: 'a" +
+           [] {
+             std::string s;
+             for (int i = 0; i < 29; ++i) s += "\xC3\xA9";
+             return s;
+           }() +
+           "'... (81 bytes)"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 80));
     Script s = parseScript(c.text, "s.pps");
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(s.error, c.error);

@@ -68,7 +68,8 @@ RunOutcome run(Engine& engine, const RunSettings& settings, const Script* script
       std::string problem =
           hooks.screenshot ? hooks.screenshot(file) : file + ": this run cannot take screenshots";
       if (!problem.empty()) {
-        out.exitCode = 1;
+        // A picture that cannot be written is the run's own output failing, as a trace would.
+        out.exitCode = kOutputFailedExitCode;
         out.message = problem;
         return out;
       }

@@ -30,6 +30,10 @@ struct RunHooks {
   std::function<std::vector<std::string>()> driverShots;
 };
 
+/// Exit code of a run whose own output (a screenshot, the trace) could not be written: a fault
+/// of how the run was set up, like a bad option, not of the game.
+inline constexpr int kOutputFailedExitCode = 2;
+
 /// How a run ended.
 struct RunOutcome {
   std::int64_t frames = 0;

@@ -40,6 +40,10 @@ constexpr std::array<CommandSpec, 14> kCommands{{
     {"quit", CommandKind::Quit, ""},
 }};
 
+// Longest piece of a script's own text that a message quotes: enough to recognise a word, short
+// enough that a ten-megabyte line does not flood the terminal.
+constexpr std::size_t kMaxQuoted = 60;
+
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -90,21 +94,21 @@ const CommandSpec* findCommand(std::string_view word) {
 std::string parseNumber(const CommandSpec& spec, std::string_view label, std::string_view word,
                         double& value) {
   const std::string prefix = std::string(spec.name) + ": ";
-  const std::string quoted = "'" + std::string(word) + "'";
+  const std::string shown = quoted(word);
   double v = 0;
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) {
-    return prefix + std::string(label) + " is not a number: " + quoted;
+    return prefix + std::string(label) + " is not a number: " + shown;
   }
   const bool isTime = label == "S";
   if (v < 0) {
-    return prefix + (isTime ? "negative time S: " : std::string(label) + " is negative: ") + quoted;
+    return prefix + (isTime ? "negative time S: " : std::string(label) + " is negative: ") + shown;
   }
   if (isTime && v > kMaxSeconds) {
-    return prefix + "time S is too long: " + quoted + " (at most 86400 seconds)";
+    return prefix + "time S is too long: " + shown + " (at most 86400 seconds)";
   }
   if (!isTime && v > kMaxCoordinate) {
-    return prefix + std::string(label) + " is off any screen: " + quoted + " (at most 100000)";
+    return prefix + std::string(label) + " is off any screen: " + shown + " (at most 100000)";
   }
   value = v;
   return {};
@@ -126,8 +130,7 @@ std::string parseArguments(const CommandSpec& spec, std::string_view rest,
            usage;
   }
   if (words.size() > labels.size()) {
-    return std::string(spec.name) + ": extra argument '" + std::string(words[labels.size()]) + "'" +
-           usage;
+    return std::string(spec.name) + ": extra argument " + quoted(words[labels.size()]) + usage;
   }
   std::array<float*, 4> positions{&cmd.x, &cmd.y, &cmd.x2, &cmd.y2};
   size_t nextPosition = 0;
@@ -173,6 +176,36 @@ std::string checkTouchOrder(CommandKind kind, std::string_view name, bool& touch
 
 }  // namespace
 
+std::string quoted(std::string_view text) {
+  // Cut on a character's first byte, so a UTF-8 name is never shown half a letter short.
+  std::size_t keep = std::min(text.size(), kMaxQuoted);
+  while (keep < text.size() && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+    --keep;
+  std::string out = "'";
+  for (char ch : text.substr(0, keep)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\' || c == '\'') {
+      out += '\\';
+      out += ch;
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7F) {
+      // A control byte in a message would be played by the terminal, not shown.
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  out += '\'';
+  if (keep < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
 std::string_view commandName(CommandKind kind) {
   for (const auto& spec : kCommands) {
     if (spec.kind == kind) return spec.name;
@@ -210,7 +243,7 @@ Script parseScript(std::string_view text, std::string_view fileName) {
     };
 
     const CommandSpec* spec = findCommand(word);
-    if (!spec) return failAt("unknown command '" + std::string(word) + "'");
+    if (!spec) return failAt("unknown command " + quoted(word));
 
     Command cmd;
     cmd.kind = spec->kind;
@@ -303,8 +336,8 @@ FrameInput ScriptPlayer::next(const FrameContext& context) {
     }
     const std::string now = context.currentState();
     if (now != p.state) {
-      return fail(where(p.line) + "expect-state: expected state '" + p.state +
-                  "' but the game is in '" + now + "'");
+      return fail(where(p.line) + "expect-state: expected state " + quoted(p.state) +
+                  " but the game is in '" + now + "'");
     }
   }
   pending_.clear();
@@ -385,8 +418,8 @@ FrameInput ScriptPlayer::next(const FrameContext& context) {
           }
           auto found = context.resolveObject(c.text);
           if (!found) {
-            return fail(where(c.line) + std::string(name) + ": no active object '" + c.text +
-                        "' with a hit area");
+            return fail(where(c.line) + std::string(name) + ": no active object " + quoted(c.text) +
+                        " with a hit area");
           }
           touch_ = *found;
         }

@@ -30,6 +30,10 @@ enum class CommandKind {
 
 /// The word that starts a line of this command ("wait", "tap-object", ...).
 std::string_view commandName(CommandKind kind);
+/// A piece of a script's text as a message shows it: in single quotes, control bytes escaped
+/// (\xNN, \t, \r; quote and backslash with a backslash), cut after 60 bytes with the whole
+/// length added.
+std::string quoted(std::string_view text);
 
 /// One parsed line. Positions are pixels with the origin at the TOP-LEFT of the screen, exactly as
 /// read off a screenshot; the player flips them. Unused fields stay zero or empty.

@@ -9,8 +9,9 @@
 
 namespace pp::headless {
 
-TraceWriter::TraceWriter(Engine& engine, const std::filesystem::path& file) : engine_(engine) {
-  file_ = std::fopen(file.string().c_str(), "w");
+TraceWriter::TraceWriter(Engine& engine, const std::filesystem::path& file)
+    : engine_(engine), path_(file.string()) {
+  file_ = std::fopen(path_.c_str(), "w");
   if (!file_) {
     error_ = file.string() + ": cannot write the trace (" + std::strerror(errno) + ")";
     return;
@@ -40,7 +41,21 @@ void TraceWriter::write(std::string_view kind, std::string_view fields) {
     line += fields;
   }
   line += "}\n";
-  std::fwrite(line.data(), 1, line.size(), file_);
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) noteFailure();
+}
+
+void TraceWriter::noteFailure() {
+  // The first cause is the one worth telling; the run goes on, its exit code tells the rest.
+  if (error_.empty())
+    error_ = path_ + ": cannot write the trace (" + std::strerror(errno ? errno : EIO) + ")";
+}
+
+const std::string& TraceWriter::finish() {
+  if (file_) {
+    errno = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_)) noteFailure();
+  }
+  return error_;
 }
 
 }  // namespace pp::headless

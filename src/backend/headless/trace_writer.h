@@ -18,13 +18,20 @@ class TraceWriter {
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
-  bool ok() const { return file_ != nullptr; }
+  /// True when the file opened and every line so far went out.
+  bool ok() const { return file_ != nullptr && error_.empty(); }
+  /// Why the trace could not be opened or written ("file: what"); empty while all is well.
   const std::string& error() const { return error_; }
+  /// Flushes the file and returns error(): a trace is only whole once its last line is out, and
+  /// a full disk often tells only then. Call at the end of the run; later lines are still kept.
+  const std::string& finish();
 
  private:
   void write(std::string_view kind, std::string_view fields);
+  void noteFailure();
   Engine& engine_;
   std::FILE* file_ = nullptr;
+  std::string path_;
   std::string error_;
   int logListener_ = 0;
   int traceListener_ = 0;

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
+
+#include <dlfcn.h>
 
 #include "backend/sdl/mixer_output.h"
 #include "backend/sdl/painter.h"
@@ -32,7 +35,36 @@ std::string glRendererString(SDL_Renderer* renderer) {
   return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA prints eight lines of its own to stderr while SDL looks
+// for a device, and SDL has no switch for that; ALSA itself has one, its error handler. The
+// library is opened by its soname, the very one SDL opens later, and stays loaded.
+void quietSoundLibrary() {
+  static const bool done = [] {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return true;  // no ALSA, no noise
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&silentAlsaError);
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
+
+std::string displayProblem() {
+  auto given = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && v[0] != '\0';
+  };
+  // A driver named by hand (offscreen, kmsdrm on a console) is the asker's to judge.
+  if (given("SDL_VIDEODRIVER") || given("DISPLAY") || given("WAYLAND_DISPLAY")) return {};
+  return "no display to open a window on ($DISPLAY and $WAYLAND_DISPLAY are unset); "
+         "--headless runs without one";
+}
 
 Window::Window(Engine& engine) : engine_(engine) {}
 
@@ -79,7 +111,8 @@ std::string Window::open(const WindowSettings& s) {
           ? (kind == RendererKind::Gpu ? "auto: a GPU device is present" : "auto: no GPU device")
           : "asked for";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return std::string("no display to open a window on: ") + SDL_GetError();
+    return std::string("no display to open a window on (") + SDL_GetError() +
+           "); --headless runs without one";
   videoStarted_ = true;
   // Without a display SDL falls back to drivers that show nothing; a game nobody can see would
   // run forever, so those count as no display unless asked for by name.
@@ -88,7 +121,7 @@ std::string Window::open(const WindowSettings& s) {
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     close();
     return "no display to open a window on (SDL offers only its '" + driver +
-           "' driver; set SDL_VIDEODRIVER=" + driver + " to draw there anyway)";
+           "' driver, which shows nothing); --headless runs without one";
   }
   if (std::string problem = createRenderer(s, kind, why); !problem.empty()) {
     close();
@@ -123,6 +156,7 @@ std::string Window::open(const WindowSettings& s) {
     // Our own hold on the audio subsystem, let go at close: without it a failed open would
     // shut the subsystem down at once, and on a machine without sound that waits ~100 ms for
     // SDL's device watcher, right before the first frame.
+    quietSoundLibrary();
     audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     std::string problem;
     if (auto mixer = MixerOutput::open(problem)) {
@@ -212,7 +246,8 @@ int runWindow(Engine& engine, const WindowSettings& settings, std::function<void
   Window window(engine);
   if (std::string problem = window.open(settings); !problem.empty()) {
     engine.log().error("window: " + problem);
-    return 1;
+    // No display is how the machine is, like a bad option, not a fault of the game.
+    return problem.rfind("no display", 0) == 0 ? 2 : 1;
   }
   using Clock = std::chrono::steady_clock;
   const double budget = window.frameBudget();

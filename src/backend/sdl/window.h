@@ -91,9 +91,15 @@ class Window {
 /// events, `Engine::frame` with the real frame time (at most kMaxFrameDelta, so a stall does not
 /// make the game jump), drawing and presenting, paced to the display. Logs how long after the
 /// process started the first frame was presented, then calls onFirstFrame (if set) once.
-/// Returns the exit code: 0, or 1 when no window could be opened.
+/// Returns the exit code: 0, 2 when there is no display to open a window on, or 1 when a
+/// window could not be opened for another reason.
 int runWindow(Engine& engine, const WindowSettings& settings,
               std::function<void()> onFirstFrame = {});
+
+/// Why a window cannot open at all, asked before SDL is started (and its drivers have had their
+/// say on the terminal): no $DISPLAY, no $WAYLAND_DISPLAY and no $SDL_VIDEODRIVER naming a driver
+/// of its own. One line that points at --headless; empty when a display may be there.
+std::string displayProblem();
 
 /// The longest frame time, in seconds, that a frame is given.
 inline constexpr double kMaxFrameDelta = 0.1;

@@ -23,10 +23,11 @@ class SettingsReader {
 
   void read(const DataNode& doc) {
     auto settings = std::make_shared<ParticleSettings>();
-    if (!doc.isMap()) {
-      if (!doc.isNull()) {
-        error(std::max(doc.line, 1), "expected particle settings as 'name: value' entries");
-      }
+    if (doc.isNull()) {
+      // Every setting has a default, but a file that sets none is one left unwritten.
+      error(1, "the file holds no particle settings (write at least one 'name: value')");
+    } else if (!doc.isMap()) {
+      error(std::max(doc.line, 1), "expected particle settings as 'name: value' entries");
     } else {
       for (const DataNode::Entry& e : doc.fields) {
         bool known = false;

@@ -39,6 +39,10 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
                                                       int height, std::string& error) {
   auto key = std::make_tuple(std::string(assetPath), width, height);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  if (auto skipped = skippedIndex_.find(assetPath); skipped != skippedIndex_.end()) {
+    error = skipped_[skipped->second];
+    return nullptr;
+  }
   auto& catalog = engine().system<AssetCatalog>();
   std::filesystem::path file = catalog.resolve(assetPath);
   if (file.empty()) {
@@ -56,6 +60,14 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
     std::stringstream text;
     text << in.rdbuf();
     std::string source = text.str();
+    if (std::string problem = svgSizeProblem(source, width, height); !problem.empty()) {
+      // Drawn, it would end the game for want of memory; the rest of the scene can do without.
+      error = std::string(assetPath) + ":" + std::to_string(svgRootLine(source)) + ": " + problem;
+      engine().log().warning(error + "; the picture is skipped");
+      skippedIndex_.emplace(std::string(assetPath), skipped_.size());
+      skipped_.push_back(error);
+      return nullptr;
+    }
     const auto size = svgRasterSize(source, width, height);
     const int w = size.first, h = size.second;
     if (w > 0 && h > 0 && source.find("<svg") != std::string::npos) {
@@ -119,6 +131,10 @@ std::string SpriteLibrary::read(std::shared_ptr<const Sprite>& out, const DataNo
     return "'size' must lie from 0 to 8192 pixels";
   std::string error;
   auto tex = texture(path, static_cast<int>(size[0]), static_cast<int>(size[1]), error);
+  if (!tex && skippedIndex_.contains(path)) {
+    out = nullptr;  // warned about once; the validator lists it
+    return {};
+  }
   if (!tex) return error;
   Rect r{rect[0], rect[1], rect[2], rect[3]};
   if (r.w <= 0 || r.h <= 0)

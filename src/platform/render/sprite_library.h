@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "platform/data/data_node.h"
 #include "platform/engine.h"
@@ -33,9 +34,14 @@ class SpriteLibrary : public EngineSystem {
   std::string read(std::shared_ptr<const Sprite>& out, const DataNode& spec);
   /// Textures loaded so far.
   std::size_t textureCount() const { return textures_.size(); }
+  /// One "file:line: what" for every picture that was skipped, each warned about once: a
+  /// picture too large to draw leaves its sprite empty instead of failing the whole load.
+  const std::vector<std::string>& skippedPictures() const { return skipped_; }
 
  private:
   std::map<std::tuple<std::string, int, int>, std::shared_ptr<const Texture>> textures_;
+  std::map<std::string, std::size_t, std::less<>> skippedIndex_;  // path -> its entry in skipped_
+  std::vector<std::string> skipped_;
 };
 
 }  // namespace pp

@@ -30,9 +30,6 @@ TextureLoad failure(std::string_view name, std::string_view what) {
   return r;
 }
 
-// A size nobody means: keeps a typo in a data file from asking for gigabytes.
-constexpr int kMaxTextureSide = 8192;
-
 }  // namespace
 
 TextureLoad loadPngTexture(const std::filesystem::path& path) {
@@ -176,6 +173,53 @@ std::string svgBand(std::string_view svg, int width, int height, int y0, int y1)
   return out;
 }
 
+std::pair<double, double> svgDeclaredSize(std::string_view svg) {
+  double dw = svgAttribute(svg, "width"), dh = svgAttribute(svg, "height");
+  double box[4];
+  if ((!(dw > 0) || !(dh > 0)) && svgViewBox(svg, box)) {
+    // The reader takes a missing side from the viewBox, scaled as the other side scales it.
+    if (dw > 0) {
+      dh = box[3] * dw / box[2];
+    } else if (dh > 0) {
+      dw = box[2] * dh / box[3];
+    } else {
+      dw = box[2];
+      dh = box[3];
+    }
+  }
+  if (!(dw > 0) || !(dh > 0) || !std::isfinite(dw) || !std::isfinite(dh)) return {0, 0};
+  return {dw, dh};
+}
+
+int svgRootLine(std::string_view svg) {
+  const std::size_t tag = svg.find("<svg");
+  if (tag == std::string_view::npos) return 1;
+  return 1 + static_cast<int>(
+                 std::count(svg.begin(), svg.begin() + static_cast<std::ptrdiff_t>(tag), '\n'));
+}
+
+std::string svgSizeProblem(std::string_view svg, int width, int height) {
+  const std::string limit = " (at most " + std::to_string(kMaxTextureSide) + " a side)";
+  auto side = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", v);
+    return std::string(text);
+  };
+  const auto [dw, dh] = svgDeclaredSize(svg);
+  if (dw > kMaxTextureSide || dh > kMaxTextureSide)
+    return "the picture declares a size of " + side(dw) + "x" + side(dh) + " pixels" + limit;
+  if (width < 0 || height < 0 || width > kMaxTextureSide || height > kMaxTextureSide)
+    return "asked size " + std::to_string(width) + "x" + std::to_string(height) +
+           " is out of range" + limit;
+  // One asked side scales the other by the picture's own shape, which may be far from square.
+  const auto [rw, rh] = svgRasterSize(svg, width, height);
+  if (rw > kMaxTextureSide || rh > kMaxTextureSide)
+    return "drawn at " + std::to_string(width) + "x" + std::to_string(height) +
+           " the picture would be " + std::to_string(rw) + "x" + std::to_string(rh) + " pixels" +
+           limit;
+  return {};
+}
+
 std::pair<int, int> svgRasterSize(std::string_view svg, int width, int height) {
   const double dw = svgAttribute(svg, "width"), dh = svgAttribute(svg, "height");
   if (!(dw > 0) || !(dh > 0)) return {0, 0};
@@ -186,8 +230,11 @@ std::pair<int, int> svgRasterSize(std::string_view svg, int width, int height) {
     scale = width / dw;
   else if (height > 0)
     scale = height / dh;
-  return {std::max(1, static_cast<int>(std::lround(dw * scale))),
-          std::max(1, static_cast<int>(std::lround(dh * scale)))};
+  // Clamped before rounding: a declared size of any size must still come back as an int.
+  auto side = [scale](double d) {
+    return std::max(1, static_cast<int>(std::lround(std::min(d * scale, 1e9))));
+  };
+  return {side(dw), side(dh)};
 }
 
 namespace {
@@ -199,6 +246,10 @@ std::string rasterise(std::string_view svg, int width, int height, Use&& use) {
   if (width < 0 || height < 0 || width > kMaxTextureSide || height > kMaxTextureSide)
     return "asked size " + std::to_string(width) + "x" + std::to_string(height) +
            " is out of range";
+  // A picture's own size counts as much as an asked one: drawn at the size it declares, a typo
+  // of a width would ask the reader for gigabytes.
+  if (std::string problem = svgSizeProblem(svg, width, height); !problem.empty())
+    return "line " + std::to_string(svgRootLine(svg)) + ": " + problem;
   // SDL_image leaks a little on every text it cannot parse; most such texts are no SVG at all,
   // and those are turned away here.
   if (svg.find("<svg") == std::string_view::npos) return "not an SVG picture";

@@ -25,6 +25,24 @@ TextureLoad loadPngTexture(const std::filesystem::path& path);
 /// takes the size the file declares. Any thread; needs no display.
 TextureLoad loadSvgTexture(const std::filesystem::path& path, int width, int height);
 
+/// Largest side of any texture in pixels, asked for or declared by a picture: 8192 square is
+/// already a quarter of a gigabyte of texels.
+inline constexpr int kMaxTextureSide = 8192;
+
+/// The size an SVG text declares for itself: its root's width and height, or where those are
+/// missing its viewBox's (what the reader would draw at); {0, 0} when it declares neither.
+/// Doubles, so that a typo of any size reads as what it says. Pure.
+std::pair<double, double> svgDeclaredSize(std::string_view svg);
+
+/// What is wrong with rasterising SVG text at an asked width x height (0 for a side as in
+/// loadSvgTexture); empty when the size it declares and the asked size both lie within
+/// kMaxTextureSide a side. Pure.
+std::string svgSizeProblem(std::string_view svg, int width, int height);
+
+/// The 1-based line of the root <svg> element in SVG text (1 when there is none), where its
+/// size is declared. Pure.
+int svgRootLine(std::string_view svg);
+
 /// The size an SVG text would be rasterised at for an asked size (the rule of loadSvgTexture),
 /// read from its declared width and height without rasterising; {0, 0} when it declares none.
 std::pair<int, int> svgRasterSize(std::string_view svg, int width, int height);

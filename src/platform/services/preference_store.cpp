@@ -165,15 +165,17 @@ bool PreferenceStore::isValidKey(std::string_view key) {
   return true;
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, EngineLog& log)
-    : path_(std::move(file)), log_(log) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, EngineLog& log, Access access)
+    : path_(std::move(file)), log_(log), saves_(access == Access::ReadWrite && !path_.empty()) {
   load();
 }
 
 void PreferenceStore::load() {
   if (path_.empty()) return;  // a store kept in memory only
   const std::string name = path_.string();
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe in the file's place would hold the game here until something
+  // wrote to it; the kind of file is only known once it is open.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     // No file yet is the normal first launch: nothing to say.
     if (errno != ENOENT) {
@@ -189,7 +191,13 @@ void PreferenceStore::load() {
   if (::fstat(fd, &info) != 0) {
     problem = errnoText(errno);
   } else if (!S_ISREG(info.st_mode)) {
-    problem = "not a regular file";
+    ::close(fd);
+    // Not ours to replace: whoever put a pipe or a device there meant something by it.
+    log_.warning(name +
+                 ": not a regular file, so the preferences are neither read from it nor "
+                 "saved to it; playing with the defaults in memory");
+    saves_ = false;
+    return;
   } else {
     char buffer[4096];
     while (text.size() <= kMaxFileBytes) {
@@ -217,8 +225,20 @@ void PreferenceStore::load() {
   }
   values_.clear();
   const std::string where = error.line > 0 ? name + ":" + std::to_string(error.line) : name;
-  log_.warning(where + ": damaged preference file, using the defaults (" + error.what + ")");
-  // The damaged file goes at the next flush even if no value changes before it.
+  std::string kept;
+  if (saves_) {
+    // Kept aside before the defaults are written over it: it may hold a child's progress that a
+    // grown-up can still mend by hand. One copy, the latest damage.
+    const std::string copy = name + std::string(kDamagedSuffix);
+    if (::rename(name.c_str(), copy.c_str()) == 0) {
+      kept = "; the damaged file is kept as " + copy;
+    } else {
+      kept = "; it could not be kept aside (" + errnoText(errno) + "), so it is not written over";
+      saves_ = false;
+    }
+  }
+  log_.warning(where + ": damaged preference file, using the defaults (" + error.what + ")" + kept);
+  // The defaults go to disk at the next flush even if no value changes before it.
   dirty_ = true;
 }
 
@@ -271,15 +291,23 @@ std::string PreferenceStore::serialize(const std::map<std::string, int, std::les
 }
 
 bool PreferenceStore::flush() {
-  if (path_.empty()) {
+  if (!saves_) {
     dirty_ = false;
     return true;
   }
   if (!dirty_) return true;
   std::string error;
   if (!writeFile(serialize(values_), error)) {
-    log_.warning(path_.string() + ": could not save the preferences (" + error + ")");
+    // A full or read-only disk fails every save the same way; the log says it once per cause.
+    if (error != saveProblem_)
+      log_.warning(path_.string() + ": could not save the preferences (" + error +
+                   "); the game plays on and tries again at the next save");
+    saveProblem_ = std::move(error);
     return false;
+  }
+  if (!saveProblem_.empty()) {
+    log_.info(path_.string() + ": saving the preferences works again");
+    saveProblem_.clear();
   }
   dirty_ = false;
   return true;
@@ -288,9 +316,17 @@ bool PreferenceStore::flush() {
 bool PreferenceStore::writeFile(const std::string& text, std::string& error) {
   const std::string name = path_.string();
   const std::string temp = name + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A pipe left under the temporary name must not block the save either.
+  const int fd = ::open(temp.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
   if (fd < 0) {
     error = "create " + temp + ": " + errnoText(errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    error = "create " + temp + ": not a regular file";
     return false;
   }
   bool ok = writeAll(fd, text);
@@ -319,8 +355,13 @@ bool PreferenceStore::writeFile(const std::string& text, std::string& error) {
   if (folder.empty()) folder = ".";
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0 || (::fsync(dirFd) != 0 && errno != EINVAL)) {
-    log_.warning(folder.string() + ": could not sync the folder after saving the preferences (" +
-                 errnoText(errno) + ")");
+    std::string problem = errnoText(errno);
+    if (problem != syncProblem_)
+      log_.warning(folder.string() + ": could not sync the folder after saving the preferences (" +
+                   problem + ")");
+    syncProblem_ = std::move(problem);
+  } else {
+    syncProblem_.clear();
   }
   if (dirFd >= 0) ::close(dirFd);
   return true;

@@ -25,6 +25,8 @@ class PreferenceStore {
   static constexpr std::string_view kFileName = "preferences.txt";
   /// Keys longer than this many bytes are refused.
   static constexpr std::size_t kMaxKeyLength = 256;
+  /// A damaged file is renamed to its own name with this added, so a grown-up can look at it.
+  static constexpr std::string_view kDamagedSuffix = ".damaged";
   /// Files larger than this many bytes are treated as damaged rather than read.
   static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -35,9 +37,19 @@ class PreferenceStore {
   /// True when the key can be stored: 1 to kMaxKeyLength bytes, no '=', no control characters.
   static bool isValidKey(std::string_view key);
 
-  /// Opens the store on `file` (an empty path: a store in memory only) and reads it at once; a missing file is silent, a damaged or
-  /// unreadable one gives one warning in `log`. The log must outlive the store.
-  PreferenceStore(std::filesystem::path file, EngineLog& log);
+  /// What a store may do with its file.
+  enum class Access {
+    ReadWrite,  // reads it at once, saves at every flush
+    ReadOnly,   // reads it at once, never writes it (another process owns it): flush keeps the
+                // values in memory
+  };
+
+  /// Opens the store on `file` (an empty path: a store in memory only) and reads it at once; a
+  /// missing file is silent, a damaged or unreadable one gives one warning in `log`. A damaged
+  /// file is kept beside it (see kDamagedSuffix) before the defaults replace it; anything but a
+  /// regular file (a pipe, a device) is never opened for reading or writing, and the values stay
+  /// in memory. The log must outlive the store.
+  PreferenceStore(std::filesystem::path file, EngineLog& log, Access access = Access::ReadWrite);
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -52,9 +64,13 @@ class PreferenceStore {
   bool deleteKey(std::string_view key);
 
   /// Writes every value to disk atomically when something changed since the last successful flush
-  /// (or the file on disk was damaged). True when the file now holds the values; false, with a
-  /// warning, when writing failed, and the next flush tries again.
+  /// (or the file on disk was damaged). True when the file now holds the values (or the store
+  /// keeps them in memory by design); false when writing failed, and the next flush tries again.
+  /// A failure is warned about once per cause, and once more when saving works again.
   bool flush();
+  /// False when the values live in memory only: no file, another owner, or a file that is not
+  /// a regular file.
+  bool saves() const { return saves_; }
   /// True when the values in memory differ from the file on disk.
   bool dirty() const { return dirty_; }
 
@@ -80,6 +96,9 @@ class PreferenceStore {
   std::map<std::string, int, std::less<>> values_;
   WriteListener writeListener_;
   bool dirty_ = false;
+  bool saves_ = true;
+  std::string saveProblem_;  // the cause of the last failed save, until one works again
+  std::string syncProblem_;  // the same for syncing the folder after a save
 };
 
 }  // namespace pp

@@ -1,5 +1,13 @@
 #include "platform/services/services.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+
 #include "platform/services/data_folder.h"
 #include "platform/services/json.h"
 #include "platform/trace.h"
@@ -11,14 +19,80 @@ Services::Services(Engine& engine)
   wireTrace();
 }
 
-Services::~Services() = default;
+Services::~Services() {
+  releaseLock();
+}
+
+namespace {
+
+// The folders this process has locked, shared by every Services in it: the lock keeps other
+// processes out (another copy of the game), while one process may open its folder twice (a
+// test's restart, a reconfigure).
+struct HeldLock {
+  int fd = -1;
+  int users = 0;
+};
+std::mutex& lockMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, HeldLock>& heldLocks() {
+  static std::map<std::string, HeldLock> locks;
+  return locks;
+}
+
+}  // namespace
+
+void Services::releaseLock() {
+  if (lockKey_.empty()) return;
+  std::lock_guard<std::mutex> guard(lockMutex());
+  auto it = heldLocks().find(lockKey_);
+  if (it != heldLocks().end() && --it->second.users == 0) {
+    ::close(it->second.fd);  // closing lets go of the flock
+    heldLocks().erase(it);
+  }
+  lockKey_.clear();
+}
+
+bool Services::takeLock(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / kLockFileName;
+  std::error_code ec;
+  std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
+  if (ec) key = file;
+  std::lock_guard<std::mutex> guard(lockMutex());
+  if (auto it = heldLocks().find(key.string()); it != heldLocks().end()) {
+    ++it->second.users;
+    lockKey_ = key.string();
+    return true;
+  }
+  // flock belongs to the open file, so the kernel lets go of it when a copy of the game dies
+  // however it dies: a lock file left behind by a crash never blocks the next start.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
+  if (fd < 0) return true;  // a folder we cannot write: saving warns about that on its own
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !held;
+  }
+  heldLocks()[key.string()] = {fd, 1};
+  lockKey_ = key.string();
+  return true;
+}
 
 std::string Services::configure(const std::filesystem::path& dataFolder) {
   std::string error;
   if (!makeFolders(dataFolder, error)) return error;
   dataFolder_ = dataFolder;
   if (prefs_) prefs_->flush();
-  prefs_ = std::make_unique<PreferenceStore>(PreferenceStore::fileIn(dataFolder), engine().log());
+  releaseLock();
+  const bool owner = takeLock(dataFolder);
+  if (!owner)
+    engine().log().warning(dataFolder.string() +
+                           ": another copy of the game is playing on this folder; this one keeps "
+                           "its preferences in memory and saves nothing");
+  prefs_ = std::make_unique<PreferenceStore>(
+      PreferenceStore::fileIn(dataFolder), engine().log(),
+      owner ? PreferenceStore::Access::ReadWrite : PreferenceStore::Access::ReadOnly);
   stats_ = std::make_unique<UsageStats>(
       UsageStats::fileIn(dataFolder), [this] { return engine().clock().gameTime(); },
       engine().log());

@@ -19,9 +19,17 @@ class Services : public EngineSystem {
   explicit Services(Engine& engine);
   ~Services() override;
 
+  /// Name of the lock file in the data folder, held for as long as the folder is configured.
+  static constexpr const char* kLockFileName = "pieceplay.lock";
+
   /// Opens the preference and statistics files in a data folder (created if missing). Returns an
   /// empty string, or what went wrong (the game then keeps its preferences in memory only).
+  /// The folder is locked for this process; when another process holds the lock, this one says
+  /// so once and reads the preferences without ever saving them, so neither overwrites the
+  /// other's (usage events are whole appended lines and are still kept).
   std::string configure(const std::filesystem::path& dataFolder);
+  /// True when this process holds the data folder's lock.
+  bool ownsDataFolder() const { return !lockKey_.empty(); }
   /// The folder configure was given.
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
@@ -41,7 +49,10 @@ class Services : public EngineSystem {
 
  private:
   void wireTrace();
+  bool takeLock(const std::filesystem::path& folder);
+  void releaseLock();
   std::filesystem::path dataFolder_;
+  std::string lockKey_;  // the lock file this holds a share of; empty when none
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<UsageStats> stats_;
   std::unique_ptr<AddressOpener> opener_;

@@ -36,12 +36,24 @@ UsageStats::~UsageStats() {
 }
 
 bool UsageStats::openFile() {
-  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (refused_) return false;
+  // Non-blocking until the kind of file is known: a pipe in its place must not hold the game.
+  fd_ =
+      ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd_ < 0) {
     reportProblem("cannot open the usage statistics file (" + std::string(std::strerror(errno)) +
                   ")");
     return false;
   }
+  struct stat kind {};
+  if (::fstat(fd_, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    refused_ = true;  // for the whole run: it will not turn into a file by itself
+    reportProblem("not a regular file, so it is left alone");
+    return false;
+  }
+  ::fcntl(fd_, F_SETFL, O_APPEND);  // blocking again: a regular file's writes finish whole
   // A run killed in the middle of a line leaves it without its newline; start on a fresh line so
   // that only the torn line is lost, not the next one as well.
   struct stat info {};

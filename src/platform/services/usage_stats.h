@@ -93,6 +93,7 @@ class UsageStats {
   Listener listener_;
   int fd_ = -1;
   bool warned_ = false;
+  bool refused_ = false;  // the path is not a regular file: never opened again
 };
 
 }  // namespace pp

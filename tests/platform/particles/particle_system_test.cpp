@@ -349,6 +349,9 @@ TEST(ParticleSettings, ProblemsAreReportedWithFileAndLine) {
       {"endColor: red\n", 1, "expected a colour"},
       {"sprite: art/none.svg\n", 1, "no picture 'art/none.svg'"},
       {"- 1\n", 1, "expected particle settings"},
+      // An empty file is a mistake, not a file of defaults: it would make an invisible effect.
+      {"", 1, "the file holds no particle settings"},
+      {"# to do: the sparkle\n\n", 1, "the file holds no particle settings"},
   };
   for (const Bad& b : cases) {
     SCOPED_TRACE(b.text);

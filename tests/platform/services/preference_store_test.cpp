@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "platform/services/checksum.h"
 #include "temp_folder.h"
@@ -103,6 +106,7 @@ class PreferenceStoreDamage : public PreferenceStoreTest,
 TEST_P(PreferenceStoreDamage, GivesDefaultsOneWarningAndIsReplacedByTheNextFlush) {
   const std::string good = PreferenceStore::serialize({{"a", 1}, {"b", 2}, {"playCount", 5}});
   writeFile(file(), GetParam().make(good));
+  const std::filesystem::path copy = file().string() + std::string(PreferenceStore::kDamagedSuffix);
   {
     PreferenceStore store(file(), log);
     EXPECT_FALSE(store.hasKey("a"));
@@ -110,6 +114,8 @@ TEST_P(PreferenceStoreDamage, GivesDefaultsOneWarningAndIsReplacedByTheNextFlush
     EXPECT_TRUE(store.values().empty());
     EXPECT_EQ(warnings(), 1);
     EXPECT_EQ(capture.count(LogLevel::Warning, file().string()), 1) << "the warning names the file";
+    EXPECT_EQ(capture.count(LogLevel::Warning, "kept as " + copy.string()), 1)
+        << "the warning says where the damaged file went";
     // Nothing changed, yet the damaged file must go.
     EXPECT_TRUE(store.flush());
   }
@@ -117,6 +123,9 @@ TEST_P(PreferenceStoreDamage, GivesDefaultsOneWarningAndIsReplacedByTheNextFlush
   PreferenceStore reopened(file(), log);
   EXPECT_TRUE(capture.lines().empty());
   EXPECT_EQ(readFile(file()), PreferenceStore::serialize({}));
+  // The damaged bytes are kept beside the new file, byte for byte, for a grown-up to look at.
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  EXPECT_EQ(readFile(copy), GetParam().make(good));
 }
 
 std::string flipped(std::string text, std::size_t at) {
@@ -270,6 +279,114 @@ TEST_F(PreferenceStoreTest, WriteListenerHearsEveryAcceptedWrite) {
   store.setInt("bad=key", 1);
   store.setInt("easyMode", 1);
   EXPECT_EQ(heard, (std::vector<std::pair<std::string, int>>{{"easyMode", 1}, {"easyMode", 1}}));
+}
+
+// Runs `body` in a child process. A body that blocks is ended by an alarm, so a hang fails the
+// test with a clear signal instead of holding the whole suite; no case comes near the limit.
+void inChild(const std::function<void()>& body) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::alarm(30);
+    body();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status)
+                                 << (WTERMSIG(status) == SIGALRM ? " (it blocked)" : "");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a check failed in the child (see above)";
+}
+
+// Something that is not a regular file in the preference file's place is neither read nor
+// written, never blocks the game, and is left as it was.
+TEST_F(PreferenceStoreTest, WhatIsNotARegularFileIsLeftAloneWithOneWarningAndNeverBlocks) {
+  struct Kind {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Kind kinds[] = {
+      {"a pipe nobody writes to", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
+      {"a link to a device",
+       [](const auto& f) { std::filesystem::create_symlink("/dev/null", f); }},
+      {"a folder", [](const auto& f) { std::filesystem::create_directory(f); }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    std::filesystem::remove_all(file());
+    k.make(file());
+    const auto type = std::filesystem::symlink_status(file()).type();
+    inChild([&] {
+      capture.clear();
+      PreferenceStore store(file(), log);
+      EXPECT_EQ(store.getInt("playCount", 7), 7);
+      EXPECT_EQ(capture.count(LogLevel::Warning, file().string() + ": not a regular file"), 1);
+      EXPECT_EQ(warnings(), 1);
+      EXPECT_FALSE(store.saves());
+      store.setInt("playCount", 8);
+      EXPECT_TRUE(store.flush()) << "kept in memory by design";
+      EXPECT_EQ(store.getInt("playCount", 0), 8);
+      EXPECT_EQ(warnings(), 1) << "the flush says nothing more";
+    });
+    EXPECT_EQ(std::filesystem::symlink_status(file()).type(), type) << "it was replaced";
+  }
+  // A pipe left under the temporary name does not hold a save either.
+  std::filesystem::remove_all(file());
+  const std::filesystem::path temp = file().string() + ".tmp";
+  ASSERT_EQ(::mkfifo(temp.c_str(), 0644), 0);
+  inChild([&] {
+    capture.clear();
+    PreferenceStore store(file(), log);
+    store.setInt("a", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(capture.count(LogLevel::Warning, "could not save the preferences"), 1);
+  });
+}
+
+// A save that keeps failing says so once per cause, and once more when saving works again.
+TEST_F(PreferenceStoreTest, AFailingSaveWarnsOncePerCauseAndOnceMoreWhenItWorksAgain) {
+  const auto sub = folder / "sub";
+  std::filesystem::create_directory(sub);
+  const auto prefs = PreferenceStore::fileIn(sub);
+  const std::filesystem::path temp = prefs.string() + ".tmp";
+  PreferenceStore store(prefs, log);
+  struct Step {
+    const char* what;
+    std::function<void()> change;  // what happens to the disk before the saves
+    int saves;                     // how many changed values are saved after it
+    bool saved;                    // whether they reach the disk
+    int newWarnings;
+    int newRecoveries;
+  };
+  const Step steps[] = {
+      {"the folder goes", [&] { std::filesystem::remove_all(sub); }, 2002, false, 1, 0},
+      {"a folder where the temporary file goes", [&] { std::filesystem::create_directories(temp); },
+       50, false, 1, 0},
+      {"the way is clear again", [&] { std::filesystem::remove_all(temp); }, 1, true, 0, 1},
+      {"saving goes on working", [] {}, 20, true, 0, 0},
+      {"the folder goes once more", [&] { std::filesystem::remove_all(sub); }, 30, false, 1, 0},
+      {"and comes back", [&] { std::filesystem::create_directory(sub); }, 3, true, 0, 1},
+  };
+  int value = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    const int warningsBefore = warnings();
+    const int recoveriesBefore =
+        capture.count(LogLevel::Info, "saving the preferences works again");
+    s.change();
+    for (int i = 0; i < s.saves; ++i) {
+      store.setInt("playCount", ++value);
+      EXPECT_EQ(store.flush(), s.saved);
+    }
+    EXPECT_EQ(warnings() - warningsBefore, s.newWarnings);
+    EXPECT_EQ(
+        capture.count(LogLevel::Info, "saving the preferences works again") - recoveriesBefore,
+        s.newRecoveries);
+    if (s.saved) {
+      PreferenceStore reopened(prefs, log);
+      EXPECT_EQ(reopened.getInt("playCount", 0), value);
+    }
+  }
 }
 
 }  // namespace

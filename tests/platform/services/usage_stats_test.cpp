@@ -1,6 +1,9 @@
 #include "platform/services/usage_stats.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -102,6 +105,35 @@ TEST_F(UsageStatsTest, UnwritableFileWarnsOnceAndEventsStillReachTheListener) {
   EXPECT_EQ(heard, 3);
   EXPECT_EQ(capture.count(LogLevel::Warning), 1);
   EXPECT_EQ(capture.count(LogLevel::Warning, file().string()), 1);
+}
+
+// A pipe in the events file's place: nothing reads it, so once its buffer is full every write
+// would hold the game. It is refused at once, with one warning, and left as it is.
+TEST_F(UsageStatsTest, APipeInTheFilesPlaceIsLeftAloneAndNeverHoldsTheGame) {
+  ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::alarm(30);  // a blocked write ends the child, and fails the test below
+    UsageStats stats(file(), clock(), log);
+    int heard = 0;
+    stats.setListener([&](std::string_view, std::string_view) { ++heard; });
+    // Far more than a pipe's buffer holds.
+    const std::string big(1000, 'x');
+    for (int i = 0; i < 1000; ++i) stats.event("Play level", {{"padding", big}});
+    const bool ok = heard == 1000 && capture.count(LogLevel::Warning) == 1 &&
+                    capture.count(LogLevel::Warning, file().string() + ": not a regular file") == 1;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status)
+                                 << (WTERMSIG(status) == SIGALRM ? " (a write blocked)" : "");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the events did not all reach the listener, or the "
+                                       "warning was not one 'not a regular file'";
+  struct stat info {};
+  ASSERT_EQ(::lstat(file().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced";
 }
 
 }  // namespace

@@ -1,0 +1,379 @@
+// Bad files and bad input through the real binary: each gets one clear answer and an exit code,
+// and nothing aborts or hangs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <regex>
+
+#include "e2e_run.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = PIECEPLAY_ASSETS;
+
+struct Outcome {
+  int exitCode = -1;
+  int signal = 0;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs a shell command line. A run that blocks is ended by `timeout` so that a hang fails its
+// case instead of the whole suite; the limit is far above any case's running time.
+Outcome runShell(const std::string& command) {
+  Outcome r;
+  const std::string cmd = "timeout -s KILL 120 " + command + " 2>&1";
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = ::pclose(p);
+    if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+  }
+  return r;
+}
+
+std::string quotedPath(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
+
+int occurrences(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (std::size_t at = text.find(fragment); at != std::string::npos;
+       at = text.find(fragment, at + fragment.size()))
+    ++n;
+  return n;
+}
+
+// One case: what the folder holds before the run, the command line after the binary (with
+// {dir} standing for the case's work folder), and what must come of it.
+struct Case {
+  const char* name;
+  std::function<void(const fs::path& dir)> setUp;
+  std::string env;   // put before the binary, e.g. "env -u HOME"
+  std::string args;  // {dir} is the work folder
+  int exitCode;
+  std::vector<std::string> said;     // each must be in the output, exactly once
+  std::vector<std::string> notSaid;  // none may be in the output
+};
+
+std::string expand(std::string text, const fs::path& dir) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;)
+    text.replace(at, 5, dir.string());
+  return text;
+}
+
+void check(const Case& c) {
+  SCOPED_TRACE(c.name);
+  const fs::path dir = workFolder(std::string("bad-input-") + c.name);
+  if (c.setUp) c.setUp(dir);
+  const Outcome r = runShell(expand(c.env, dir) + " " + std::string(PIECEPLAY_BINARY) + " " +
+                             expand(c.args, dir));
+  EXPECT_EQ(r.signal, 0) << "the run was ended by signal " << r.signal << " (9: it hung)\n"
+                         << r.output.substr(0, 4000);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.output.substr(0, 4000);
+  for (const std::string& s : c.said)
+    EXPECT_EQ(occurrences(r.output, expand(s, dir)), 1) << "'" << s << "' in\n"
+                                                        << r.output.substr(0, 4000);
+  for (const std::string& s : c.notSaid)
+    EXPECT_EQ(r.output.find(s), std::string::npos) << "'" << s << "' in\n"
+                                                   << r.output.substr(0, 4000);
+  // Whatever went wrong, the game itself never aborts.
+  EXPECT_EQ(r.output.find("terminate called"), std::string::npos) << r.output.substr(0, 4000);
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(BadInput, ScreenshotsThatCannotBeWrittenEndTheRunWithAnErrorAndExitTwo) {
+  auto blocker = [](const fs::path& dir) { writeText(dir / "file", "a file, not a folder\n"); };
+  const Case cases[] = {
+      {"screenshot-under-a-file",
+       blocker,
+       "",
+       "--headless --frames 2 --scene none --data-dir {dir}/data --screenshot {dir}/file/shot.png",
+       2,
+       {"{dir}/file/shot.png: cannot make the folder for the screenshot"},
+       {}},
+      {"script-screenshot-under-a-file",
+       [](const fs::path& dir) {
+         writeText(dir / "file", "x\n");
+         writeText(dir / "shots.pps", "wait 0.1\nscreenshot " + (dir / "file/a/b.png").string());
+       },
+       "",
+       "--headless --scene none --data-dir {dir}/data --script {dir}/shots.pps",
+       2,
+       {"cannot make the folder for the screenshot"},
+       {}},
+      {"screenshot-onto-a-folder",
+       [](const fs::path& dir) { fs::create_directories(dir / "f"); },
+       "",
+       "--headless --frames 2 --scene none --data-dir {dir}/data --screenshot {dir}/f",
+       2,
+       {"pieceplay: {dir}/f: "},
+       {}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(BadInput, TheCommandLineAndScriptsRefuseWhatCannotBeMeant) {
+  const std::string quiet = "--headless --scene none --data-dir {dir}/data ";
+  const Case cases[] = {
+      {"seconds-beyond-a-day",
+       {},
+       "",
+       quiet + "--seconds 1e308",
+       2,
+       {"--seconds: '1e308' is more than a day of game clock"},
+       {}},
+      {"frames-beyond-a-day",
+       {},
+       "",
+       quiet + "--frames 9223372036854775807",
+       2,
+       {"frames are more than a day of game clock (at most 5184000 at 60 frames per second)"},
+       {}},
+      {"frames-beyond-a-day-at-a-slow-rate",
+       {},
+       "",
+       quiet + "--frames 86401 --fps 1",
+       2,
+       {"at most 86400 at 1 frames per second"},
+       {}},
+      {"monkey-beyond-a-day",
+       {},
+       "",
+       "--data-dir {dir}/data --monkey 9223372036854775807",
+       2,
+       {"--monkey: '9223372036854775807' is more events than a day of game clock holds"},
+       {}},
+      {"a-folder-as-script",
+       [](const fs::path& dir) { fs::create_directories(dir / "s"); },
+       "",
+       quiet + "--script {dir}/s",
+       2,
+       {"pieceplay: {dir}/s: is a folder, not a script"},
+       {}},
+      {"a-missing-script",
+       {},
+       "",
+       quiet + "--script {dir}/none.pps",
+       2,
+       {"{dir}/none.pps: cannot read the script"},
+       {}},
+      {"an-empty-data-dir",
+       {},
+       "",
+       "--headless --scene none --frames 1 --data-dir ''",
+       2,
+       {"--data-dir: needs a folder"},
+       {}},
+      {"a-missing-level-file",
+       {},
+       "",
+       "--headless --frames 1 --data-dir {dir}/data --level-file {dir}/none.yaml",
+       1,
+       {"{dir}/none.yaml: cannot read the level (No such file or directory)"},
+       {}},
+      {"a-folder-as-level-file",
+       [](const fs::path& dir) { fs::create_directories(dir / "lv"); },
+       "",
+       "--headless --frames 1 --data-dir {dir}/data --level-file {dir}/lv",
+       1,
+       {"{dir}/lv: cannot read the level (a folder)"},
+       {"a data file is a map"}},
+      {"a-trace-that-cannot-be-written",
+       {},
+       "",
+       quiet + "--frames 30 --trace /dev/full",
+       2,
+       {"/dev/full: cannot write the trace (No space left on device)"},
+       {}},
+      {"a-trace-that-cannot-be-opened",
+       {},
+       "",
+       quiet + "--frames 1 --trace {dir}/no/trace.jsonl",
+       2,
+       {"cannot write the trace"},
+       {}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(BadInput, ABadScriptLineIsShownEscapedAndCut) {
+  const fs::path dir = workFolder("bad-input-script-line");
+  std::string huge = "tap 1 ";
+  huge += std::string(10 << 20, 'x');
+  struct Line {
+    const char* name;
+    std::string text;
+    std::string shown;  // what the message must say
+  };
+  const Line lines[] = {
+      {"control-bytes", "wa\x1b[2Jit 1\n", "unknown command 'wa\\x1b[2Jit'"},
+      {"bell-in-a-number", "wait 1\x07\n", "S is not a number: '1\\x07'"},
+      {"ten-megabytes", huge + "\n",
+       "Y is not a number: '" + std::string(60, 'x') + "'... (" + std::to_string(10 << 20) +
+           " bytes)"},
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.name);
+    const fs::path script = dir / (std::string(l.name) + ".pps");
+    writeText(script, "wait 0.5\n" + l.text);
+    const Outcome r =
+        runShell(std::string(PIECEPLAY_BINARY) + " --headless --scene none --data-dir " +
+                 quotedPath(dir / "data") + " --script " + quotedPath(script));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find(script.string() + ":2: "), std::string::npos) << r.output.size();
+    EXPECT_NE(r.output.find(l.shown), std::string::npos) << r.output.substr(0, 400);
+    EXPECT_LT(r.output.size(), 1000u) << "the line is echoed whole";
+    EXPECT_EQ(r.output.find('\x1b'), std::string::npos)
+        << "a raw control byte reached the terminal";
+    EXPECT_EQ(r.output.find('\x07'), std::string::npos)
+        << "a raw control byte reached the terminal";
+  }
+}
+
+TEST(BadInput, DataFilesThatAreNotFilesOrFoldersThatCannotBeMadeLetTheGamePlayOn) {
+  const std::string run = "--headless --frames 30 --scene none ";
+  auto pipeAt = [](const char* name) {
+    return [name](const fs::path& dir) {
+      fs::create_directories(dir / "data");
+      ASSERT_EQ(::mkfifo((dir / "data" / name).c_str(), 0644), 0);
+    };
+  };
+  const Case cases[] = {
+      {"preferences-are-a-pipe",
+       pipeAt("preferences.txt"),
+       "",
+       run + "--data-dir {dir}/data",
+       0,
+       {"{dir}/data/preferences.txt: not a regular file"},
+       {}},
+      {"statistics-are-a-pipe",
+       pipeAt("stats.jsonl"),
+       "",
+       "--headless --seconds 6 --data-dir {dir}/data",
+       0,
+       {"{dir}/data/stats.jsonl: not a regular file"},
+       {}},
+      {"no-home-and-no-xdg-folder",
+       {},
+       "env -u HOME -u XDG_DATA_HOME",
+       run,
+       0,
+       {"playing with them in memory"},
+       {"give --data-dir"}},
+      {"a-home-where-no-folder-can-be-made",
+       [](const fs::path& dir) { writeText(dir / "home", "a file\n"); },
+       "env -u XDG_DATA_HOME HOME={dir}/home",
+       run,
+       0,
+       {"playing with the preferences in memory"},
+       {}},
+      {"an-asked-data-dir-that-cannot-be-made",
+       [](const fs::path& dir) { writeText(dir / "file", "a file\n"); },
+       "",
+       run + "--data-dir {dir}/file/data",
+       2,
+       {"{dir}/file/data: cannot create the folder"},
+       {}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(BadInput, WithoutADisplayOneLineSaysSoAndPointsAtHeadless) {
+  const Case c{"no-display",
+               {},
+               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+               "--frames 5 --data-dir {dir}/data",
+               2,
+               {"pieceplay: no display to open a window on"},
+               {"XDG_RUNTIME_DIR", "[info]"}};
+  check(c);
+  const fs::path dir = workFolder("bad-input-no-display-lines");
+  const Outcome r =
+      runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+               std::string(PIECEPLAY_BINARY) + " --data-dir " + quotedPath(dir / "data"));
+  EXPECT_EQ(occurrences(r.output, "\n"), 1) << r.output;
+  EXPECT_NE(r.output.find("--headless runs without one"), std::string::npos) << r.output;
+}
+
+// The game's own content, linked, with one file of it written anew.
+void mirrorWith(const fs::path& to, const fs::path& changed, const std::string& text) {
+  fs::create_directories(to);
+  for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
+    const fs::path rel = fs::relative(e.path(), kAssets);
+    if (e.is_directory())
+      fs::create_directories(to / rel);
+    else if (rel != changed)
+      fs::create_symlink(e.path(), to / rel);
+  }
+  writeText(to / changed, text);
+}
+
+void mirrorWithHugePicture(const fs::path& to, const fs::path& picture) {
+  mirrorWith(
+      to, picture,
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\" "
+      "viewBox=\"0 0 100 100\">\n<rect width=\"100\" height=\"100\" fill=\"#88c\"/>\n</svg>\n");
+}
+
+TEST(BadInput, AnEmptyParticlesFileIsAProblemWithItsFileAndLine) {
+  const fs::path particles = fs::path("particles") / "sparkle.particles";
+  ASSERT_TRUE(fs::exists(kAssets / particles)) << "the sparkle moved: pick another";
+  const Case cases[] = {
+      {"empty-particles-validate",
+       [particles](const fs::path& dir) { mirrorWith(dir / "assets", particles, ""); },
+       "",
+       "--assets {dir}/assets --data-dir {dir}/data --validate",
+       1,
+       {"particles/sparkle.particles:1: the file holds no particle settings"},
+       {"no problems found"}},
+      {"comment-only-particles-validate",
+       [particles](const fs::path& dir) {
+         mirrorWith(dir / "assets", particles, "# the sparkle, to be written\n");
+       },
+       "",
+       "--assets {dir}/assets --data-dir {dir}/data --validate",
+       1,
+       {"particles/sparkle.particles:1: the file holds no particle settings"},
+       {"no problems found"}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(BadInput, APictureDeclaringAHugeSizeIsAProblemToTheValidatorAndSkippedByTheGame) {
+  const fs::path picture = fs::path("art") / "bg" / "menu.svg";
+  ASSERT_TRUE(fs::exists(kAssets / picture)) << "the menu's background moved: pick another";
+  auto mirror = [picture](const fs::path& dir) { mirrorWithHugePicture(dir / "assets", picture); };
+  const Case cases[] = {
+      {"huge-picture-validate",
+       mirror,
+       "",
+       "--assets {dir}/assets --data-dir {dir}/data --validate",
+       1,
+       {"art/bg/menu.svg:1: the picture declares a size of 100000x100000 pixels (at most 8192 a "
+        "side)\n"},
+       {"no problems found"}},
+      {"huge-picture-played",
+       mirror,
+       "",
+       // Drawn for the screenshot: a headless run rasterises pictures only when it draws.
+       "--assets {dir}/assets --data-dir {dir}/data --headless --seconds 6 --screenshot "
+       "{dir}/menu.png",
+       0,
+       {"the picture is skipped"},
+       {"bad_alloc"}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs one libFuzzer target with its seeds: the few files under tests/fuzz/corpus/<target> and
+# the game's own content of that kind, read where it lives so the seeds never go stale. What the
+# fuzzer finds goes to a corpus of its own in the build folder, never into the repository.
+#   bash tests/fuzz/run.sh BUILD_DIR TARGET [libFuzzer options...]
+#   bash tests/fuzz/run.sh build-fuzz recipe -max_total_time=600
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$1"
+target="$2"
+shift 2
+case "$target" in
+  scene) seeds=(assets/scenes assets/levels assets/anim assets/particles tests/data/levels) ;;
+  script) seeds=(tests/e2e/scripts tools/sheets) ;;
+  preferences) seeds=() ;;
+  recipe) seeds=(assets/sounds assets/music) ;;
+  wav) seeds=() ;;
+  svg_size) seeds=(assets/art assets/ui tests/data/render) ;;
+  *)
+    echo "run.sh: unknown target '$target' (scene, script, preferences, recipe, wav, svg_size)" >&2
+    exit 2
+    ;;
+esac
+work="$build/corpus/$target"
+mkdir -p "$work"
+dirs=("$work")
+[ -d "$root/tests/fuzz/corpus/$target" ] && dirs+=("$root/tests/fuzz/corpus/$target")
+for s in "${seeds[@]}"; do
+  [ -d "$root/$s" ] && dirs+=("$root/$s")
+done
+exec "$build/fuzz/${target}_fuzz" "$@" "${dirs[@]}"
