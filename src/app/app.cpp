@@ -53,7 +53,9 @@ void chooseLanguage(Engine& engine, const std::string& asked) {
       asked.empty() ? sdl::preferredLanguages() : languageCandidates(asked);
   std::filesystem::path folder = engine.system<AssetCatalog>().resolve(kLocaleFolder);
   std::string shown = engine.system<Translations>().choose(folder, wanted);
-  if (!wanted.empty() && shown == "en" && wanted.front().rfind("en", 0) != 0) {
+  // Only the asked language is worth a warning: a system locale without a catalogue is what
+  // most players of a small game have, and English is the answer gettext gives them too.
+  if (!asked.empty() && !wanted.empty() && shown == "en" && wanted.front().rfind("en", 0) != 0) {
     engine.log().warning("no texts in '" + asked + "' yet; the game speaks English");
   }
 }

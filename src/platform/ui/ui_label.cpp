@@ -47,8 +47,8 @@ void UiLabel::refresh() const {
   UiFonts& fonts = engine().system<UiFonts>();
   TextRender r = fonts.render(shown, font, fontSize, color);
   shownSize_ = fontSize;
-  // Glyph widths do not scale exactly with the size, so a shrunk text is measured again; a few
-  // rounds always reach it, the smallest size being a floor for a text that could never fit.
+  // Glyph widths do not scale exactly with the size, so a shrunk text is measured again (one
+  // or two rounds in practice); the smallest size is a floor for a text that could never fit.
   const float limit = maxWidth * (pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f);
   constexpr int kSmallest = 6;
   for (int round = 0; round < 4 && limit > 0.0f && r.texture && shownSize_ > kSmallest &&
