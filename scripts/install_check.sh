@@ -19,6 +19,14 @@ for f in icons/hicolor/scalable/apps/org.pieceplay.game.svg icons/hicolor/48x48/
          pieceplay/locale/de.po; do
   [ -s "$share/$f" ] || { echo "install_check: $f is not installed" >&2; exit 1; }
 done
+# The menu describes the game in every language the game speaks.
+for po in assets/locale/*.po; do
+  lang="$(basename "$po" .po)"
+  for key in GenericName Comment; do
+    grep -q "^$key\[$lang\]=" "$share/applications/org.pieceplay.game.desktop" || {
+      echo "install_check: the desktop entry has no $key[$lang]" >&2; exit 1; }
+  done
+done
 man --warnings -l "$share/man/man6/pieceplay.6" >/dev/null 2>"$away/man.log" || true
 if [ -s "$away/man.log" ]; then cat "$away/man.log" >&2; exit 1; fi
 
