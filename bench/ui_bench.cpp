@@ -1,12 +1,13 @@
 // What the UI toolkit costs per frame: finding the frontmost button under the finger in a busy
 // menu (every frame while a finger is down), a frame of a finger dragging a scroll view, and
-// rendering a label's text again after it changed.
+// rendering a label's text again after it changed, and shrinking a long translation to its room.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/text/translations.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/ui/ui_grid.h"
 #include "platform/ui/ui_label.h"
@@ -97,5 +98,23 @@ void BM_LabelRenderAfterTextChange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LabelRenderAfterTextChange);
+
+// A translated label too long for its room, shrunk to fit: what a language change costs each
+// label of the parents' area (the text is rendered once per shrinking round).
+void BM_LabelShrinksATranslationToItsWidth(benchmark::State& state) {
+  pp::Engine engine;
+  engine.log().setEchoToStderr(false);
+  engine.system<pp::Translations>().use("nl", {{"Easy mode", "Makkelijke stand"}});
+  pp::SceneObject& o = engine.scene().createObject("Label");
+  auto& label = o.addComponent<pp::UiLabel>();
+  label.text = "Easy mode";
+  label.fontSize = 36;
+  int n = 0;
+  for (auto _ : state) {
+    label.maxWidth = 2.0f + 0.01f * static_cast<float>(++n % 2);  // a new limit: render again
+    benchmark::DoNotOptimize(label.textTexture());
+  }
+}
+BENCHMARK(BM_LabelShrinksATranslationToItsWidth);
 
 }  // namespace

@@ -35,7 +35,7 @@ def sprite(path, ppu=100):
     return "{svg: %s, ppu: %g}" % (path, ppu)
 
 def button(indent, name, picture, size, pos, handlers, icon=None, extra_children=(), ppu=100, order=0,
-           label=None, label_size=40, label_offset=(0, 0), corner=None):
+           label=None, label_size=40, label_offset=(0, 0), corner=None, label_width=4):
     """A UI button: picture, hit area, receivers (message, trigger) and optional icon and label;
     with a corner, it keeps its place from that corner of the screen."""
     p = " " * indent
@@ -60,8 +60,8 @@ def button(indent, name, picture, size, pos, handlers, icon=None, extra_children
         w(p + "    - name: Label")
         w(p + "      position: [%g, %g]" % label_offset)
         w(p + "      components:")
-        w(p + "        - {class: UiLabel, text: \"%s\", fontSize: %d, color: \"#3b3355\", sortingOrder: %d}" %
-          (label, label_size, order + 2))
+        w(p + "        - {class: UiLabel, text: \"%s\", fontSize: %d, maxWidth: %g, color: \"#3b3355\", sortingOrder: %d}" %
+          (label, label_size, label_width, order + 2))
     for c in children:
         c(indent + 4)
 
@@ -91,19 +91,20 @@ def grown_up_buttons(indent):
            [("onMoreGamesStart", "OnPress"), ("onMoreGamesFinish", "OnUnpress")], icon="art/ui/icon_more.svg",
            extra_children=[progress("TimerProgress")], order=0, corner=(0, 1))
 
-def title(indent, text, y=3.9, size=72, top=False):
+def title(indent, text, y=3.9, size=72, top=False, width=12):
+    """A title with its shadow; a longer translation shrinks to `width` world units."""
     p = " " * indent
     w(p + "- name: Title")
     w(p + "  position: [0, %g]" % y)
     w(p + "  components:")
     if top:
         anchored(p, (0, y), (0.5, 1))
-    w(p + "    - {class: UiLabel, text: \"%s\", fontSize: %d, color: \"#ffffff\", sortingOrder: 5}" % (text, size))
+    w(p + "    - {class: UiLabel, text: \"%s\", fontSize: %d, maxWidth: %g, color: \"#ffffff\", sortingOrder: 5}" % (text, size, width))
     w(p + "  children:")
     w(p + "    - name: Shadow")
     w(p + "      position: [0.04, -0.06, 0.1]")
     w(p + "      components:")
-    w(p + "        - {class: UiLabel, text: \"%s\", fontSize: %d, color: \"#3b3355\", sortingOrder: 4}" % (text, size))
+    w(p + "        - {class: UiLabel, text: \"%s\", fontSize: %d, maxWidth: %g, color: \"#3b3355\", sortingOrder: 4}" % (text, size, width))
 
 def veil(indent, name, time, state, colour, extra):
     """A transition: a full-screen veil (its child "Veil") that the animation fades in and out,
@@ -194,13 +195,13 @@ w("              - {class: UiAnchor, anchor: [0.5, 1], offset: [0, -2.25], width
 w("            children:")
 w("              - name: Text")
 w("                components:")
-w("                  - {class: UiLabel, layer: %d, text: \"Hooray!\", fontSize: 120, color: \"#ffa94d\", sortingOrder: 11}" % TOP)
+w("                  - {class: UiLabel, layer: %d, text: \"Hooray!\", fontSize: 120, maxWidth: 14, color: \"#ffa94d\", sortingOrder: 11}" % TOP)
 w("                  - {class: AnimationPlayer, controller: anim/win.anim, defaultState: Cheer}")
 w("                children:")
 w("                  - name: Shadow")
 w("                    position: [0.05, -0.07, 0.1]")
 w("                    components:")
-w("                      - {class: UiLabel, layer: %d, text: \"Hooray!\", fontSize: 120, color: \"#3b3355\", sortingOrder: 10}" % TOP)
+w("                      - {class: UiLabel, layer: %d, text: \"Hooray!\", fontSize: 120, maxWidth: 14, color: \"#3b3355\", sortingOrder: 10}" % TOP)
 w("      - name: Templates")
 w("        active: false")
 w("        children:")
@@ -270,7 +271,7 @@ button(10, "ButtonQuit", "art/ui/button_round_pink.svg", (1.2, 1.2), (7.9, 4.1),
 # Level selection
 w("      - name: LevelMenu")
 w("        children:")
-title(10, "Pick a picture!", 4.0, 64, top=True)
+title(10, "Pick a picture!", 4.0, 64, top=True, width=10.5)
 button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
        icon="art/ui/icon_back.svg", corner=(0, 0))
 grown_up_buttons(10)
@@ -324,15 +325,15 @@ def switch_icon(name, picture):
 button(10, "ButtonMode", "art/ui/button_round_cream.svg", (1.8, 1.8), (-3, 0.4), [("EasyModeSwitch", "OnClick")],
        extra_children=[switch_icon("IconOn", "art/ui/icon_magnet_on.svg"),
                        switch_icon("IconOff", "art/ui/icon_magnet_off.svg")],
-       label="Easy mode", label_size=36, label_offset=(0, -1.35))
+       label="Easy mode", label_size=36, label_offset=(0, -1.35), label_width=5.4)
 button(10, "ButtonRate", "art/ui/button_round_cream.svg", (1.8, 1.8), (3, 0.4), [("onRate", "OnClick")],
-       icon="art/ui/icon_rate.svg", label="Rate the game", label_size=36, label_offset=(0, -1.35))
+       icon="art/ui/icon_rate.svg", label="Rate the game", label_size=36, label_offset=(0, -1.35), label_width=5.4)
 button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
        icon="art/ui/icon_back.svg", corner=(0, 0))
 w("          - name: Note")
 w("            position: [0, -2.9]")
 w("            components:")
-w("              - {class: UiLabel, text: \"Easy mode pulls each piece into place as soon as it comes near.\", fontSize: 26, color: \"#3b3355\"}")
+w("              - {class: UiLabel, text: \"Easy mode pulls each piece into place as soon as it comes near.\", fontSize: 26, maxWidth: 13, color: \"#3b3355\"}")
 # Pause overlay
 w("      - name: PauseMenu")
 w("        children:")

@@ -15,6 +15,7 @@
 #include "backend/headless/headless_runner.h"
 #include "backend/headless/trace_writer.h"
 #include "backend/sdl/start_time.h"
+#include "backend/sdl/system_info.h"
 #include "backend/sdl/window.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/scene_loader.h"
@@ -25,6 +26,7 @@
 #include "platform/services/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/sound/sound_clip.h"
+#include "platform/text/translations.h"
 
 namespace pp::app {
 
@@ -33,6 +35,29 @@ namespace {
 int fail(const std::string& message, int code) {
   std::fprintf(stderr, "pieceplay: %s\n", message.c_str());
   return code;
+}
+
+// The data of an installed game, found from where the binary stands (bin/ and share/pieceplay
+// under one prefix, wherever that is); empty when this binary is not installed, as in the build
+// folder, whose binary uses the source tree's assets/.
+std::filesystem::path installedData() {
+  std::filesystem::path bin = sdl::executableFolder();
+  if (bin.empty()) return {};
+  std::filesystem::path data = (bin / PIECEPLAY_DATA_FROM_BINARY).lexically_normal();
+  std::error_code ec;
+  return std::filesystem::exists(data / "scenes" / "game.yaml", ec) ? data : std::filesystem::path();
+}
+
+void chooseLanguage(Engine& engine, const std::string& asked) {
+  std::vector<std::string> wanted =
+      asked.empty() ? sdl::preferredLanguages() : languageCandidates(asked);
+  std::filesystem::path folder = engine.system<AssetCatalog>().resolve(kLocaleFolder);
+  std::string shown = engine.system<Translations>().choose(folder, wanted);
+  // Only the asked language is worth a warning: a system locale without a catalogue is what
+  // most players of a small game have, and English is the answer gettext gives them too.
+  if (!asked.empty() && !wanted.empty() && shown == "en" && wanted.front().rfind("en", 0) != 0) {
+    engine.log().warning("no texts in '" + asked + "' yet; the game speaks English");
+  }
 }
 
 }  // namespace
@@ -49,13 +74,18 @@ int runApp(const std::vector<std::string>& args) {
   if (o.seeded) engine.random().seed(o.seed);
   engine.input().screenWidth = o.width;
   engine.input().screenHeight = o.height;
-  if (!o.assets.empty()) engine.system<AssetCatalog>().setRoot(o.assets);
+  if (!o.assets.empty()) {
+    engine.system<AssetCatalog>().setRoot(o.assets);
+  } else if (std::filesystem::path installed = installedData(); !installed.empty()) {
+    engine.system<AssetCatalog>().setRoot(installed);
+  }
 
   std::unique_ptr<headless::TraceWriter> trace;
   if (!o.trace.empty()) {
     trace = std::make_unique<headless::TraceWriter>(engine, o.trace);
     if (!trace->ok()) return fail(trace->error(), 2);
   }
+  chooseLanguage(engine, o.lang);
   std::filesystem::path data = dataFolderFromEnvironment(o.dataDir);
   if (data.empty()) {
     // A child's game starts all the same; only the grown-up reading the terminal can mend it.

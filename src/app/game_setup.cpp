@@ -27,6 +27,7 @@
 #include "platform/render/sprite_library.h"
 #include "platform/sound/headless_mixer.h"
 #include "platform/sound/sound_system.h"
+#include "platform/text/translations.h"
 #include "platform/ui/house_advert.h"
 #include "puzzle/puzzle_components.h"
 #include "shell/game.h"
@@ -152,9 +153,22 @@ int validateGame(Engine& engine, const std::string& sceneFile) {
   if (auto* sprites = engine.findSystem<SpriteLibrary>()) {
     for (const std::string& p : sprites->skippedPictures()) problems.push_back(p);
   }
+  // A damaged catalogue would leave its players with English and one line in a log nobody reads.
+  std::error_code ec;
+  std::filesystem::path locale = engine.system<AssetCatalog>().resolve(kLocaleFolder);
+  for (const auto& e : std::filesystem::directory_iterator(locale, ec)) {
+    if (e.path().extension() != ".po") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    PoCatalog cat = parsePo(text.str(), "locale/" + e.path().filename().string());
+    if (!cat.ok()) problems.push_back(cat.error);
+  }
   for (auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());
   if (!problems.empty()) return 1;
-  std::fprintf(stdout, "%s: no problems found\n", sceneFile.c_str());
+  // Which data was checked: an installed game must be reading its own copy.
+  std::fprintf(stdout, "%s in %s: no problems found\n", sceneFile.c_str(),
+               engine.system<AssetCatalog>().root().string().c_str());
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -162,6 +163,15 @@ const std::vector<Option>& table() {
       {"--mute", nullptr, "play no sound",
        [](Options& o, const std::string&) {
          o.mute = true;
+         return std::string();
+       }},
+      {"--lang", "LANG",
+       "show the game's texts in this language (de, pt_BR, ...) instead of the system's",
+       [](Options& o, const std::string& v) {
+         bool name = !v.empty() && v.size() <= 16;
+         for (char c : v) name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+         if (!name) return "'" + v + "' is not a language (de, pt_BR, ...)";
+         o.lang = v;
          return std::string();
        }},
       {"--quit-after-first-frame", nullptr,

@@ -29,6 +29,7 @@ struct Options {
   bool fullscreen = false;
   std::string renderer = "auto";  // auto, gpu or software
   bool mute = false;
+  std::string lang;  // the texts' language instead of the system's (empty: the system's)
   bool quitAfterFirstFrame = false;
   bool autoplay = false;     // headless: play the whole game through touches
   std::string shots;         // headless, with an automatic player: pictures of its moments here

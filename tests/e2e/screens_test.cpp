@@ -505,6 +505,9 @@ std::vector<Screen> screens() {
       {"PauseOverlay", "", kToParents, "", true},
       {"FreeEditionAdvert", "--edition free --always-ads", toLevel(1, "PuzzleState") + "wait 1\n",
        R"("kind":"advert","op":"shown")", false},
+      // The words in another script, as a player of that language sees them.
+      {"ParentsInRussian", "--lang ru", kToParents, "", false},
+      {"LevelSelectionInGreek", "--lang el", kToLevels, "", false},
   };
   for (const LevelPlan& p : levelPlans()) {
     const std::string level = "Level" + std::to_string(p.index);

@@ -145,6 +145,7 @@ void HouseAdvert::layout() {
     n->transform().setLocalPosition({0.0f, -0.04f * cardH, 0.0f});
     if (auto* l = n->getComponent<UiLabel>()) {
       l->fontSize = std::max(8, static_cast<int>(std::lround(0.05f * cardH)));
+      l->maxWidth = 0.9f * cardW;  // a longer translation shrinks to the card
     }
   }
   // Small and out of the way: a child aiming at the card's middle does not hit it by chance.

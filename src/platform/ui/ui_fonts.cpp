@@ -137,4 +137,27 @@ TextRender UiFonts::render(std::string_view text, std::string_view pattern, int 
   return out;
 }
 
+std::u32string UiFonts::missingGlyphs(std::string_view text, std::string_view pattern) {
+  // Decoded here rather than by SDL_ttf so that each character is asked about on its own.
+  std::u32string chars;
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : 4;
+    char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
+    for (int k = 1; k < n && i + k < text.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+    i += static_cast<size_t>(n);
+    if (cp != U' ' && cp != U'\n' && chars.find(cp) == std::u32string::npos) chars += cp;
+  }
+  std::string error;
+  std::string file = fileFor(pattern);
+  TTF_Font* font = file.empty() ? nullptr : impl_->open(file, 16, error);
+  if (!font) return chars;
+  std::u32string missing;
+  for (char32_t cp : chars) {
+    if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) missing += cp;
+  }
+  return missing;
+}
+
 }  // namespace pp

@@ -37,6 +37,10 @@ class UiFonts : public EngineSystem {
   /// left to the tint of whoever draws it), on a transparent background.
   TextRender render(std::string_view text, std::string_view pattern, int sizePx,
                     const Color& color);
+  /// The characters of this UTF-8 text that the font of the pattern has no glyph for (they
+  /// would show as empty boxes), each once, in order; spaces and line breaks never count.
+  /// Every character when no font can be opened.
+  std::u32string missingGlyphs(std::string_view text, std::string_view pattern);
 
  private:
   struct Impl;

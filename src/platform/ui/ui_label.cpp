@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/render/sorting_layers.h"
 #include "platform/scene_object.h"
+#include "platform/text/translations.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_scroll_view.h"
 
@@ -20,18 +21,43 @@ std::uint32_t inkOf(const Color& c) {
 
 }  // namespace
 
+const std::string& UiLabel::shownText() const {
+  return engine().system<Translations>().translate(text);
+}
+
+int UiLabel::shownFontSize() const {
+  refresh();
+  return shownSize_;
+}
+
 void UiLabel::refresh() const {
   std::uint32_t ink = inkOf(color);
-  if (rendered_ && renderedText_ == text && renderedFont_ == font && renderedSize_ == fontSize &&
-      renderedInk_ == ink) {
+  const std::string& shown = shownText();
+  if (rendered_ && renderedText_ == shown && renderedFont_ == font && renderedSize_ == fontSize &&
+      renderedInk_ == ink && renderedMaxWidth_ == maxWidth && renderedPpu_ == pixelsPerUnit) {
     return;
   }
   rendered_ = true;
-  renderedText_ = text;
+  renderedText_ = shown;
   renderedFont_ = font;
   renderedSize_ = fontSize;
   renderedInk_ = ink;
-  TextRender r = engine().system<UiFonts>().render(text, font, fontSize, color);
+  renderedMaxWidth_ = maxWidth;
+  renderedPpu_ = pixelsPerUnit;
+  UiFonts& fonts = engine().system<UiFonts>();
+  TextRender r = fonts.render(shown, font, fontSize, color);
+  shownSize_ = fontSize;
+  // Glyph widths do not scale exactly with the size, so a shrunk text is measured again (one
+  // or two rounds in practice); the smallest size is a floor for a text that could never fit.
+  const float limit = maxWidth * (pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f);
+  constexpr int kSmallest = 6;
+  for (int round = 0; round < 4 && limit > 0.0f && r.texture && shownSize_ > kSmallest &&
+                      static_cast<float>(r.texture->width()) > limit;
+       ++round) {
+    int next = static_cast<int>(std::floor(shownSize_ * limit / r.texture->width()));
+    shownSize_ = std::clamp(next, kSmallest, shownSize_ - 1);
+    r = fonts.render(shown, font, shownSize_, color);
+  }
   texture_ = std::move(r.texture);
   lineHeight_ = r.lineHeight;
   if (!r.error.empty()) {

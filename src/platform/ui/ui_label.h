@@ -18,7 +18,8 @@ struct EnumNames<UiTextAlignment> {
   static constexpr EnumEntry entries[] = {{"Left", 0}, {"Center", 1}, {"Right", 2}};
 };
 
-/// One line of text in a TrueType font. The text is rendered to a texture (again whenever text,
+/// One line of text in a TrueType font, shown in the player's language: the text is English and
+/// the key of its translation (`Translations`), so the scene stays readable. The text is rendered to a texture (again whenever text,
 /// font, size or colour change) and drawn as a picture, so the window and the headless
 /// rasteriser show the same thing; the colour's alpha is applied as a tint, so fading a label
 /// costs no new rendering. Clipped like `UiSprite` inside scroll views.
@@ -36,6 +37,9 @@ class UiLabel : public Drawable {
   UiTextAlignment alignment = UiTextAlignment::Center;
   /// Fontconfig pattern of the font (family, then styles).
   std::string font = "DejaVu Sans:bold";
+  /// The widest the text may be, in world units before the object's scale (0: no limit); a
+  /// longer text, as a translation may be, is drawn at a smaller font size until it fits.
+  float maxWidth = 0.0f;
   /// Texture pixels per world unit, as for sprites.
   float pixelsPerUnit = 100.0f;
   /// Sorting layer name and order in layer, as for sprite renderers.
@@ -49,6 +53,7 @@ class UiLabel : public Drawable {
     f.add("color", &UiLabel::color);
     f.add("alignment", &UiLabel::alignment);
     f.add("font", &UiLabel::font);
+    f.add("maxWidth", &UiLabel::maxWidth);
     f.add("pixelsPerUnit", &UiLabel::pixelsPerUnit);
     f.add("sortingLayerName", &UiLabel::sortingLayerName);
     f.add("sortingOrder", &UiLabel::sortingOrder);
@@ -57,6 +62,10 @@ class UiLabel : public Drawable {
   /// The rendered text as it stands now (rendering it if a field changed); null for empty text
   /// or when no font could be used (logged once per change).
   const Texture* textTexture() const;
+  /// The text as shown: its translation in the chosen language, or the text itself.
+  const std::string& shownText() const;
+  /// The font size the text is drawn at: `fontSize`, or less when it must shrink to `maxWidth`.
+  int shownFontSize() const;
   /// Width and height of the text in world units before the object's scale; the height is one
   /// line of the font even for empty text.
   glm::vec2 size() const;
@@ -71,6 +80,8 @@ class UiLabel : public Drawable {
   mutable bool rendered_ = false;
   mutable std::string renderedText_, renderedFont_;
   mutable int renderedSize_ = 0;
+  mutable int shownSize_ = 0;
+  mutable float renderedMaxWidth_ = 0.0f, renderedPpu_ = 0.0f;
   mutable std::uint32_t renderedInk_ = 0;
 };
 

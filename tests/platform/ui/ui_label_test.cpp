@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/render/render_helpers.h"
+#include "platform/text/translations.h"
 #include "platform/ui/ui_fixture.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_label.h"
@@ -109,6 +110,62 @@ TEST(UiLabel, AlignmentPutsTheTextAfterAroundOrBeforeItsPosition) {
     EXPECT_NEAR(i->transform.origin.y, 96.0f - 0.5f * h, 0.01f) << "centred on the line";
     EXPECT_NEAR(i->transform.xAxis.x, w, 0.01f) << "one texel per pixel";
   }
+}
+
+TEST(UiLabel, ShowsItsTextInTheChosenLanguageAndEnglishWithoutATranslation) {
+  LabelScene s;
+  s.label.text = "Easy mode";
+  float english = s.label.size().x;
+  s.engine.system<Translations>().use("ru", {{"Easy mode", "Лёгкий режим"}});
+  EXPECT_EQ(s.label.shownText(), "Лёгкий режим");
+  EXPECT_GT(s.label.size().x, english) << "the longer text is drawn";
+  s.label.text = "Rate the game";
+  EXPECT_EQ(s.label.shownText(), "Rate the game");
+  s.engine.system<Translations>().use("en", {});
+  s.label.text = "Easy mode";
+  EXPECT_FLOAT_EQ(s.label.size().x, english) << "back to English when the language changes";
+}
+
+TEST(UiLabel, ATextWiderThanItsRoomShrinksUntilItFits) {
+  const struct {
+    const char* text;
+    float maxWidth;  // world units; the fixture's labels have 24 pixels per unit
+    bool shrinks;
+  } cases[] = {
+      {"Easy mode", 0.0f, false},                      // no limit
+      {"Easy mode", 50.0f, false},                     // room enough
+      {"Leichter Modus", 6.0f, true},
+      {"Makkelijke stand", 3.5f, true},
+      {"Βαθμολόγησε το παιχνίδι", 9.0f, true},
+      {"W trybie łatwym każdy element sam wskakuje na miejsce", 1.0f, true},  // down to the floor
+  };
+  for (const auto& c : cases) {
+    LabelScene s;
+    s.label.text = c.text;
+    s.label.maxWidth = c.maxWidth;
+    float width = s.label.size().x;
+    if (c.shrinks && s.label.shownFontSize() == 6) {
+      EXPECT_GT(width, c.maxWidth) << c.text << ": only a text that can never fit stops at the floor";
+    } else if (c.shrinks) {
+      EXPECT_LT(s.label.shownFontSize(), 40) << c.text;
+      EXPECT_LE(width, c.maxWidth) << c.text;
+      // The largest size that fits, not any smaller one: a size up would not fit.
+      TextRender bigger = s.engine.system<UiFonts>().render(c.text, s.label.font,
+                                                            s.label.shownFontSize() + 1, s.label.color);
+      ASSERT_NE(bigger.texture, nullptr);
+      EXPECT_GT(bigger.texture->width() / 24.0f, c.maxWidth * 0.97f) << c.text << " shrank too far";
+    } else {
+      EXPECT_EQ(s.label.shownFontSize(), 40) << c.text;
+    }
+  }
+  // The limit is followed when it changes.
+  LabelScene s;
+  s.label.text = "Leichter Modus";
+  float full = s.label.size().x;
+  s.label.maxWidth = 0.5f * full;
+  EXPECT_LE(s.label.size().x, 0.5f * full);
+  s.label.maxWidth = 0.0f;
+  EXPECT_FLOAT_EQ(s.label.size().x, full);
 }
 
 }  // namespace

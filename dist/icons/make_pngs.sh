@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Draws the menu icon's PNG sizes from its SVG (run after changing the drawing; needs librsvg2-bin).
+set -euo pipefail
+cd "$(dirname "$0")"
+for s in 16 24 32 48 64 128 256 512; do
+  mkdir -p "$s"
+  rsvg-convert -w "$s" -h "$s" org.pieceplay.game.svg -o "$s/org.pieceplay.game.png"
+done

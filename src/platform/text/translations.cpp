@@ -1,0 +1,274 @@
+#include "platform/text/translations.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace pp {
+
+namespace {
+
+bool validUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t extra = 0;
+    if (c < 0x80) extra = 0;
+    else if (c >= 0xc2 && c <= 0xdf) extra = 1;
+    else if ((c & 0xf0) == 0xe0) extra = 2;
+    else if (c >= 0xf0 && c <= 0xf4) extra = 3;
+    else return false;
+    if (i + extra >= s.size() && extra > 0) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+// One quoted PO string at the start of `rest`, its escapes undone; false when it is broken.
+bool readQuoted(std::string_view rest, std::string& out, std::string& why) {
+  size_t i = 0;
+  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
+  if (i >= rest.size() || rest[i] != '"') {
+    why = "a quoted string was expected";
+    return false;
+  }
+  ++i;
+  for (; i < rest.size(); ++i) {
+    char c = rest[i];
+    if (c == '"') {
+      size_t j = i + 1;
+      while (j < rest.size() && (rest[j] == ' ' || rest[j] == '\t' || rest[j] == '\r')) ++j;
+      if (j != rest.size()) {
+        why = "text after the closing quote";
+        return false;
+      }
+      return true;
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++i >= rest.size()) break;
+    switch (rest[i]) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case '"': out += '"'; break;
+      case '\\': out += '\\'; break;
+      default:
+        why = std::string("unknown escape \\") + rest[i];
+        return false;
+    }
+  }
+  why = "the string has no closing quote";
+  return false;
+}
+
+}  // namespace
+
+PoCatalog parsePo(std::string_view text, std::string_view name) {
+  PoCatalog cat;
+  if (!validUtf8(text)) {
+    cat.error = std::string(name) + ": the file is not UTF-8 text";
+    return cat;
+  }
+  // The entry being read: which of its strings the continuation lines add to.
+  enum class Part { None, Context, Id, Plural, Str };
+  Part part = Part::None;
+  std::string context, id, str;
+  bool haveId = false, haveStr = false, fuzzy = false, plural = false;
+  int entryLine = 0;
+  auto fail = [&](int line, const std::string& what) {
+    cat.texts.clear();
+    cat.error = std::string(name) + ":" + std::to_string(line) + ": " + what;
+    return cat;
+  };
+  // Ends the entry read so far; false (with the error set) when it is incomplete.
+  auto finish = [&](int line) {
+    if (part == Part::None) return true;
+    if (!haveId || !haveStr) {
+      fail(haveId ? line : entryLine, haveId ? "msgid without msgstr" : "msgstr without msgid");
+      return false;
+    }
+    if (id.empty()) {
+      // The header: a catalogue in another charset would show mangled letters.
+      auto at = str.find("charset=");
+      if (at != std::string::npos) {
+        std::string cs = str.substr(at + 8, str.find_first_of("\n; ", at + 8) - at - 8);
+        for (char& c : cs) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (cs != "utf-8") {
+          fail(entryLine, "the charset is " + cs + ", not UTF-8");
+          return false;
+        }
+      }
+    } else if (!fuzzy && !str.empty() && context.empty() && !plural) {
+      cat.texts[id] = str;
+    }
+    part = Part::None;
+    context.clear();
+    id.clear();
+    str.clear();
+    haveId = haveStr = fuzzy = plural = false;
+    return true;
+  };
+
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.remove_suffix(1);
+    size_t b = line.find_first_not_of(" \t");
+    line = b == std::string_view::npos ? std::string_view() : line.substr(b);
+    if (line.empty()) {
+      if (!finish(lineNo)) return cat;
+      if (end == text.size()) break;
+      continue;
+    }
+    if (line[0] == '#') {
+      // A comment starts the next entry; its flags belong to that entry.
+      if (part == Part::Str && !finish(lineNo)) return cat;
+      if (line.size() > 1 && line[1] == ',' && line.find("fuzzy") != std::string_view::npos)
+        fuzzy = true;
+      if (end == text.size()) break;
+      continue;
+    }
+    std::string why;
+    std::string piece;
+    if (line[0] == '"') {
+      if (part == Part::None) return fail(lineNo, "a string that belongs to no keyword");
+      if (!readQuoted(line, piece, why)) return fail(lineNo, why);
+      if (part == Part::Context) context += piece;
+      else if (part == Part::Id) id += piece;
+      else if (part == Part::Str) str += piece;
+    } else {
+      size_t sp = line.find_first_of(" \t\"");
+      std::string_view key = line.substr(0, sp);
+      std::string_view rest = sp == std::string_view::npos ? std::string_view() : line.substr(sp);
+      if (!readQuoted(rest, piece, why)) return fail(lineNo, std::string(key) + ": " + why);
+      if (key == "msgctxt" || (key == "msgid" && part != Part::Context)) {
+        if (!finish(lineNo)) return cat;
+        entryLine = lineNo;
+      }
+      if (key == "msgctxt") {
+        part = Part::Context;
+        context = piece;
+      } else if (key == "msgid") {
+        part = Part::Id;
+        id = piece;
+        haveId = true;
+      } else if (key == "msgid_plural") {
+        if (part != Part::Id) return fail(lineNo, "msgid_plural without msgid");
+        part = Part::Plural;
+        plural = true;
+      } else if (key == "msgstr" || key.substr(0, 7) == "msgstr[") {
+        if (!haveId) return fail(lineNo, "msgstr without msgid");
+        if ((key == "msgstr") == plural)
+          return fail(lineNo, plural ? "a plural entry needs msgstr[N]" : "msgstr[N] needs msgid_plural");
+        if (key == "msgstr") {
+          if (haveStr) return fail(lineNo, "a second msgstr");
+          str = piece;
+        }
+        part = Part::Str;
+        haveStr = true;
+      } else {
+        return fail(lineNo, "unknown keyword '" + std::string(key) + "'");
+      }
+    }
+    if (end == text.size()) break;
+  }
+  if (!finish(lineNo)) return cat;
+  return cat;
+}
+
+std::vector<std::string> languageCandidates(std::string_view tag) {
+  std::string t(tag.substr(0, tag.find_first_of(".@")));
+  for (char& c : t) {
+    if (c == '-') c = '_';
+  }
+  if (t.empty() || t == "C" || t == "POSIX") return {};
+  // Catalogue names are the language in lower case, the region in upper case.
+  size_t us = t.find('_');
+  for (size_t i = 0; i < t.size(); ++i) {
+    auto u = static_cast<unsigned char>(t[i]);
+    t[i] = static_cast<char>(i < us ? std::tolower(u) : std::toupper(u));
+  }
+  std::vector<std::string> out{t};
+  if (us != std::string::npos && us > 0) out.push_back(t.substr(0, us));
+  return out;
+}
+
+std::vector<std::string> languagesFromEnvironment(
+    const std::function<const char*(const char*)>& getenv) {
+  auto get = [&](const char* k) {
+    const char* v = getenv(k);
+    return std::string(v ? v : "");
+  };
+  std::string locale = get("LC_ALL");
+  if (locale.empty()) locale = get("LC_MESSAGES");
+  if (locale.empty()) locale = get("LANG");
+  std::vector<std::string> out;
+  auto add = [&](std::string_view tag) {
+    for (std::string& c : languageCandidates(tag)) {
+      bool seen = false;
+      for (const std::string& o : out) seen = seen || o == c;
+      if (!seen) out.push_back(std::move(c));
+    }
+  };
+  // gettext ignores LANGUAGE under the C locale, so a test run with LC_ALL=C stays English.
+  if (languageCandidates(locale).empty()) return out;
+  std::string list = get("LANGUAGE");
+  size_t p = 0;
+  while (p <= list.size()) {
+    size_t c = list.find(':', p);
+    if (c == std::string::npos) c = list.size();
+    add(std::string_view(list).substr(p, c - p));
+    p = c + 1;
+  }
+  add(locale);
+  return out;
+}
+
+std::string Translations::choose(const std::filesystem::path& folder,
+                                 const std::vector<std::string>& candidates) {
+  use("en", {});
+  for (const std::string& name : candidates) {
+    if (name == "en" || name.rfind("en_", 0) == 0) return language_;  // the texts' own language
+    // A name comes from the command line or the environment: never a path out of the folder.
+    bool plain = !name.empty();
+    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    if (!plain) continue;
+    std::filesystem::path file = folder / (name + ".po");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) continue;
+    std::stringstream text;
+    text << in.rdbuf();
+    PoCatalog cat = parsePo(text.str(), file.filename().string());
+    if (!cat.ok()) {
+      engine().log().warning("Translations: " + cat.error + "; the texts stay in English");
+      return language_;
+    }
+    use(name, std::move(cat.texts));
+    return language_;
+  }
+  return language_;
+}
+
+void Translations::use(std::string language, std::map<std::string, std::string, std::less<>> texts) {
+  language_ = std::move(language);
+  texts_ = std::move(texts);
+}
+
+const std::string& Translations::translate(const std::string& english) const {
+  auto it = texts_.find(english);
+  return it == texts_.end() ? english : it->second;
+}
+
+}  // namespace pp
