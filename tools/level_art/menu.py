@@ -23,7 +23,7 @@ def backdrop(p):
     p.raw('<circle cx="1100" cy="130" r="70" fill="#ffd43b"/>')
     p.raw('<g fill="#ffffff" opacity="0.9">'
           '<ellipse cx="220" cy="140" rx="90" ry="36"/><ellipse cx="280" cy="118" rx="60" ry="40"/>'
-          '<ellipse cx="760" cy="90" rx="80" ry="30"/><ellipse cx="810" cy="72" rx="50" ry="32"/>'
+          '<ellipse cx="930" cy="236" rx="80" ry="30"/><ellipse cx="980" cy="218" rx="50" ry="32"/>'
           # two more, seen only above a tall screen or beside a wide one
           '<ellipse cx="420" cy="-40" rx="80" ry="30"/><ellipse cx="470" cy="-58" rx="50" ry="32"/>'
           '<ellipse cx="1390" cy="250" rx="70" ry="28"/><ellipse cx="1430" cy="232" rx="44" ry="28"/>'
