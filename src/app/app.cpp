@@ -164,14 +164,17 @@ int runApp(const std::vector<std::string>& args) {
       headless::run(engine, rs, script ? &*script : nullptr, hooks, afterFrame);
   if (o.frameBudget && !logicMs.empty()) {
     auto report = [](const char* what, std::vector<double> v) {
+      // The frame the worst one fell in (counted from 1), to find what it was doing.
+      const std::size_t worst =
+          static_cast<std::size_t>(std::max_element(v.begin(), v.end()) - v.begin()) + 1;
       std::sort(v.begin(), v.end());
       auto at = [&](double q) {
         return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
       };
       std::printf(
-          "frame budget: %-17s median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms over %zu "
-          "frames\n",
-          what, at(0.5), at(0.99), v.back(), v.size());
+          "frame budget: %-17s median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms in frame "
+          "%zu, over %zu frames\n",
+          what, at(0.5), at(0.99), v.back(), worst, v.size());
     };
     report("logic", logicMs);
     report("logic and drawing", totalMs);
