@@ -4,13 +4,15 @@
 # Each case starts, is left WARM seconds (the game's logo goes by), then its CPU time over the
 # next SECONDS seconds is read from /proc and it is stopped. Cases run interleaved (game, bare,
 # game, bare, ...) so a busy machine weighs on both alike; the table gives the median and the
-# range of RUNS runs in percent of one core.
+# range of RUNS runs in percent of one core, and the median peak resident memory at the end of
+# the measurement (the logo and SECONDS seconds of menu, sound on where there is a device).
 # Without a display it re-runs itself under xvfb-run.
 #
 # usage: bench/startup/idle_cpu.sh [BUILD_DIR] [RUNS] [SECONDS]
 #   RENDERERS="software gpu"  the renderers to measure
 #   WARM=5                    seconds before measuring
 #   PIECEPLAY=path            another game binary
+#   PIECEPLAY_BEFORE=path     a second game binary (an earlier build) measured in the same rounds
 #   PIECEPLAY_ARGS="..."      extra arguments for every game run
 set -euo pipefail
 
@@ -53,25 +55,35 @@ sample() {
   t0=$(date +%s.%N) && c0=$(cpu_ticks "$pid")
   sleep "$seconds"
   t1=$(date +%s.%N) && c1=$(cpu_ticks "$pid")
+  awk '/^VmHWM:/ {printf "%.1f\n", $2 / 1024}' "/proc/$pid/status" >>"$file.peak"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v tick="$tick" \
     'BEGIN {printf "%.1f\n", 100 * (c1 - c0) / tick / (t1 - t0)}' >>"$file"
 }
 
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 summary() {
-  sort -n "$1" | awk '{v[NR] = $1} END {
-    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%8.1f %8.1f %8.1f", m, v[1], v[NR]}'
+  sort -n "$1" | awk '{v[NR] = $1} END {printf "%8.1f %8.1f", v[1], v[NR]}' | {
+    read -r lo hi
+    printf "%8.1f %8.1f %8.1f %9.1f" "$(median <"$1")" "$lo" "$hi" "$(median <"$1.peak")"
+  }
 }
 
-printf "%-40s %8s %8s %8s   (%d runs of %d s, %% of one core)\n" case median min max "$runs" "$seconds"
+printf "%-40s %8s %8s %8s %9s   (%d runs of %d s, %% of one core)\n" case median min max "peak MiB" \
+  "$runs" "$seconds"
 for renderer in $renderers; do
-  : >"$work/menu" && : >"$work/bare"
+  rm -f "$work"/menu* "$work"/bare* "$work"/before*
   for ((i = 0; i < runs; i++)); do
     sample "$work/menu" "$game" --renderer "$renderer" --data-dir "$work/data" "${extra[@]}"
+    if [[ -n ${PIECEPLAY_BEFORE:-} ]]; then
+      sample "$work/before" "$PIECEPLAY_BEFORE" --renderer "$renderer" --data-dir "$work/data" \
+        "${extra[@]}"
+    fi
     sample "$work/bare" "$bare" "$renderer" $((warm + seconds + 5))
   done
   printf "%-40s %s\n" "game, main menu, $renderer" "$(summary "$work/menu")"
+  [[ -n ${PIECEPLAY_BEFORE:-} ]] &&
+    printf "%-40s %s\n" "earlier game, main menu, $renderer" "$(summary "$work/before")"
   printf "%-40s %s\n" "bare window, textured quad, $renderer" "$(summary "$work/bare")"
 done
