@@ -3,7 +3,11 @@
  * that frame was presented, timed the way the game times its own first frame, and its peak
  * memory.
  *
- * usage: bare_window [gpu|software]   (software by default) */
+ * Given SECONDS it then stays open that long, presenting a full-screen textured quad every frame
+ * at the display's pace (sleeping the rest of a 60 Hz frame where the renderer does not wait):
+ * the floor under the game's CPU while its screen stands still.
+ *
+ * usage: bare_window [gpu|software] [SECONDS]   (software by default) */
 #define _GNU_SOURCE /* CLOCK_BOOTTIME */
 #include <SDL.h>
 #include <stdio.h>
@@ -90,6 +94,34 @@ int main(int argc, char** argv) {
   SDL_GetRendererInfo(renderer, &info);
   printf("first frame presented after %.0f ms (%s renderer '%s', peak memory %ld KiB)\n", ms,
          gpu ? "gpu" : "software", info.name, peakKiB());
+  fflush(stdout);
+  const double seconds = argc > 2 ? strtod(argv[2], NULL) : 0.0;
+  if (seconds > 0) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Texture* quad =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    Uint32* pixels = malloc((size_t)w * (size_t)h * 4);
+    if (quad && pixels) {
+      for (int i = 0; i < w * h; ++i) pixels[i] = 0xFF000000u | (Uint32)(i * 2654435761u >> 8);
+      SDL_UpdateTexture(quad, NULL, pixels, w * 4);
+    }
+    free(pixels);
+    const double end = bootSeconds() + seconds;
+    int running = 1;
+    while (running && bootSeconds() < end) {
+      const double begin = bootSeconds();
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) running = 0;
+      SDL_RenderClear(renderer);
+      if (quad) SDL_RenderCopy(renderer, quad, NULL, NULL);
+      SDL_RenderPresent(renderer);
+      const double spent = bootSeconds() - begin;
+      if (spent < 1.0 / 60.0 - 0.0005) SDL_Delay((Uint32)((1.0 / 60.0 - spent) * 1000.0));
+    }
+    if (quad) SDL_DestroyTexture(quad);
+  }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -185,6 +185,7 @@ int runApp(const std::vector<std::string>& args) {
   // at the screen size, in drawing too.
   using Clock = std::chrono::steady_clock;
   std::vector<double> logicMs, totalMs;
+  std::vector<std::uint64_t> frameNumbers;  // as the trace numbers them
   Clock::time_point frameStart;
   std::function<bool(Engine&)> afterFrame;
   Texture frameBuffer;
@@ -203,21 +204,25 @@ int runApp(const std::vector<std::string>& args) {
       const auto drawEnd = Clock::now();
       logicMs.push_back(std::chrono::duration<double, std::milli>(logicEnd - frameStart).count());
       totalMs.push_back(std::chrono::duration<double, std::milli>(drawEnd - frameStart).count());
+      frameNumbers.push_back(e.clock().frame());
       return true;
     };
   }
   headless::RunOutcome outcome =
       headless::run(engine, rs, script ? &*script : nullptr, hooks, afterFrame);
   if (o.frameBudget && !logicMs.empty()) {
-    auto report = [](const char* what, std::vector<double> v) {
+    auto report = [&frameNumbers](const char* what, std::vector<double> v) {
+      // The worst frame's number, as the trace has it, to find what the game was doing then.
+      const std::uint64_t worst =
+          frameNumbers[static_cast<std::size_t>(std::max_element(v.begin(), v.end()) - v.begin())];
       std::sort(v.begin(), v.end());
       auto at = [&](double q) {
         return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))];
       };
       std::printf(
-          "frame budget: %-17s median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms over %zu "
-          "frames\n",
-          what, at(0.5), at(0.99), v.back(), v.size());
+          "frame budget: %-17s median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms in frame "
+          "%llu, over %zu frames\n",
+          what, at(0.5), at(0.99), v.back(), static_cast<unsigned long long>(worst), v.size());
     };
     report("logic", logicMs);
     report("logic and drawing", totalMs);

@@ -54,6 +54,26 @@ TEST_F(DummyDevice, ASoundPlaysUntilItsClipEndsOrItIsStopped) {
   EXPECT_FALSE(mixer->isPlaying(3));  // never started
 }
 
+TEST_F(DummyDevice, APrefetchedClipPlaysFromIts16BitSamples) {
+  std::atomic<int> renders{0};
+  auto clip = SoundClip::createDeferred("prefetched", 0.05, [&] {
+    ++renders;
+    audio::PcmBuffer pcm;
+    pcm.sampleRate = 22050;
+    pcm.samples.assign(1102, 0.25f);
+    return pcm;
+  });
+  {
+    SoundWorker worker;
+    clip->prefetch(worker);
+  }  // the worker finishes its queue before it goes
+  ASSERT_NE(clip->compact(), nullptr);
+  mixer->start(1, clip, false, 1.0f);
+  EXPECT_TRUE(mixer->isPlaying(1));
+  EXPECT_TRUE(fallsSilent(*mixer, 1));
+  EXPECT_EQ(renders.load(), 1);
+}
+
 TEST_F(DummyDevice, ALoopOutlivesItsClip) {
   mixer->start(1, tone(0.03), true, 1.0f);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -1,8 +1,12 @@
 #include "backend/sdl/painter.h"
 
+#include "platform/render/software_rasterizer.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace pp::sdl {
 namespace {
@@ -10,10 +14,12 @@ namespace {
 // SDL's software renderer on a surface in memory: the painter's straight-alpha path, no window.
 struct SurfacePainter {
   EngineLog log;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
   std::unique_ptr<Painter> painter;
-  SurfacePainter() {
+  explicit SurfacePainter(int w = 64, int h = 48)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {
     log.setEchoToStderr(false);
     if (renderer) painter = std::make_unique<Painter>(renderer, log);
   }
@@ -141,6 +147,164 @@ TEST(Painter, FingerprintsTellTexturesOfTheSameSizeApart) {
   before = textureFingerprint(a);
   a.setName("label 2");
   EXPECT_NE(textureFingerprint(a), before);
+}
+
+// A picture whose every texel differs from its neighbours, so a sprite sampled a fraction of a
+// texel off shows it.
+Texture gradient(int w, int h, const std::string& name, int seed) {
+  Texture t(w, h, name);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      t.setTexel(x, y,
+                 premultipliedTexel(static_cast<std::uint8_t>((x * 37 + seed * 11) & 0xFF),
+                                    static_cast<std::uint8_t>((y * 53 + x * 7) & 0xFF),
+                                    static_cast<std::uint8_t>((x * y + seed) & 0xFF),
+                                    static_cast<std::uint8_t>(128 + (x + y) % 128)));
+  return t;
+}
+
+// A scene like the game's: a stretched background picture, sprites (one turned, one clipped,
+// one see-through) and an overlay camera's pass on top.
+struct PaintedScene {
+  static constexpr int kW = 320, kH = 240;
+  Texture background = gradient(37, 23, "background", 1);
+  Texture sprite = gradient(13, 17, "sprite", 2);
+  Texture other = gradient(9, 9, "other", 3);
+  DrawList list() const {
+    DrawList l;
+    l.width = kW;
+    l.height = kH;
+    CameraPass world;
+    world.background = {0.2f, 0.3f, 0.5f, 1};
+    world.viewport = {0, 0, kW, kH};
+    DrawItem turned = quad(&sprite, {0, 0}, {1, 1});
+    turned.transform = {{30, 12}, {-10, 40}, {200, 40}};
+    DrawItem clipped = quad(&other, {20, 150}, {90, 60});
+    clipped.clip = PixelRect{30, 160, 50, 30};
+    world.items = {quad(&background, {0, 0}, {kW, kH}), quad(&sprite, {40.3f, 30.6f}, {41, 55}),
+                   turned, clipped, quad(nullptr, {150, 120}, {60, 30}, {1, 0.5f, 0, 0.6f})};
+    CameraPass ui;
+    ui.clearFlags = CameraClearFlags::Depth;
+    ui.viewport = {0, 0, kW, kH};
+    ui.items = {quad(&other, {270, 10}, {36, 36}),
+                quad(nullptr, {10, 200}, {24, 24}, {1, 1, 1, 1})};
+    l.passes = {world, ui};
+    return l;
+  }
+};
+
+struct ChangeCase {
+  const char* what;
+  std::function<void(DrawList&, PaintedScene&)> change;
+  bool partly;  // only part of the screen need be painted again
+};
+
+TEST(Painter, APartlyRepaintedFrameIsPixelForPixelTheHeadlessPicture) {
+  const std::vector<ChangeCase> cases = {
+      {"a sprite moves a little",
+       [](DrawList& l, PaintedScene&) {
+         l.passes[0].items[1].transform.origin += glm::vec2(3.4f, -1.2f);
+       },
+       true},
+      {"a sprite goes",
+       [](DrawList& l, PaintedScene&) { l.passes[0].items.erase(l.passes[0].items.begin() + 1); },
+       true},
+      {"a sprite comes in front",
+       [](DrawList& l, PaintedScene& s) {
+         l.passes[0].items.push_back(quad(&s.other, {100.5f, 60.25f}, {20, 33}));
+       },
+       true},
+      {"a sprite fades", [](DrawList& l, PaintedScene&) { l.passes[0].items[4].tint.a = 0.3f; },
+       true},
+      {"a picture is redrawn in place",
+       [](DrawList&, PaintedScene& s) {
+         s.other.fill(premultipliedTexel(Color{0, 1, 0, 0.5f}));
+       },
+       true},
+      {"two overlapping sprites swap their order",
+       [](DrawList& l, PaintedScene&) { std::swap(l.passes[0].items[2], l.passes[0].items[4]); },
+       true},
+      {"a turned sprite turns further",
+       [](DrawList& l, PaintedScene&) {
+         l.passes[0].items[2].transform.xAxis = {28, 16};
+       },
+       true},
+      {"a scroll view's clip grows",
+       [](DrawList& l, PaintedScene&) {
+         l.passes[0].items[3].clip = PixelRect{25, 155, 70, 40};
+       },
+       true},
+      {"sprites at opposite corners change at once",
+       [](DrawList& l, PaintedScene&) {
+         l.passes[1].items[0].tint = {1, 0.5f, 0.5f, 1};
+         l.passes[1].items[1].transform.origin.y -= 5;
+       },
+       true},
+      {"a sprite leaves the screen",
+       [](DrawList& l, PaintedScene&) {
+         l.passes[0].items[1].transform.origin = {-500, -500};
+       },
+       true},
+      {"the background colour changes",
+       [](DrawList& l, PaintedScene&) {
+         l.passes[0].background = {0.5f, 0.1f, 0.1f, 1};
+       },
+       false},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PaintedScene scene;
+    SurfacePainter partial(PaintedScene::kW, PaintedScene::kH);
+    ASSERT_TRUE(partial.painter) << SDL_GetError();
+    partial.painter->paintInto([&] { return partial.surface; });
+    DrawList before = scene.list();
+    ASSERT_EQ(partial.painter->draw(before).size(), 1u);  // the first frame is painted whole
+    DrawList after = scene.list();
+    c.change(after, scene);
+    const std::vector<PixelRect> painted = partial.painter->draw(after);
+    Framebuffer full;  // what a headless run paints: the screenshots
+    SoftwareRasterizer().render(after, full);
+    ASSERT_FALSE(painted.empty());
+    long area = 0;
+    for (const PixelRect& r : painted) area += static_cast<long>(r.w) * r.h;
+    if (c.partly) {
+      EXPECT_LT(area, PaintedScene::kW * PaintedScene::kH / 2);
+    }
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < PaintedScene::kH; ++y) {
+      for (int x = 0; x < PaintedScene::kW; ++x) {
+        const Uint32 got =
+            static_cast<const Uint32*>(partial.surface->pixels)[y * partial.surface->pitch / 4 + x];
+        const Texel want = full.texel(x, y);
+        const Uint32 wantArgb = (want & 0xFF) << 16 | (want & 0xFF00) | (want >> 16 & 0xFF);
+        if ((got & 0xFFFFFF) != wantArgb && differing++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+  }
+}
+
+TEST(Painter, AStillFramePaintsNothingAndAnInvalidatedOnePaintsEverything) {
+  PaintedScene scene;
+  SurfacePainter s(PaintedScene::kW, PaintedScene::kH);
+  ASSERT_TRUE(s.painter);
+  s.painter->paintInto([&] { return s.surface; });
+  const DrawList list = scene.list();
+  EXPECT_EQ(s.painter->draw(list).size(), 1u);
+  EXPECT_TRUE(s.painter->draw(list).empty());
+  EXPECT_TRUE(s.painter->draw(scene.list()).empty());  // an equal list built again
+  s.painter->invalidate();
+  const std::vector<PixelRect> again = s.painter->draw(list);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again.front(), (PixelRect{0, 0, PaintedScene::kW, PaintedScene::kH}));
+  DrawList resized = scene.list();
+  resized.width = 200;
+  const std::vector<PixelRect> resizedRects = s.painter->draw(resized);
+  ASSERT_EQ(resizedRects.size(), 1u);
+  EXPECT_EQ(resizedRects.front(), (PixelRect{0, 0, 200, PaintedScene::kH}));
 }
 
 }  // namespace

@@ -143,8 +143,30 @@ void Painter::evictUnused() {
   }
 }
 
-void Painter::draw(const DrawList& list) {
-  ++frame_;
+void Painter::drawBatches(const PassGeometry& geometry, const std::optional<PixelRect>& outer) {
+  std::optional<PixelRect> clip = outer;
+  bool first = true;
+  for (const GeometryBatch& b : geometry.batches) {
+    SDL_Texture* tex = b.texture ? textureFor(*b.texture) : nullptr;
+    if (b.texture && !tex) continue;
+    if (first || b.clip != clip) {
+      first = false;
+      clip = b.clip;
+      SDL_Rect r{};
+      if (clip) r = {clip->x, clip->y, clip->w, clip->h};
+      SDL_RenderSetClipRect(renderer_, clip ? &r : nullptr);
+    }
+    if (SDL_RenderGeometry(renderer_, tex, geometry.vertices.data() + b.firstVertex, b.vertexCount,
+                           geometry.indices.data() + b.firstIndex, b.indexCount) != 0 &&
+        !warnedDraw_) {
+      log_.warning(std::string("window: drawing failed: ") + SDL_GetError());
+      warnedDraw_ = true;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Painter::paintAll(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -156,27 +178,49 @@ void Painter::draw(const DrawList& list) {
       SDL_RenderClear(renderer_);
     }
     buildPassGeometry(pass, colors_, geometry_);
-    std::optional<PixelRect> clip;
-    for (const GeometryBatch& b : geometry_.batches) {
-      SDL_Texture* tex = b.texture ? textureFor(*b.texture) : nullptr;
-      if (b.texture && !tex) continue;
-      if (b.clip != clip) {
-        clip = b.clip;
-        SDL_Rect r{};
-        if (clip) r = {clip->x, clip->y, clip->w, clip->h};
-        SDL_RenderSetClipRect(renderer_, clip ? &r : nullptr);
-      }
-      if (SDL_RenderGeometry(renderer_, tex, geometry_.vertices.data() + b.firstVertex,
-                             b.vertexCount, geometry_.indices.data() + b.firstIndex,
-                             b.indexCount) != 0 &&
-          !warnedDraw_) {
-        log_.warning(std::string("window: drawing failed: ") + SDL_GetError());
-        warnedDraw_ = true;
-      }
+    drawBatches(geometry_, std::nullopt);
+  }
+}
+
+void Painter::copyToTarget(SDL_Surface* target, const std::vector<PixelRect>& rects) {
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const PixelRect bounds{0, 0, std::min(target->w, framebuffer_.width()),
+                         std::min(target->h, framebuffer_.height())};
+  for (const PixelRect& rect : rects) {
+    const PixelRect r = rect.intersect(bounds);
+    if (r.empty()) continue;
+    // Premultiplied over black is what the screen shows; the alpha byte goes unread.
+    auto* dst = static_cast<std::uint8_t*>(target->pixels) + r.y * target->pitch +
+                r.x * target->format->BytesPerPixel;
+    SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGBA32, framebuffer_.row(r.y) + r.x,
+                      framebuffer_.width() * 4, target->format->format, dst, target->pitch);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+}
+
+const std::vector<PixelRect>& Painter::draw(const DrawList& list) {
+  ++frame_;
+  const PixelRect screen{0, 0, list.width, list.height};
+  whole_.assign(1, screen);
+  SDL_Surface* target = target_ ? target_() : nullptr;
+  if (!target) {
+    paintAll(list);
+  } else {
+    if (framebuffer_.width() != list.width || framebuffer_.height() != list.height ||
+        target->w != list.width || target->h != list.height)
+      damage_.invalidate();
+    const std::vector<PixelRect>& rects = damage_.update(list);
+    const SoftwareRasterizer rasterizer;
+    if (rects.size() == 1 && rects.front() == screen) {
+      rasterizer.render(list, framebuffer_);
+    } else {
+      for (const PixelRect& r : rects) rasterizer.renderWithin(list, r, framebuffer_);
     }
-    if (clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    copyToTarget(target, rects);
+    return rects;
   }
   if (frame_ % 60 == 0) evictUnused();
+  return whole_;
 }
 
 }  // namespace pp::sdl

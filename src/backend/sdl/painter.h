@@ -1,12 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include <SDL.h>
 
+#include "backend/sdl/damage.h"
 #include "backend/sdl/geometry.h"
 #include "platform/engine_log.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/software_rasterizer.h"
 
 namespace pp::sdl {
 
@@ -26,9 +29,20 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  /// Draws a whole list over black: each pass clears if it says so, then draws its items in
-  /// order. The caller presents.
-  void draw(const DrawList& list);
+  /// Draws a list over black: each pass clears if it says so, then draws its items in order.
+  /// Returns the rectangles it painted, which the caller presents: the whole framebuffer, or
+  /// with partial drawing on only what changed since the last call (none when nothing did).
+  const std::vector<PixelRect>& draw(const DrawList& list);
+  /// Paints from now on with the software rasteriser straight into the pixels of the surface
+  /// target gives at each draw (the window's own surface, which keeps its pixels between
+  /// presents), repainting only what changed: the picture is then exactly the headless one.
+  /// Null goes back to painting whole frames with the renderer.
+  void paintInto(std::function<SDL_Surface*()> target) {
+    target_ = std::move(target);
+    damage_.invalidate();
+  }
+  /// The next draw paints everything (the window's pixels were lost or exposed).
+  void invalidate() { damage_.invalidate(); }
 
   /// Frees every upload: the renderer lost its textures (a device reset).
   void forgetUploads();
@@ -48,6 +62,9 @@ class Painter {
   SDL_Texture* textureFor(const Texture& t);
   SDL_Texture* upload(const Texture& t);
   void evictUnused();
+  void paintAll(const DrawList& list);
+  void copyToTarget(SDL_Surface* target, const std::vector<PixelRect>& rects);
+  void drawBatches(const PassGeometry& geometry, const std::optional<PixelRect>& outer);
 
   SDL_Renderer* renderer_;
   EngineLog& log_;
@@ -56,6 +73,10 @@ class Painter {
   std::unordered_map<const Texture*, Upload> uploads_;
   std::uint64_t frame_ = 0;
   PassGeometry geometry_;
+  std::function<SDL_Surface*()> target_;
+  DamageTracker damage_;
+  std::vector<PixelRect> whole_;
+  Framebuffer framebuffer_;  // the picture the target shows, as the rasteriser paints it
   bool warnedUpload_ = false;
   bool warnedDraw_ = false;
 };

@@ -144,6 +144,11 @@ std::string Window::open(const WindowSettings& s) {
     }
   }
   painter_ = std::make_unique<Painter>(renderer_, engine_.log());
+  // SDL's software renderer draws into the window's surface, which keeps its pixels from one
+  // present to the next: the game's own rasteriser paints there only what changed, and only
+  // that is shown. A GPU's back buffer is undefined after a present: it is painted whole.
+  if (kind_ == RendererKind::Software)
+    painter_->paintInto([this] { return SDL_GetWindowSurface(window_); });
   updateGeometry();
   translator_.apply(engine_.input());  // the screen size, before anything is laid out for it
   SDL_RendererInfo info{};
@@ -199,6 +204,12 @@ void Window::frame(double dt) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_RENDER_DEVICE_RESET) painter_->forgetUploads();
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET ||
+        (e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED ||
+          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)))
+      painter_->invalidate();  // what the window showed may be gone
     translator_.handle(e);
   }
   if (translator_.quitRequested()) return;
@@ -210,11 +221,25 @@ void Window::frame(double dt) {
   const DrawList* list = &render.drawList();
   // The frame built its list at the input's screen size, which is the window's.
   if (list->width != w || list->height != h) list = &render.buildDrawList(w, h);
-  painter_->draw(*list);
+  const std::vector<PixelRect>& painted = painter_->draw(*list);
+  shown_.assign(painted.size(), SDL_Rect{});
+  for (std::size_t i = 0; i < painted.size(); ++i)
+    shown_[i] = {painted[i].x, painted[i].y, painted[i].w, painted[i].h};
 }
 
 void Window::present() {
-  if (renderer_) SDL_RenderPresent(renderer_);
+  if (!renderer_) return;
+  if (kind_ != RendererKind::Software) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  // A still screen shows nothing new and costs nothing more; otherwise only the painted
+  // rectangles go to the display (the software renderer's own present sends the whole surface).
+  if (shown_.empty()) return;
+  SDL_RenderFlush(renderer_);
+  if (SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size())) != 0)
+    SDL_RenderPresent(renderer_);
+  shown_.clear();
 }
 
 bool Window::quitRequested() const {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -50,7 +51,8 @@ class Window {
   /// seconds, then the picture drawn at the window's pixel size (not presented yet). Nothing
   /// runs once the player has closed the window.
   void frame(double dt);
-  /// Shows the picture drawn by the last `frame`.
+  /// Shows the picture drawn by the last `frame`: on the software renderer only what it
+  /// painted, and nothing when nothing changed.
   void present();
   /// The player closed the window, or the game asked to quit.
   bool quitRequested() const;
@@ -84,7 +86,8 @@ class Window {
   RendererKind kind_ = RendererKind::Software;
   bool videoStarted_ = false;
   bool hasAudio_ = false;
-  bool audioStarted_ = false;  // our own hold on SDL's audio, kept until close
+  bool audioStarted_ = false;    // our own hold on SDL's audio, kept until close
+  std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
 };
 
 /// Opens the window and runs the game in it until the player closes it or the game quits:

@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,6 +36,35 @@ struct PcmBuffer {
   /// One sample; frame < frameCount() and channel < channels.
   float sample(std::size_t frame, int channel = 0) const {
     return samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel)];
+  }
+};
+
+/// A clip kept as a sound device plays it: interleaved 16-bit samples, half the memory of floats
+/// and all a 16-bit device can sound anyway.
+struct Pcm16 {
+  /// Frames per second.
+  int sampleRate = kDefaultSampleRate;
+  /// 1 (mono) or 2 (stereo, left first).
+  int channels = 1;
+  /// Samples scaled from [-1, 1] to [-32767, 32767], frame after frame.
+  std::vector<std::int16_t> samples;
+
+  /// The samples of pcm, rounded to the nearest step and clamped.
+  static Pcm16 from(const PcmBuffer& pcm) {
+    Pcm16 out{pcm.sampleRate, pcm.channels, {}};
+    out.samples.resize(pcm.samples.size());
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i) {
+      const float v = std::clamp(pcm.samples[i], -1.0f, 1.0f) * 32767.0f;
+      out.samples[i] = static_cast<std::int16_t>(std::lround(v));
+    }
+    return out;
+  }
+  /// The same sound as floats in [-1, 1].
+  PcmBuffer toFloat() const {
+    PcmBuffer out{sampleRate, channels, {}};
+    out.samples.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) out.samples[i] = samples[i] / 32767.0f;
+    return out;
   }
 };
 

@@ -318,6 +318,14 @@ void drawUprightSpan(Sampler& sampler, Texel* out, int count, std::int32_t fx, s
 }  // namespace
 
 void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn, Framebuffer& fb) {
+  drawItemWithin(item, clipIn, {0, 0, fb.width(), fb.height()}, fb);
+}
+
+// The window only picks which of the item's pixels are written: spans, their split into clamped
+// and unclamped runs and their fixed-point steps are those of the whole item, so a pixel comes
+// out the same whether it is painted alone or with the rest.
+void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clipIn,
+                                        const PixelRect& window, Framebuffer& fb) {
   PixelRect clip = clipIn.intersect({0, 0, fb.width(), fb.height()});
   if (item.clip) clip = clip.intersect(*item.clip);
   if (clip.empty()) return;
@@ -367,7 +375,8 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
   if (!tex && solid == 0) return;
   Sampler sampler{texels, tw, rx0, rx1, ry0, ry1, tint};
 
-  for (int y = y0; y < y1; ++y) {
+  const int wy0 = std::max(y0, window.y), wy1 = std::min(y1, window.y + window.h);
+  for (int y = wy0; y < wy1; ++y) {
     const double py = y + 0.5;
     double spanLo = x0 + 0.5, spanHi = x1 + 0.5;
     narrow(inv.origin.x + inv.yAxis.x * py, inv.xAxis.x, spanLo, spanHi);
@@ -377,10 +386,12 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
     int xs = std::max(x0, static_cast<int>(std::ceil(spanLo - 0.5)));
     int xe = std::min(x1, static_cast<int>(std::ceil(spanHi - 0.5)));
     if (xs >= xe) continue;
+    const int wx0 = std::max(xs, window.x), wx1 = std::min(xe, window.x + window.w);
+    if (wx0 >= wx1) continue;
     Texel* out = fb.row(y);
 
     if (!tex) {
-      paintConstant(out + xs, solid, xe - xs);
+      paintConstant(out + wx0, solid, wx1 - wx0);
       continue;
     }
 
@@ -392,24 +403,55 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
     // Most of a span samples well inside the rectangle; only its ends need the clamps.
     std::int64_t inA = 0, inB = xe - xs;
     narrowSteps(fx, dtx, std::int64_t{rx0} << kFracBits, std::int64_t{rx1} << kFracBits, inA, inB);
+    // The span as the window cuts it: k pixels in, n long, the unclamped run moved along.
+    const int k = wx0 - xs, n = wx1 - wx0;
+    auto cut = [&](std::int64_t v) { return std::clamp<std::int64_t>(v - k, 0, n); };
+    const std::int32_t kfx = fx + k * dtx, kfy = fy + k * dty;
     if (dty == 0) {
-      drawUprightSpan(sampler, out + xs, xe - xs, fx, fy, dtx, inA, inB);
+      if (inA >= inB) {
+        drawUprightSpan(sampler, out + wx0, n, kfx, kfy, dtx, 0, 0);
+      } else {
+        drawUprightSpan(sampler, out + wx0, n, kfx, kfy, dtx, cut(inA), cut(inB));
+      }
       continue;
     }
     narrowSteps(fy, dty, std::int64_t{ry0} << kFracBits, std::int64_t{ry1} << kFracBits, inA, inB);
     if (inA >= inB) {
-      sampler.run<true>(out + xs, xe - xs, fx, fy, dtx, dty);
+      sampler.run<true>(out + wx0, n, kfx, kfy, dtx, dty);
       continue;
     }
-    const int a = static_cast<int>(inA), b = static_cast<int>(inB);
-    sampler.run<true>(out + xs, a, fx, fy, dtx, dty);
-    const std::int32_t ifx = fx + a * dtx, ify = fy + a * dty;
+    const int a = static_cast<int>(cut(inA)), b = static_cast<int>(cut(inB));
+    sampler.run<true>(out + wx0, a, kfx, kfy, dtx, dty);
+    const std::int32_t ifx = kfx + a * dtx, ify = kfy + a * dty;
     if (dtx == (1 << kFracBits) && dty == 0 && (ifx & 0xFFFF) == 0 && (ify & 0xFFFF) == 0) {
-      sampler.copy(out + xs + a, b - a, ifx, ify);
+      sampler.copy(out + wx0 + a, b - a, ifx, ify);
     } else {
-      sampler.run<false>(out + xs + a, b - a, ifx, ify, dtx, dty);
+      sampler.run<false>(out + wx0 + a, b - a, ifx, ify, dtx, dty);
     }
-    sampler.run<true>(out + xs + b, xe - xs - b, fx + b * dtx, fy + b * dty, dtx, dty);
+    sampler.run<true>(out + wx0 + b, n - b, kfx + b * dtx, kfy + b * dty, dtx, dty);
+  }
+}
+
+void SoftwareRasterizer::renderWithin(const DrawList& list, const PixelRect& rect,
+                                      Framebuffer& target) const {
+  const PixelRect whole{0, 0, list.width, list.height};
+  if (target.width() != list.width || target.height() != list.height) {
+    render(list, target);
+    return;
+  }
+  const PixelRect r = rect.intersect(whole);
+  if (r.empty()) return;
+  auto fillRect = [&](const PixelRect& f, Texel t) {
+    for (int y = f.y; y < f.y + f.h; ++y)
+      std::fill(target.row(y) + f.x, target.row(y) + f.x + f.w, t);
+  };
+  fillRect(r, 0);
+  for (const CameraPass& pass : list.passes) {
+    PixelRect vp = pass.viewport.intersect(whole);
+    if (vp.empty()) continue;
+    if (pass.clearFlags == CameraClearFlags::SolidColor)
+      fillRect(vp.intersect(r), premultipliedTexel(pass.background));
+    for (const DrawItem& item : pass.items) drawItemWithin(item, vp, r, target);
   }
 }
 

@@ -17,8 +17,15 @@ class SoftwareRasterizer {
   /// Paints a whole list: the target takes the list's size and starts transparent black, then
   /// each pass clears (if it says so) and draws its items in order.
   void render(const DrawList& list, Framebuffer& target) const;
+  /// Repaints only the pixels inside rect of a target that holds an earlier frame of the same
+  /// size, each exactly as `render` would paint it; a target of another size is painted whole.
+  void renderWithin(const DrawList& list, const PixelRect& rect, Framebuffer& target) const;
   /// Paints one item, touching only pixels inside clip (and the item's own clip).
   static void drawItem(const DrawItem& item, const PixelRect& clip, Framebuffer& target);
+  /// Paints the pixels of an item inside window exactly as drawItem(item, clip) paints them,
+  /// touching no others.
+  static void drawItemWithin(const DrawItem& item, const PixelRect& clip, const PixelRect& window,
+                             Framebuffer& target);
 };
 
 }  // namespace pp

@@ -65,10 +65,15 @@ std::shared_ptr<const SoundClip> SoundClip::createStreamed(
   return clip;
 }
 
+const std::shared_ptr<const audio::Pcm16>& SoundClip::compact() const {
+  if (!compact_ && pending_.valid()) compact_ = std::make_shared<const audio::Pcm16>(pending_.get());
+  return compact_;
+}
+
 const std::shared_ptr<const audio::PcmBuffer>& SoundClip::pcm() const {
   if (!pcm_) {
-    if (pending_.valid()) {
-      pcm_ = std::make_shared<const audio::PcmBuffer>(pending_.get());
+    if (compact()) {
+      pcm_ = std::make_shared<const audio::PcmBuffer>(compact_->toFloat());
     } else if (render_) {
       pcm_ = std::make_shared<const audio::PcmBuffer>(render_());
     }
@@ -81,7 +86,8 @@ void SoundClip::prefetch(SoundWorker& worker) const {
   // A streamed clip is made as it plays; rendering it whole ahead would defeat the point.
   if (pcm_ || pending_.valid() || !render_ || open_) return;
   // The worker owns its copy of the recipe; the clip keeps only the future of the samples.
-  std::packaged_task<audio::PcmBuffer()> job(std::move(render_));
+  std::packaged_task<audio::Pcm16()> job(
+      [render = std::move(render_)] { return audio::Pcm16::from(render()); });
   render_ = nullptr;
   pending_ = job.get_future();
   worker.push(std::move(job));
@@ -96,7 +102,7 @@ SoundWorker::~SoundWorker() {
   if (thread_.joinable()) thread_.join();
 }
 
-void SoundWorker::push(std::packaged_task<audio::PcmBuffer()> job) {
+void SoundWorker::push(std::packaged_task<audio::Pcm16()> job) {
   {
     std::lock_guard<std::mutex> hold(mutex_);
     jobs_.push_back(std::move(job));
@@ -107,7 +113,7 @@ void SoundWorker::push(std::packaged_task<audio::PcmBuffer()> job) {
 
 void SoundWorker::run() {
   for (;;) {
-    std::packaged_task<audio::PcmBuffer()> job;
+    std::packaged_task<audio::Pcm16()> job;
     {
       std::unique_lock<std::mutex> hold(mutex_);
       wake_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });

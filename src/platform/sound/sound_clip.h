@@ -48,12 +48,17 @@ class SoundClip {
   /// (waiting for a prefetch under way). Main thread.
   const std::shared_ptr<const audio::PcmBuffer>& pcm() const;
   /// Queues the making of deferred samples on a worker; nothing when they are made already
-  /// or the clip is streamed.
+  /// or the clip is streamed. They are kept as 16-bit samples (see compact): prefetching is
+  /// for a 16-bit sound device, and every sound of the game is made ahead.
   void prefetch(class SoundWorker& worker) const;
+  /// The samples as 16-bit, when the clip keeps them so (prefetched; waits for the worker),
+  /// else null: the caller then takes pcm(). Main thread.
+  const std::shared_ptr<const audio::Pcm16>& compact() const;
   /// Whether the samples are made (by pcm() or a finished prefetch): pcm() will not wait.
   bool samplesReady() const {
     using namespace std::chrono_literals;
-    return pcm_ || (pending_.valid() && pending_.wait_for(0s) == std::future_status::ready);
+    return pcm_ || compact_ ||
+           (pending_.valid() && pending_.wait_for(0s) == std::future_status::ready);
   }
 
   /// Whether the clip is meant to be played through streams rather than held whole.
@@ -82,7 +87,8 @@ class SoundClip {
   mutable std::shared_ptr<const audio::PcmBuffer> pcm_;
   mutable std::function<audio::PcmBuffer()> render_;
   std::function<std::unique_ptr<audio::SynthStream>(int)> open_;
-  mutable std::future<audio::PcmBuffer> pending_;
+  mutable std::shared_ptr<const audio::Pcm16> compact_;
+  mutable std::future<audio::Pcm16> pending_;
 };
 
 /// Sound fields of components: the scene loader fills them from asset paths through the loader
@@ -115,13 +121,13 @@ class SoundWorker {
   SoundWorker(const SoundWorker&) = delete;
   SoundWorker& operator=(const SoundWorker&) = delete;
   /// Queues a job; the thread starts with the first.
-  void push(std::packaged_task<audio::PcmBuffer()> job);
+  void push(std::packaged_task<audio::Pcm16()> job);
 
  private:
   void run();
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::packaged_task<audio::PcmBuffer()>> jobs_;
+  std::deque<std::packaged_task<audio::Pcm16()>> jobs_;
   bool stopping_ = false;
   std::thread thread_;
 };

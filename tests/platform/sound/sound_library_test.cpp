@@ -117,6 +117,44 @@ TEST_F(SoundAssets, PrefetchMakesTheHeldClipsLoadedSoFarOnAWorker) {
   EXPECT_NEAR(later.clip->pcm()->lengthSeconds(), 0.5, 1e-4);
 }
 
+TEST_F(SoundAssets, APrefetchedClipIsKeptIn16BitsAndSoundsAsTheFloatOne) {
+  SoundClipLoad held = library().load("sounds/half.recipe");
+  ASSERT_TRUE(held.ok());
+  EXPECT_EQ(held.clip->compact(), nullptr);  // not prefetched: no 16-bit copy
+  const audio::PcmBuffer direct = *held.clip->pcm();
+  write("sounds/same.recipe", kHalfSecond);
+  library().setPrefetch(true);
+  SoundClipLoad ahead = library().load("sounds/same.recipe");
+  ASSERT_TRUE(ahead.ok());
+  const std::shared_ptr<const audio::Pcm16>& small = ahead.clip->compact();
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(small->samples, audio::Pcm16::from(direct).samples);
+  EXPECT_EQ(small->channels, direct.channels);
+  EXPECT_EQ(small->sampleRate, direct.sampleRate);
+  const audio::PcmBuffer& back = *ahead.clip->pcm();
+  ASSERT_EQ(back.samples.size(), direct.samples.size());
+  float worst = 0;
+  for (std::size_t i = 0; i < back.samples.size(); ++i)
+    worst = std::max(worst, std::abs(back.samples[i] - direct.samples[i]));
+  EXPECT_LE(worst, 0.5f / 32767.0f + 1e-7f);
+  EXPECT_GT(direct.samples.size(), 1000u);
+}
+
+TEST(Pcm16, SamplesAreRoundedToTheNearestStepAndClamped) {
+  struct Case {
+    float in;
+    std::int16_t out;
+  };
+  const Case cases[] = {{0.0f, 0}, {1.0f, 32767}, {-1.0f, -32767}, {2.5f, 32767},
+                        {-7.0f, -32767}, {0.5f, 16384}, {-0.25f, -8192}, {1.0f / 32767.0f, 1}};
+  audio::PcmBuffer pcm;
+  for (const Case& c : cases) pcm.samples.push_back(c.in);
+  const audio::Pcm16 small = audio::Pcm16::from(pcm);
+  ASSERT_EQ(small.samples.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(small.samples[i], cases[i].out) << "from " << cases[i].in;
+}
+
 TEST_F(SoundAssets, EachClipIsLoadedOnceAndSharedByEveryPathThatNamesIt) {
   SoundClipLoad first = library().load("sounds/half.recipe");
   ASSERT_TRUE(first.ok()) << first.error;

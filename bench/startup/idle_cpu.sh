@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# CPU while the screen stands still: the game's window against a bare SDL window with the same
+# renderer that presents a full-screen textured quad every frame (the floor of a full redraw).
+# Each case starts, is left WARM seconds (the game's logo goes by), then its CPU time over the
+# next SECONDS seconds is read from /proc and it is stopped. Cases run interleaved (game, bare,
+# game, bare, ...) so a busy machine weighs on both alike; the table gives the median and the
+# range of RUNS runs in percent of one core, and the median peak resident memory at the end of
+# the measurement (the logo and SECONDS seconds of menu, sound on where there is a device).
+# Without a display it re-runs itself under xvfb-run.
+#
+# usage: bench/startup/idle_cpu.sh [BUILD_DIR] [RUNS] [SECONDS]
+#   RENDERERS="software gpu"  the renderers to measure
+#   WARM=5                    seconds before measuring
+#   PIECEPLAY=path            another game binary
+#   PIECEPLAY_BEFORE=path     a second game binary (an earlier build) measured in the same rounds
+#   PIECEPLAY_ARGS="..."      extra arguments for every game run
+set -euo pipefail
+
+build=${1:-build}
+runs=${2:-3}
+seconds=${3:-10}
+warm=${WARM:-5}
+renderers=${RENDERERS:-software gpu}
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  command -v xvfb-run >/dev/null || { echo "idle_cpu.sh: no display and no xvfb-run" >&2; exit 2; }
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+
+game=${PIECEPLAY:-$build/pieceplay}
+bare=$build/bare_window
+[[ -x $bare ]] || bare=$build/bench/bare_window
+[[ -x $bare ]] || { echo "idle_cpu.sh: no bare_window in $build" >&2; exit 2; }
+extra=(${PIECEPLAY_ARGS:-})
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+tick=$(getconf CLK_TCK)
+
+# cpu_ticks PID: user + system clock ticks the process has used so far.
+cpu_ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$1/stat"; }
+
+# sample FILE COMMAND...: starts it, measures, stops it, appends the percentage to FILE.
+sample() {
+  local file=$1
+  shift
+  "$@" >"$work/out" 2>&1 &
+  local pid=$!
+  sleep "$warm"
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "idle_cpu.sh: $1 ended early:" >&2
+    tail -5 "$work/out" >&2
+    return 1
+  fi
+  local t0 c0 t1 c1
+  t0=$(date +%s.%N) && c0=$(cpu_ticks "$pid")
+  sleep "$seconds"
+  t1=$(date +%s.%N) && c1=$(cpu_ticks "$pid")
+  awk '/^VmHWM:/ {printf "%.1f\n", $2 / 1024}' "/proc/$pid/status" >>"$file.peak"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v tick="$tick" \
+    'BEGIN {printf "%.1f\n", 100 * (c1 - c0) / tick / (t1 - t0)}' >>"$file"
+}
+
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+summary() {
+  sort -n "$1" | awk '{v[NR] = $1} END {printf "%8.1f %8.1f", v[1], v[NR]}' | {
+    read -r lo hi
+    printf "%8.1f %8.1f %8.1f %9.1f" "$(median <"$1")" "$lo" "$hi" "$(median <"$1.peak")"
+  }
+}
+
+printf "%-40s %8s %8s %8s %9s   (%d runs of %d s, %% of one core)\n" case median min max "peak MiB" \
+  "$runs" "$seconds"
+for renderer in $renderers; do
+  rm -f "$work"/menu* "$work"/bare* "$work"/before*
+  for ((i = 0; i < runs; i++)); do
+    sample "$work/menu" "$game" --renderer "$renderer" --data-dir "$work/data" "${extra[@]}"
+    if [[ -n ${PIECEPLAY_BEFORE:-} ]]; then
+      sample "$work/before" "$PIECEPLAY_BEFORE" --renderer "$renderer" --data-dir "$work/data" \
+        "${extra[@]}"
+    fi
+    sample "$work/bare" "$bare" "$renderer" $((warm + seconds + 5))
+  done
+  printf "%-40s %s\n" "game, main menu, $renderer" "$(summary "$work/menu")"
+  [[ -n ${PIECEPLAY_BEFORE:-} ]] &&
+    printf "%-40s %s\n" "earlier game, main menu, $renderer" "$(summary "$work/before")"
+  printf "%-40s %s\n" "bare window, textured quad, $renderer" "$(summary "$work/bare")"
+done

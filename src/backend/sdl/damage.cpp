@@ -1,0 +1,178 @@
+#include "backend/sdl/damage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "backend/sdl/painter.h"
+
+namespace pp::sdl {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h += v + 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
+
+std::uint64_t mix(std::uint64_t h, float v) {
+  return mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v)));
+}
+
+std::uint64_t mix(std::uint64_t h, const PixelRect& r) {
+  h = mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.x)) << 32 |
+                 static_cast<std::uint32_t>(r.y));
+  return mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) << 32 |
+                    static_cast<std::uint32_t>(r.h));
+}
+
+std::int64_t area(const PixelRect& r) {
+  return static_cast<std::int64_t>(r.w) * r.h;
+}
+
+PixelRect bounding(const PixelRect& a, const PixelRect& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// More rectangles than this cost more in repeated passes over the list than they save in pixels.
+constexpr std::size_t kMaxRects = 6;
+
+}  // namespace
+
+PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport) {
+  if (!(item.tint.a > 0.0f) || item.transform.determinant() == 0.0f) return {};
+  if (item.texture && (item.texture->width() <= 0 || item.texture->height() <= 0)) return {};
+  float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (glm::vec2 c : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+    const glm::vec2 p = item.transform.apply(c);
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+    return viewport;
+  // Far off screen the float corners would overflow an int; the viewport holds what matters.
+  auto clampPx = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+  const int l = clampPx(std::floor(x0)) - 1, t = clampPx(std::floor(y0)) - 1;
+  const int r = clampPx(std::ceil(x1)) + 1, b = clampPx(std::ceil(y1)) + 1;
+  PixelRect box = PixelRect{l, t, r - l, b - t}.intersect(viewport);
+  if (item.clip) box = box.intersect(*item.clip);
+  return box;
+}
+
+std::uint64_t DamageTracker::contentKey(const Texture* t) {
+  if (!t) return 0;
+  auto [it, made] = fingerprints_.try_emplace(t, 0);
+  if (made) it->second = textureFingerprint(*t);
+  return it->second;
+}
+
+void DamageTracker::add(const PixelRect& r) {
+  if (!r.empty()) damage_.push_back(r);
+}
+
+// Merges the damage into a few rectangles that do not overlap, so no pixel is painted twice.
+void DamageTracker::settle(int width, int height) {
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (std::size_t i = 0; i < damage_.size() && !merged; ++i) {
+      for (std::size_t j = i + 1; j < damage_.size(); ++j) {
+        const PixelRect u = bounding(damage_[i], damage_[j]);
+        // Two rectangles that overlap, or whose box wastes little, are painted as their box.
+        if (!damage_[i].intersect(damage_[j]).empty() ||
+            area(u) <= area(damage_[i]) + area(damage_[j]) + 64 * 64 ||
+            damage_.size() > kMaxRects) {
+          damage_[i] = u;
+          damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+      }
+    }
+  }
+  std::int64_t total = 0;
+  for (const PixelRect& r : damage_) total += area(r);
+  // Most of the screen: one pass over the whole of it is cheaper than several over its parts.
+  if (total * 3 > static_cast<std::int64_t>(width) * height * 2) damage_ = {{0, 0, width, height}};
+}
+
+const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
+  damage_.clear();
+  fingerprints_.clear();
+  now_.clear();
+  const PixelRect screen{0, 0, list.width, list.height};
+  std::uint64_t passesKey = mix(0, static_cast<std::uint64_t>(list.passes.size()));
+  for (std::size_t p = 0; p < list.passes.size(); ++p) {
+    const CameraPass& pass = list.passes[p];
+    passesKey = mix(passesKey, static_cast<std::uint64_t>(pass.clearFlags));
+    passesKey =
+        mix(mix(mix(mix(passesKey, pass.background.r), pass.background.g), pass.background.b),
+            pass.background.a);
+    passesKey = mix(passesKey, pass.viewport);
+    const PixelRect view = pass.viewport.intersect(screen);
+    for (const DrawItem& item : pass.items) {
+      const PixelRect bounds = itemBounds(item, view);
+      if (bounds.empty()) continue;  // paints nothing, so it cannot change anything
+      std::uint64_t k =
+          mix(static_cast<std::uint64_t>(p), reinterpret_cast<std::uintptr_t>(item.texture));
+      k = mix(k, contentKey(item.texture));
+      for (float v : {item.source.x, item.source.y, item.source.w, item.source.h,
+                      item.transform.xAxis.x, item.transform.xAxis.y, item.transform.yAxis.x,
+                      item.transform.yAxis.y, item.transform.origin.x, item.transform.origin.y,
+                      item.tint.r, item.tint.g, item.tint.b, item.tint.a})
+        k = mix(k, v);
+      k = mix(k, item.clip ? mix(1, *item.clip) : 0);
+      now_.push_back({k, bounds});
+    }
+  }
+  const bool whole =
+      !valid_ || list.width != width_ || list.height != height_ || passesKey != passesKey_;
+  valid_ = true;
+  width_ = list.width;
+  height_ = list.height;
+  passesKey_ = passesKey;
+  if (whole) {
+    add(screen);
+    last_.swap(now_);
+    return damage_;
+  }
+
+  // Old items sorted by key, then drawing order; each key's run is used front to back.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> old;
+  old.reserve(last_.size());
+  for (std::uint32_t i = 0; i < last_.size(); ++i) old.push_back({last_[i].key, i});
+  std::sort(old.begin(), old.end());
+  byKey_.clear();
+  for (std::uint32_t i = 0; i < old.size(); ++i) {
+    auto [it, made] = byKey_.try_emplace(old[i].first, i, i + 1);
+    if (!made) it->second.second = i + 1;
+  }
+  matched_.assign(last_.size(), 0);
+  std::int64_t lastMatched = -1;
+  for (const Seen& s : now_) {
+    auto it = byKey_.find(s.key);
+    bool found = false;
+    if (it != byKey_.end()) {
+      auto& [next, end] = it->second;
+      while (next < end && static_cast<std::int64_t>(old[next].second) <= lastMatched) ++next;
+      if (next < end) {
+        lastMatched = old[next].second;
+        matched_[old[next].second] = 1;
+        ++next;
+        found = true;
+      }
+    }
+    if (!found) add(s.bounds);
+  }
+  for (std::size_t i = 0; i < last_.size(); ++i)
+    if (!matched_[i]) add(last_[i].bounds);
+  last_.swap(now_);
+  settle(list.width, list.height);
+  return damage_;
+}
+
+}  // namespace pp::sdl

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+
+// A frame drawn in software costs what it paints, so the window repaints only the pixels whose
+// picture can have changed since the last frame it showed. An item is known by everything that
+// decides its pixels (pass, texture and its content, source, map, tint, clip); the items of two
+// frames are matched in drawing order, and every item left unmatched on either side damages the
+// pixels it covers. Outside the damage every pixel is covered by the same items in the same order
+// as before, over the same pass backgrounds, so it would be painted exactly as it already is.
+
+namespace pp::sdl {
+
+/// The framebuffer pixels an item can touch: its quad's bounding box grown by a pixel (filtered
+/// edges), inside its clip and the framebuffer. Empty for an item that shows nothing.
+PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport);
+
+/// Finds what changed between the draw lists of consecutive frames.
+class DamageTracker {
+ public:
+  /// Compares list with the list of the last call and returns the rectangles to repaint, which
+  /// do not overlap one another; empty when nothing changed. The first list, a new size or a
+  /// change of the camera passes' clears damages the whole framebuffer.
+  const std::vector<PixelRect>& update(const DrawList& list);
+  /// The next update damages the whole framebuffer (the window lost its pixels).
+  void invalidate() { valid_ = false; }
+
+ private:
+  struct Seen {
+    std::uint64_t key;
+    PixelRect bounds;
+  };
+  std::uint64_t contentKey(const Texture* t);
+  void add(const PixelRect& r);
+  void settle(int width, int height);
+
+  bool valid_ = false;
+  int width_ = 0, height_ = 0;
+  std::uint64_t passesKey_ = 0;
+  std::vector<Seen> last_, now_;
+  std::vector<PixelRect> damage_;
+  std::vector<std::uint8_t> matched_;
+  // Old item indices by key, in drawing order, and how far each key's list has been used.
+  std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKey_;
+  std::vector<std::uint32_t> oldOrder_;
+  // Texture fingerprints of this frame, each texture's taken once.
+  std::unordered_map<const Texture*, std::uint64_t> fingerprints_;
+};
+
+}  // namespace pp::sdl
