@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "backend/sdl/mixer_output.h"
 #include "backend/sdl/painter.h"
 #include "backend/sdl/sdl_address_opener.h"
@@ -207,8 +211,67 @@ double Window::frameBudget() const {
   return 1.0 / 60.0;
 }
 
+namespace {
+
+// Logs the first frame's time and starts making the sounds, once the first frame is up.
+void afterFirstFrame(Engine& engine, Window& window, const std::function<void()>& onFirstFrame) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "window: first frame presented after %.0f ms (%s renderer, peak memory %ld "
+                "MiB)",
+                millisecondsSinceStart(), rendererName(window.renderer()).c_str(),
+                peakResidentKiB() / 1024);
+  engine.log().info(line);
+  // The sounds are made on a worker once the first frame is up, so they never delay it;
+  // the logo's tune needs no making, it is played as it is rendered. A page has no worker
+  // thread: each sound is made when first played.
+#ifndef __EMSCRIPTEN__
+  if (window.hasAudio())
+    if (auto* library = engine.findSystem<SoundLibrary>()) library->setPrefetch(true);
+#endif
+  if (onFirstFrame) onFirstFrame();
+}
+
+}  // namespace
+
 int runWindow(Engine& engine, const WindowSettings& settings, std::function<void()> onFirstFrame) {
   processStartTime();  // fixed before anything slow happens here
+#ifdef __EMSCRIPTEN__
+  // A page must hand the thread back to the browser after every frame: the browser calls the
+  // frame at its display's pace. The loop's state lives as long as the page.
+  struct PageLoop {
+    Engine& engine;
+    Window window;
+    std::function<void()> onFirstFrame;
+    double last = 0;
+    bool first = true;
+  };
+  auto* loop = new PageLoop{engine, Window(engine), std::move(onFirstFrame)};
+  if (std::string problem = loop->window.open(settings); !problem.empty()) {
+    engine.log().error("window: " + problem);
+    return 1;
+  }
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto& l = *static_cast<PageLoop*>(arg);
+        const double now = emscripten_get_now() / 1000.0;
+        const double dt =
+            l.first ? l.window.frameBudget() : std::clamp(now - l.last, 0.0, kMaxFrameDelta);
+        l.last = now;
+        if (l.window.quitRequested()) {
+          emscripten_cancel_main_loop();
+          return;
+        }
+        l.window.frame(dt);
+        l.window.present();
+        if (l.first) {
+          l.first = false;
+          afterFirstFrame(l.engine, l.window, l.onFirstFrame);
+        }
+      },
+      loop, 0, 1);
+  return 0;  // not reached: the page's loop goes on in the browser
+#else
   Window window(engine);
   if (std::string problem = window.open(settings); !problem.empty()) {
     engine.log().error("window: " + problem);
@@ -229,18 +292,7 @@ int runWindow(Engine& engine, const WindowSettings& settings, std::function<void
     window.present();
     if (first) {
       first = false;
-      char line[160];
-      std::snprintf(line, sizeof line,
-                    "window: first frame presented after %.0f ms (%s renderer, peak memory %ld "
-                    "MiB)",
-                    millisecondsSinceStart(), rendererName(window.renderer()).c_str(),
-                    peakResidentKiB() / 1024);
-      engine.log().info(line);
-      // The sounds are made on a worker once the first frame is up, so they never delay it;
-      // the logo's tune needs no making, it is played as it is rendered.
-      if (window.hasAudio())
-        if (auto* library = engine.findSystem<SoundLibrary>()) library->setPrefetch(true);
-      if (onFirstFrame) onFirstFrame();
+      afterFirstFrame(engine, window, onFirstFrame);
     }
     // A renderer that waits for the display paces itself; one that does not (software, or a
     // hidden window) would spin, so the rest of the frame's time is slept away.
@@ -250,6 +302,7 @@ int runWindow(Engine& engine, const WindowSettings& settings, std::function<void
   }
   window.close();
   return 0;
+#endif
 }
 
 }  // namespace pp::sdl
