@@ -25,7 +25,9 @@ struct UiFonts::Impl {
 #ifdef __EMSCRIPTEN__
   // A browser has no font configuration to ask: the page carries its one font file with it.
   void* config = nullptr;
-  std::string match(std::string_view) { return PIECEPLAY_WEB_FONT; }
+  std::string match(std::string_view) {
+    return PIECEPLAY_WEB_FONT;
+  }
 #else
   FcConfig* config = nullptr;
 #endif
