@@ -10,6 +10,8 @@
   var args = ['--data-dir', kPrefs, '--size', size];
   // ?trace=1 prints the game's trace on the console (one JSON object a line), for the tests.
   if (params.get('trace')) args.push('--trace', '/dev/stdout');
+  // ?autoplay=1: the automatic player wins every level through the game's touches.
+  if (params.get('autoplay')) args.push('--autoplay');
   Module['arguments'] = args;
 
   // The preferences folder is kept in the browser's storage (IndexedDB): read before main(),

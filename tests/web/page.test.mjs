@@ -195,6 +195,26 @@ test('real touches take level 1\'s pieces into place and a tap in the tap-action
   await context.close();
 });
 
+test('the automatic player, asked through the page\'s address, wins every level', { timeout: 1200000 }, async () => {
+  const context = await browser.createBrowserContext();
+  const game = await openGame(context, '&autoplay=1');
+  const verdict = async () => {
+    for (;;) {
+      const l = game.logs.find((t) => t.includes('autoplay: '));
+      if (l) return l;
+      assert.deepEqual(game.errors, [], 'the page stopped with an error');
+      await pause(200);
+    }
+  };
+  const said = await verdict();
+  assert.match(said, /autoplay: won/);
+  // Every level was played: each one's puzzle began.
+  const levels = game.trace.filter((e) => e.kind === 'state' && e.op === 'begin' && e.name === 'PuzzleState').length;
+  const all = readdirSync(join(root, 'assets', 'levels')).filter((f) => /^level\d+\.yaml$/.test(f)).length;
+  assert.equal(levels, all, `${levels} of the ${all} levels were played`);
+  await context.close();
+});
+
 test('easy mode switched off in the parents\' area stays off after a reload', async () => {
   const context = await browser.createBrowserContext();
   const game = await openGame(context);

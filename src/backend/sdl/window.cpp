@@ -77,6 +77,7 @@ void Window::destroyRenderer() {
 std::string Window::open(const WindowSettings& s) {
   close();
   translator_ = InputTranslator{};
+  beforeFrame_ = s.beforeFrame;
   RendererKind kind = chooseRenderer(s.renderer, probeGpu());
   std::string why =
       s.renderer == "auto"
@@ -174,6 +175,7 @@ void Window::frame(double dt) {
   if (translator_.quitRequested()) return;
   updateGeometry();
   translator_.apply(engine_.input());
+  if (beforeFrame_) beforeFrame_();
   engine_.frame(dt);
   const int w = translator_.pixelWidth(), h = translator_.pixelHeight();
   RenderSystem& render = engine_.system<RenderSystem>();
