@@ -23,4 +23,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 cd tests/web
 npm ci --no-audit --no-fund
-node --test --test-timeout=300000 page.test.mjs
+npm test
