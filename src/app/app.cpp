@@ -128,6 +128,27 @@ int runApp(const std::vector<std::string>& args) {
     ws.fullscreen = o.fullscreen;
     ws.renderer = o.renderer;
     ws.mute = o.mute;
+    // The automatic player plays in a window too (the web page's tests ask it through the
+    // page's address): its touches replace the window's, and its verdict goes to the log.
+    std::optional<AutoPlayer> windowPlayer;
+    if (o.autoplay || o.autoplayLevel > 0) {
+      AutoPlayGoal goal;
+      if (o.autoplayLevel > 0) goal = {AutoPlayGoal::Kind::Level, o.autoplayLevel};
+      windowPlayer.emplace(engine, goal);
+      ws.beforeFrame = [&engine, &windowPlayer, done = false]() mutable {
+        if (done) return;
+        if (std::optional<int> code = windowPlayer->next()) {
+          done = true;
+          const std::string verdict = "autoplay: " + std::string(*code == 0 ? "won" : "stuck") +
+                                      " (" + windowPlayer->message() + ")";
+          if (*code == 0)
+            engine.log().info(verdict);
+          else
+            engine.log().error(verdict);
+          engine.requestQuit();
+        }
+      };
+    }
     const int code = sdl::runWindow(engine, ws, [&] {
       if (o.quitAfterFirstFrame) engine.requestQuit();
     });

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/data/number_text.h"
+
 namespace pp::app {
 
 namespace {
@@ -18,7 +20,7 @@ bool parseInt(const std::string& s, long long& out) {
 }
 
 bool parseDouble(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = pp::readNumber(s.data(), s.data() + s.size(), out);
   return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 

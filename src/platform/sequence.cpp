@@ -23,27 +23,26 @@ Sequence::~Sequence() {
   if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Sequence::await_suspend(
-    std::coroutine_handle<promise_type> parent) noexcept {
+// A sub-sequence starts, and its parent goes on after it ends, in the same step; the scheduler's
+// resume loop does the hand-over rather than a coroutine resuming another directly (symmetric
+// transfer), which some WebAssembly engines could only run with tail calls.
+void Sequence::await_suspend(coro::coroutine_handle<promise_type> parent) noexcept {
   SequencePromise& child = handle_.promise();
   SequencePromise& par = parent.promise();
   child.parent = &par;
   child.entry = par.entry;
   par.wait = SequencePromise::Wait::Child;
-  par.entry->active = &child;
-  return handle_;  // run the sub-sequence now, up to its first wait
+  par.entry->active = &child;  // the resume loop runs it now, up to its first wait
 }
 
-std::coroutine_handle<> SequencePromise::FinalAwaiter::await_suspend(
-    std::coroutine_handle<SequencePromise> h) noexcept {
+void SequencePromise::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<SequencePromise> h) noexcept {
   SequencePromise& p = h.promise();
   if (p.parent) {
     // The awaiting sequence goes on in the same step, as if the sub-sequence had been inline.
     p.parent->wait = Wait::None;
     p.entry->active = p.parent;
-    return std::coroutine_handle<SequencePromise>::from_promise(*p.parent);
   }
-  return std::noop_coroutine();
 }
 
 void SequencePromise::unhandled_exception() {
@@ -51,7 +50,7 @@ void SequencePromise::unhandled_exception() {
   std::terminate();
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<SequencePromise> h) const noexcept {
+void WaitSeconds::await_suspend(coro::coroutine_handle<SequencePromise> h) const noexcept {
   SequencePromise& p = h.promise();
   const Clock& clock = p.entry->scheduler->clock();
   p.wait = SequencePromise::Wait::Seconds;
@@ -59,7 +58,7 @@ void WaitSeconds::await_suspend(std::coroutine_handle<SequencePromise> h) const 
   p.afterFrame = clock.frame();
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<SequencePromise> h) const noexcept {
+void NextFrame::await_suspend(coro::coroutine_handle<SequencePromise> h) const noexcept {
   SequencePromise& p = h.promise();
   p.wait = SequencePromise::Wait::Frame;
   p.afterFrame = p.entry->scheduler->clock().frame();
@@ -100,7 +99,11 @@ bool SequenceScheduler::ready(const SequencePromise& p) const {
 
 void SequenceScheduler::resume(SequenceEntry& e) {
   e.running = true;
-  std::coroutine_handle<SequencePromise>::from_promise(*e.active).resume();
+  // Every suspension but a sub-sequence starting or ending sets a wait; those two leave the
+  // coroutine to run next with none, so it runs on in this same step.
+  do {
+    coro::coroutine_handle<SequencePromise>::from_promise(*e.active).resume();
+  } while (!e.stopRequested && !e.top.done() && e.active->wait == SequencePromise::Wait::None);
   e.running = false;
   if (e.stopRequested || e.top.done()) finish(e);
 }

@@ -1,5 +1,19 @@
 #pragma once
+// Older C++ libraries (the browser build's among them) have the coroutine types only under
+// std::experimental, where the compiler then looks for them too.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace pp::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace pp::coro
+#else
+#include <experimental/coroutine>
+namespace pp::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace pp::coro
+#endif
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +37,7 @@ struct SequencePromise;
 class Sequence {
  public:
   using promise_type = detail::SequencePromise;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence() = default;
   explicit Sequence(Handle h) : handle_(h) {}
@@ -35,7 +49,7 @@ class Sequence {
 
   /// Awaiting a sequence runs it as a sub-sequence; the awaiting one resumes when it ends.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
+  void await_suspend(coro::coroutine_handle<promise_type> parent) noexcept;
   void await_resume() const noexcept {}
 
   Handle release() { return std::exchange(handle_, {}); }
@@ -49,14 +63,14 @@ class Sequence {
 struct WaitSeconds {
   double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<detail::SequencePromise> h) const noexcept;
+  void await_suspend(coro::coroutine_handle<detail::SequencePromise> h) const noexcept;
   void await_resume() const noexcept {}
 };
 
 /// Wait until the next frame's sequence step.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<detail::SequencePromise> h) const noexcept;
+  void await_suspend(coro::coroutine_handle<detail::SequencePromise> h) const noexcept;
   void await_resume() const noexcept {}
 };
 
@@ -73,10 +87,10 @@ struct SequencePromise {
   SequenceEntry* entry = nullptr;  // the top-level run this coroutine belongs to
 
   Sequence get_return_object() { return Sequence(Sequence::Handle::from_promise(*this)); }
-  std::suspend_always initial_suspend() noexcept { return {}; }
+  coro::suspend_always initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<SequencePromise> h) noexcept;
+    void await_suspend(coro::coroutine_handle<SequencePromise> h) noexcept;
     void await_resume() const noexcept {}
   };
   FinalAwaiter final_suspend() noexcept { return {}; }

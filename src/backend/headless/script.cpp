@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/data/number_text.h"
+
 namespace pp::headless {
 
 namespace {
@@ -96,7 +98,7 @@ std::string parseNumber(const CommandSpec& spec, std::string_view label, std::st
   const std::string prefix = std::string(spec.name) + ": ";
   const std::string shown = quoted(word);
   double v = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+  auto [end, ec] = readNumber(word.data(), word.data() + word.size(), v);
   if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) {
     return prefix + std::string(label) + " is not a number: " + shown;
   }

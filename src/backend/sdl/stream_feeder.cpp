@@ -44,6 +44,10 @@ bool StreamFeeder::Stream::fill() {
 }
 
 std::size_t StreamFeeder::Stream::take(float* out, std::size_t frames) {
+#ifdef __EMSCRIPTEN__
+  // A page without threads runs the audio callback on its one thread: it renders what it takes.
+  fill();
+#endif
   const auto ch = static_cast<std::size_t>(channels_);
   const std::size_t taken = taken_.load(std::memory_order_relaxed);
   const std::size_t n = std::min(frames, written_.load(std::memory_order_acquire) - taken);
@@ -74,7 +78,11 @@ std::shared_ptr<StreamFeeder::Stream> StreamFeeder::add(std::unique_ptr<audio::S
   {
     std::lock_guard<std::mutex> hold(mutex_);
     streams_.push_back(stream);
+#ifdef __EMSCRIPTEN__
+    stream->fill();
+#else
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+#endif
   }
   wake_.notify_one();
   return stream;

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include "backend/sdl/mixer_output.h"
 #include "backend/sdl/painter.h"
@@ -35,12 +39,15 @@ std::string glRendererString(SDL_Renderer* renderer) {
   return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+#ifndef __EMSCRIPTEN__
 void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // On a machine without a sound card ALSA prints eight lines of its own to stderr while SDL looks
 // for a device, and SDL has no switch for that; ALSA itself has one, its error handler. The
 // library is opened by its soname, the very one SDL opens later, and stays loaded.
 void quietSoundLibrary() {
+#ifndef __EMSCRIPTEN__
   static const bool done = [] {
     void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
     if (!alsa) return true;  // no ALSA, no noise
@@ -51,11 +58,15 @@ void quietSoundLibrary() {
     return true;
   }();
   (void)done;
+#endif
 }
 
 }  // namespace
 
 std::string displayProblem() {
+#ifdef __EMSCRIPTEN__
+  return {};  // a page always has its canvas
+#endif
   auto given = [](const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && v[0] != '\0';
@@ -105,6 +116,7 @@ void Window::destroyRenderer() {
 std::string Window::open(const WindowSettings& s) {
   close();
   translator_ = InputTranslator{};
+  beforeFrame_ = s.beforeFrame;
   RendererKind kind = chooseRenderer(s.renderer, probeGpu());
   std::string why =
       s.renderer == "auto"
@@ -215,6 +227,7 @@ void Window::frame(double dt) {
   if (translator_.quitRequested()) return;
   updateGeometry();
   translator_.apply(engine_.input());
+  if (beforeFrame_) beforeFrame_();
   engine_.frame(dt);
   const int w = translator_.pixelWidth(), h = translator_.pixelHeight();
   RenderSystem& render = engine_.system<RenderSystem>();
@@ -266,8 +279,67 @@ double Window::frameBudget() const {
   return 1.0 / 60.0;
 }
 
+namespace {
+
+// Logs the first frame's time and starts making the sounds, once the first frame is up.
+void afterFirstFrame(Engine& engine, Window& window, const std::function<void()>& onFirstFrame) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "window: first frame presented after %.0f ms (%s renderer, peak memory %ld "
+                "MiB)",
+                millisecondsSinceStart(), rendererName(window.renderer()).c_str(),
+                peakResidentKiB() / 1024);
+  engine.log().info(line);
+  // The sounds are made on a worker once the first frame is up, so they never delay it;
+  // the logo's tune needs no making, it is played as it is rendered. A page has no worker
+  // thread: each sound is made when first played.
+#ifndef __EMSCRIPTEN__
+  if (window.hasAudio())
+    if (auto* library = engine.findSystem<SoundLibrary>()) library->setPrefetch(true);
+#endif
+  if (onFirstFrame) onFirstFrame();
+}
+
+}  // namespace
+
 int runWindow(Engine& engine, const WindowSettings& settings, std::function<void()> onFirstFrame) {
   processStartTime();  // fixed before anything slow happens here
+#ifdef __EMSCRIPTEN__
+  // A page must hand the thread back to the browser after every frame: the browser calls the
+  // frame at its display's pace. The loop's state lives as long as the page.
+  struct PageLoop {
+    Engine& engine;
+    Window window;
+    std::function<void()> onFirstFrame;
+    double last = 0;
+    bool first = true;
+  };
+  auto* loop = new PageLoop{engine, Window(engine), std::move(onFirstFrame)};
+  if (std::string problem = loop->window.open(settings); !problem.empty()) {
+    engine.log().error("window: " + problem);
+    return 1;
+  }
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto& l = *static_cast<PageLoop*>(arg);
+        const double now = emscripten_get_now() / 1000.0;
+        const double dt =
+            l.first ? l.window.frameBudget() : std::clamp(now - l.last, 0.0, kMaxFrameDelta);
+        l.last = now;
+        if (l.window.quitRequested()) {
+          emscripten_cancel_main_loop();
+          return;
+        }
+        l.window.frame(dt);
+        l.window.present();
+        if (l.first) {
+          l.first = false;
+          afterFirstFrame(l.engine, l.window, l.onFirstFrame);
+        }
+      },
+      loop, 0, 1);
+  return 0;  // not reached: the page's loop goes on in the browser
+#else
   Window window(engine);
   if (std::string problem = window.open(settings); !problem.empty()) {
     engine.log().error("window: " + problem);
@@ -289,18 +361,7 @@ int runWindow(Engine& engine, const WindowSettings& settings, std::function<void
     window.present();
     if (first) {
       first = false;
-      char line[160];
-      std::snprintf(line, sizeof line,
-                    "window: first frame presented after %.0f ms (%s renderer, peak memory %ld "
-                    "MiB)",
-                    millisecondsSinceStart(), rendererName(window.renderer()).c_str(),
-                    peakResidentKiB() / 1024);
-      engine.log().info(line);
-      // The sounds are made on a worker once the first frame is up, so they never delay it;
-      // the logo's tune needs no making, it is played as it is rendered.
-      if (window.hasAudio())
-        if (auto* library = engine.findSystem<SoundLibrary>()) library->setPrefetch(true);
-      if (onFirstFrame) onFirstFrame();
+      afterFirstFrame(engine, window, onFirstFrame);
     }
     // A renderer that waits for the display paces itself; one that does not (software, or a
     // hidden window) would spin, so the rest of the frame's time is slept away.
@@ -310,6 +371,7 @@ int runWindow(Engine& engine, const WindowSettings& settings, std::function<void
   }
   window.close();
   return 0;
+#endif
 }
 
 }  // namespace pp::sdl

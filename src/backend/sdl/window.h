@@ -27,6 +27,9 @@ struct WindowSettings {
   bool mute = false;
   /// The window's caption.
   std::string title = "Piece & Play";
+  /// Called every frame once the window's events are in the engine's input, before the engine's
+  /// frame: a driver may put its own touches there (the automatic player on the web page).
+  std::function<void()> beforeFrame;
 };
 
 /// The game's window: an SDL window with its renderer, the sound device as the engine's mixer,
@@ -80,6 +83,7 @@ class Window {
 
   Engine& engine_;
   InputTranslator translator_;
+  std::function<void()> beforeFrame_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/data/asset_catalog.h"
+#include "platform/data/number_text.h"
 #include "platform/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture_loader.h"
@@ -61,7 +62,7 @@ bool readDataNumber(const DataNode& node, double& out) {
   const char* b = node.scalar.data();
   const char* e = b + node.scalar.size();
   if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
+  auto [p, ec] = readNumber(b, e, out);
   return ec == std::errc() && p == e && std::isfinite(out);
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/data/number_text.h"
+
 namespace pp::audio {
 
 namespace {
@@ -37,7 +39,7 @@ bool parseNumber(std::string_view word, double& out) {
   const char* last = word.data() + word.size();
   if (*first == '+') ++first;
   double v = 0;
-  auto [ptr, ec] = std::from_chars(first, last, v);
+  auto [ptr, ec] = readNumber(first, last, v);
   if (ec != std::errc() || ptr != last || !std::isfinite(v)) return false;
   out = v;
   return true;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/data/asset_catalog.h"
+#include "platform/data/number_text.h"
 
 namespace pp {
 
@@ -60,7 +61,7 @@ bool parseFloat(const std::string& s, double& out) {
   const char* b = s.data();
   const char* e = b + s.size();
   if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
+  auto [p, ec] = readNumber(b, e, out);
   return ec == std::errc() && p == e && std::isfinite(out);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/render/editor_overlays.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <cmath>
 
 #include "platform/render/drawable.h"
@@ -16,7 +16,8 @@ namespace {
 // Maps a float onto an unsigned int with the same order (negatives included).
 std::uint32_t orderedBits(float f) {
   if (std::isnan(f)) f = 0.0f;
-  std::uint32_t u = std::bit_cast<std::uint32_t>(f);
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);  // std::bit_cast is missing from the browser's C++ library
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 

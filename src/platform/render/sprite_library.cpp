@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/data/asset_catalog.h"
+#include "platform/data/number_text.h"
 #include "platform/render/texture_loader.h"
 
 namespace pp {
@@ -15,7 +16,7 @@ namespace {
 bool number(const DataNode* n, float& out) {
   if (!n || !n->isScalar()) return false;
   const std::string& s = n->scalar;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = readNumber(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
 }
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <system_error>
 #include <thread>
+
+#include <pthread.h>
 
 namespace pp {
 
@@ -91,17 +92,23 @@ void Texture::fillDeferred(std::span<const Texture* const> textures) {
   };
   const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t helpers = std::min(jobs.size(), hardware) - 1;
-  std::vector<std::thread> threads;
+  // pthread_create says when no thread is to be had (a browser page without threads, or a
+  // system at its limit) where std::thread would throw; the ones running (and this one) then
+  // do it all.
+  using Work = decltype(work);
+  auto start = [](void* w) -> void* {
+    (*static_cast<Work*>(w))();
+    return nullptr;
+  };
+  std::vector<pthread_t> threads;
   threads.reserve(helpers);
   for (std::size_t i = 0; i < helpers; ++i) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones running (and this one) do it all
-    }
+    pthread_t t;
+    if (pthread_create(&t, nullptr, start, &work) != 0) break;
+    threads.push_back(t);
   }
   work();  // this thread takes its share too
-  for (std::thread& t : threads) t.join();
+  for (pthread_t t : threads) pthread_join(t, nullptr);
 }
 
 std::vector<std::uint8_t> Texture::straightRgba() const {

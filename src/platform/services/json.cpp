@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/data/number_text.h"
+
 namespace pp {
 
 namespace {
@@ -42,7 +44,7 @@ void appendFloating(std::string& out, T value) {
     return;
   }
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = writeNumber(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 

@@ -7,7 +7,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace pp {
 
@@ -20,7 +22,15 @@ std::uint8_t toByte(float v) {
 }  // namespace
 
 struct UiFonts::Impl {
+#ifdef __EMSCRIPTEN__
+  // A browser has no font configuration to ask: the page carries its one font file with it.
+  void* config = nullptr;
+  std::string match(std::string_view) {
+    return PIECEPLAY_WEB_FONT;
+  }
+#else
   FcConfig* config = nullptr;
+#endif
   bool ttf = false;
   std::string override;
   std::map<std::string, std::string, std::less<>> files;  // pattern -> file ("" = none found)
@@ -32,9 +42,12 @@ struct UiFonts::Impl {
     }
     // SDL_ttf counts its users, so another engine in the same process keeps its fonts.
     if (ttf) TTF_Quit();
+#ifndef __EMSCRIPTEN__
     if (config) FcConfigDestroy(config);
+#endif
   }
 
+#ifndef __EMSCRIPTEN__
   std::string match(std::string_view pattern) {
     if (!config) config = FcInitLoadConfigAndFonts();
     if (!config) return {};
@@ -56,6 +69,7 @@ struct UiFonts::Impl {
     FcPatternDestroy(pat);
     return file;
   }
+#endif
 
   TTF_Font* open(const std::string& file, int size, std::string& error) {
     auto key = std::make_pair(file, size);

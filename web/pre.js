@@ -1,0 +1,52 @@
+// Runs in the page before the game's main(): where the preferences live, what the page's
+// address asks of the game, and sound once the first touch allows it.
+(function () {
+  'use strict';
+  var kPrefs = '/prefs';
+  var params = new URLSearchParams(window.location.search);
+
+  // The game fills the window at the device's pixel density; SDL follows resizes from here on.
+  var size = Math.max(1, Math.round(window.innerWidth)) + 'x' + Math.max(1, Math.round(window.innerHeight));
+  var args = ['--data-dir', kPrefs, '--size', size];
+  // ?trace=1 prints the game's trace on the console (one JSON object a line), for the tests.
+  if (params.get('trace')) args.push('--trace', '/dev/stdout');
+  // ?autoplay=1: the automatic player wins every level through the game's touches.
+  if (params.get('autoplay')) args.push('--autoplay');
+  Module['arguments'] = args;
+
+  // The preferences folder is kept in the browser's storage (IndexedDB): read before main(),
+  // written back whenever the page may be left, and every second while it is shown.
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    FS.mkdir(kPrefs);
+    FS.mount(IDBFS, {}, kPrefs);
+    addRunDependency('prefs');
+    FS.syncfs(true, function () {
+      removeRunDependency('prefs');
+    });
+  });
+  var saving = false;
+  function save() {
+    if (saving || typeof FS === 'undefined' || !Module['calledRun']) return;
+    saving = true;
+    FS.syncfs(false, function () {
+      saving = false;
+    });
+  }
+  setInterval(save, 1000);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') save();
+  });
+  window.addEventListener('pagehide', save);
+
+  // Browsers keep a page silent until it is touched: the sound device starts suspended and is
+  // woken by the first touch, click or key.
+  function wake() {
+    var sdl = Module['SDL2'];
+    var context = sdl && sdl.audioContext;
+    if (context && context.state !== 'running') context.resume();
+  }
+  ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (kind) {
+    window.addEventListener(kind, wake, true);
+  });
+})();
