@@ -16,10 +16,11 @@ int main(int argc, char** argv) {
   // later ones free in the heap, resident for good; a fixed threshold gives it back at once.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+  std::vector<std::string> args(argv + 1, argv + argc);
+#if defined(__cpp_exceptions)
   // Nothing is meant to throw past the frame loop; should something all the same, the player
   // gets a sentence and a usage-error code rather than an abort and a core file.
   try {
-    std::vector<std::string> args(argv + 1, argv + argc);
     return pp::app::runApp(args);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pieceplay: stopped by an unexpected error: %s\n", e.what());
@@ -27,4 +28,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pieceplay: stopped by an unexpected error\n");
   }
   return 2;
+#else
+  return pp::app::runApp(args);  // the web page is built without exceptions
+#endif
 }

@@ -1,8 +1,8 @@
 #include "backend/sdl/damage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "backend/sdl/painter.h"
 
@@ -18,7 +18,9 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 }
 
 std::uint64_t mix(std::uint64_t h, float v) {
-  return mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v)));
+  std::uint32_t bits;  // the float's own bits: libc++ 13 of the web build has no bit_cast
+  std::memcpy(&bits, &v, sizeof bits);
+  return mix(h, static_cast<std::uint64_t>(bits));
 }
 
 std::uint64_t mix(std::uint64_t h, const PixelRect& r) {
@@ -118,7 +120,8 @@ const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
       const PixelRect bounds = itemBounds(item, view);
       if (bounds.empty()) continue;  // paints nothing, so it cannot change anything
       std::uint64_t k =
-          mix(static_cast<std::uint64_t>(p), reinterpret_cast<std::uintptr_t>(item.texture));
+          mix(static_cast<std::uint64_t>(p),
+              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.texture)));
       k = mix(k, contentKey(item.texture));
       for (float v : {item.source.x, item.source.y, item.source.w, item.source.h,
                       item.transform.xAxis.x, item.transform.xAxis.y, item.transform.yAxis.x,
