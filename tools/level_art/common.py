@@ -139,6 +139,22 @@ class Pen:
         return "\n".join(self.out)
 
 
+def stroke(d, color, width):
+    """Art only: a coloured open line inside a shape (stripes, strings, ribbons, fur marks)."""
+    return (f'<path d="{d}" fill="none" stroke="{color}" stroke-width="{width}" '
+            f'stroke-linecap="round" stroke-linejoin="round"/>')
+
+
+def layer_pivot(w, h, x, y, m=8):
+    """A layer drawn on a w x h drawing (margin m round it, as piece() puts) that turns about
+    drawing point (x, y): the sprite pivot (fractions, from the bottom left) and the offset of
+    its Body in world units (100 pixels per unit), so the picture stays where the piece stands."""
+    cw, ch = w + 2 * m, h + 2 * m
+    qx, qy = x + m, y + m
+    return ((round(qx / cw, 4), round(1 - qy / ch, 4)),
+            (round((qx - cw / 2) / 100, 4), round((ch / 2 - qy) / 100, 4)))
+
+
 def svg(w, h, body, comment=None):
     head = f"<!-- {comment} -->\n" if comment else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
@@ -182,6 +198,11 @@ def piece(level, name, w, h, fn, comment, m=8):
 def art(level, name, w, h, fn, comment, m=0):
     fn = margin(fn, m)
     write(level, f"{name}.svg", svg(w + 2 * m, h + 2 * m, draw(fn, "art"), comment))
+
+
+def same_canvas(level, name, w, h, fn, comment, m=8):
+    """A layer of a piece on the piece's own canvas (its margin too), so it lies where the piece lay."""
+    art(level, name, w, h, fn, comment, m=m)
 
 
 def sun(p, cx=100, cy=100, face=True):

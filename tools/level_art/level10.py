@@ -3,7 +3,7 @@ and a duck on the pond, in a park behind a picket fence.
 
 Some things come apart in the tap-action half (the swing's seat moves on its frame, the seesaw's
 plank on its foot, the bucket in the sandpit). Each such layer is drawn on the same canvas as the
-whole piece, so that it lies exactly where the piece lay; pivot() gives the sprite pivot and the
+whole piece, so that it lies exactly where the piece lay; layer_pivot() gives the sprite pivot and the
 Body offset that turn a layer about a point of its canvas.
 """
 from common import *
@@ -15,15 +15,6 @@ SKIN = "#ffe3c2"
 SKIN_DARK = "#e8b98c"
 WOOD = "#c0855a"
 WOOD_DARK = "#a9714b"
-
-
-def pivot(w, h, x, y, m=M):
-    """A layer drawn on a w x h drawing (margin m round it) that turns about drawing point (x, y):
-    the sprite pivot (fractions, from the bottom left) and the offset of its Body in world units
-    (100 pixels per unit), so that the picture stays where the whole piece stands."""
-    cw, ch = w + 2 * m, h + 2 * m
-    px_, py_ = x + m, y + m
-    return (round(px_ / cw, 4), round(1 - py_ / ch, 4)), (round((px_ - cw / 2) / 100, 4), round((ch / 2 - py_) / 100, 4))
 
 
 # --- children -------------------------------------------------------------------------------
@@ -484,11 +475,6 @@ def card(p):
     p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
-def same_canvas(name, w, h, fn, comment):
-    """A layer of a piece on the piece's own canvas, so that it lies where the piece lay."""
-    art(L, name, w, h, fn, comment, m=M)
-
-
 def main():
     piece(L, "kite", 170, 304, kite, "the smiling kite: a piece, then it climbs and loops")
     piece(L, "swing", SWING_W, SWING_H, swing, "the swing with a girl on it: a piece, then it swings")
@@ -498,13 +484,13 @@ def main():
     piece(L, "dog", DOG_W, DOG_H, dog, "the puppy: a piece, then it fetches the ball")
     piece(L, "sandpit", SAND_W, SAND_H, sandpit, "the sandpit with its bucket: a piece, then the bucket makes a castle")
     piece(L, "duck", DUCK_W, DUCK_H, duck, "the duck on the pond: a piece, then she paddles with her ducklings")
-    same_canvas("swing_frame", SWING_W, SWING_H, swing_frame, "the swing's frame (the seat is drawn on its own)")
-    same_canvas("swing_seat", SWING_W, SWING_H, swing_seat, "the swing's seat and the girl, turning about the top bar")
-    same_canvas("seesaw_foot", SEESAW_W, SEESAW_H, seesaw_foot, "the seesaw's foot")
-    same_canvas("seesaw_plank", SEESAW_W, SEESAW_H, seesaw_plank, "the seesaw's plank and the children, tipping on the foot")
-    same_canvas("sandpit_box", SAND_W, SAND_H, sandpit_box, "the sandpit without its bucket")
+    same_canvas(L, "swing_frame", SWING_W, SWING_H, swing_frame, "the swing's frame (the seat is drawn on its own)")
+    same_canvas(L, "swing_seat", SWING_W, SWING_H, swing_seat, "the swing's seat and the girl, turning about the top bar")
+    same_canvas(L, "seesaw_foot", SEESAW_W, SEESAW_H, seesaw_foot, "the seesaw's foot")
+    same_canvas(L, "seesaw_plank", SEESAW_W, SEESAW_H, seesaw_plank, "the seesaw's plank and the children, tipping on the foot")
+    same_canvas(L, "sandpit_box", SAND_W, SAND_H, sandpit_box, "the sandpit without its bucket")
     for k in range(1, 6):
-        same_canvas(f"roundabout_{k}", RA_W, RA_H, lambda p, k=k: roundabout(p, k / 3),
+        same_canvas(L, f"roundabout_{k}", RA_W, RA_H, lambda p, k=k: roundabout(p, k / 3),
                     f"the roundabout turned on by {k} thirds of a bar")
     art(L, "bucket", BUCKET_W, BUCKET_H, bucket, "the sandpit's bucket", m=M)
     art(L, "castle", 114, 100, castle, "the sandcastle the bucket leaves", m=M)
@@ -529,7 +515,7 @@ def main():
     for (name, w, h, pt) in (("swing seat", SWING_W, SWING_H, SWING_BAR),
                              ("seesaw plank", SEESAW_W, SEESAW_H, SEESAW_PIVOT),
                              ("spring rider", RIDER_W, RIDER_H, RIDER_FOOT)):
-        print(f"{name}: pivot, body offset = {pivot(w, h, *pt)}")
+        print(f"{name}: pivot, body offset = {layer_pivot(w, h, *pt)}")
     bx = (BUCKET_AT[0] + BUCKET_W / 2 - SAND_W / 2) / 100
     by = (SAND_H / 2 - BUCKET_AT[1] - BUCKET_H / 2) / 100
     print(f"bucket: offset in the sandpit = ({bx:.4f}, {by:.4f})")

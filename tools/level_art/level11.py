@@ -11,7 +11,7 @@ place in the world of a point of a canvas (where a child of a thing must stand).
 from common import *
 
 L = "level11"
-M = 8             # the margin piece() and same_canvas() put round every drawing
+M = 8             # the margin piece() and same_canvas(L, ) put round every drawing
 
 SKIN = "#ffe3c2"
 SKIN_DARK = "#e8b98c"
@@ -23,21 +23,6 @@ WALL = "#fff3d6"
 WALL_STRIPE = "#ffe8cc"
 FLOOR = "#d9a06b"
 FLOOR_LINE = "#c0855a"
-
-
-def stroke(d, color, width):
-    """Art only: a coloured open line inside a shape (stripes, strings, ribbons)."""
-    return (f'<path d="{d}" fill="none" stroke="{color}" stroke-width="{width}" '
-            f'stroke-linecap="round" stroke-linejoin="round"/>')
-
-
-def layer_pivot(w, h, x, y, m=M):
-    """A layer drawn on a w x h canvas (margin m round it) that turns about canvas point (x, y):
-    the sprite pivot (fractions, from the bottom left) and the offset of its Body in world units
-    (100 pixels per unit), so that the picture stays where the whole piece stands."""
-    cw, ch = w + 2 * m, h + 2 * m
-    qx, qy = x + m, y + m
-    return (round(qx / cw, 4), round(1 - qy / ch, 4)), (round((qx - cw / 2) / 100, 4), round((ch / 2 - qy) / 100, 4))
 
 
 def canvas_offset(w, h, x, y, m=M):
@@ -625,11 +610,6 @@ def card(p):
     p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
-def same_canvas(name, w, h, fn, comment):
-    """A layer of a piece on the piece's own canvas, so that it lies where the piece lay."""
-    art(L, name, w, h, fn, comment, m=M)
-
-
 def main():
     piece(L, "garland", GARLAND_W, GARLAND_H, garland, "the garland of paper flags: a piece, then it flutters")
     piece(L, "balloons", BALLOONS_W, BALLOONS_H, balloons, "three balloons: a piece, then they bob up")
@@ -639,16 +619,16 @@ def main():
     piece(L, "present", PRESENT_W, PRESENT_H, present, "the present: a piece, then it pops open")
     piece(L, "jack", JACK_W, JACK_H, jack_closed, "the jack-in-the-box: a piece, then the jester springs out")
     piece(L, "clown", CLOWN_W, CLOWN_H, clown, "the clown: a piece, then he juggles")
-    same_canvas("cake_body", CAKE_W, CAKE_H, cake_body, "the cake without its flames")
-    same_canvas("cake_flames", CAKE_W, CAKE_H, cake_flames, "the candles' flames")
-    same_canvas("cake_flames_b", CAKE_W, CAKE_H, lambda p: cake_flames(p, 1), "the candles' flames, leaning the other way")
-    same_canvas("present_box", PRESENT_W, PRESENT_H, present_box, "the present without its lid")
-    same_canvas("present_lid", PRESENT_W, PRESENT_H, present_lid, "the present's lid with its bow")
-    same_canvas("jack_box", JACK_W, JACK_H, jack_box, "the jack-in-the-box without its lid")
-    same_canvas("jack_lid", JACK_W, JACK_H, jack_lid, "the jack-in-the-box's lid, shut")
-    same_canvas("jack_lid_open", JACK_W, JACK_H, jack_lid_open, "the jack-in-the-box's lid, thrown back")
-    same_canvas("clown_body", CLOWN_W, CLOWN_H, clown_body, "the clown without his balls")
-    same_canvas("clown_balls", CLOWN_W, CLOWN_H, clown_balls, "the clown's three juggling balls")
+    same_canvas(L, "cake_body", CAKE_W, CAKE_H, cake_body, "the cake without its flames")
+    same_canvas(L, "cake_flames", CAKE_W, CAKE_H, cake_flames, "the candles' flames")
+    same_canvas(L, "cake_flames_b", CAKE_W, CAKE_H, lambda p: cake_flames(p, 1), "the candles' flames, leaning the other way")
+    same_canvas(L, "present_box", PRESENT_W, PRESENT_H, present_box, "the present without its lid")
+    same_canvas(L, "present_lid", PRESENT_W, PRESENT_H, present_lid, "the present's lid with its bow")
+    same_canvas(L, "jack_box", JACK_W, JACK_H, jack_box, "the jack-in-the-box without its lid")
+    same_canvas(L, "jack_lid", JACK_W, JACK_H, jack_lid, "the jack-in-the-box's lid, shut")
+    same_canvas(L, "jack_lid_open", JACK_W, JACK_H, jack_lid_open, "the jack-in-the-box's lid, thrown back")
+    same_canvas(L, "clown_body", CLOWN_W, CLOWN_H, clown_body, "the clown without his balls")
+    same_canvas(L, "clown_balls", CLOWN_W, CLOWN_H, clown_balls, "the clown's three juggling balls")
     art(L, "jester", JESTER_W, JESTER_H, jester, "the jester on his spring, out of the box", m=M)
     art(L, "puppy", PUPPY_W, PUPPY_H, puppy, "the puppy in the present", m=M)
     art(L, "glass", GLASS_W, GLASS_H, glass, "the empty glass by the jug", m=M)

@@ -13,12 +13,6 @@ CREAM = "#fff4e6"
 TAN = "#f3d9a4"
 
 
-def stroke(d, color, width):
-    """Art only: a coloured open line inside a shape (stripes, strings, fur marks)."""
-    return (f'<path d="{d}" fill="none" stroke="{color}" stroke-width="{width}" '
-            f'stroke-linecap="round" stroke-linejoin="round"/>')
-
-
 def closed_eye(p, cx, cy, r=7):
     """A happy shut eye: one ink arch (blinks and sleepy faces)."""
     p.raw(stroke(f"M{cx - r} {cy} Q{cx} {cy - r * 1.2:.1f} {cx + r} {cy}", INK, 5))
