@@ -305,21 +305,8 @@ TEST(BadInput, WithoutADisplayOneLineSaysSoAndPointsAtHeadless) {
   EXPECT_NE(r.output.find("--headless runs without one"), std::string::npos) << r.output;
 }
 
-// The game's own content, linked, with one file of it written anew.
-void mirrorWith(const fs::path& to, const fs::path& changed, const std::string& text) {
-  fs::create_directories(to);
-  for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
-    const fs::path rel = fs::relative(e.path(), kAssets);
-    if (e.is_directory())
-      fs::create_directories(to / rel);
-    else if (rel != changed)
-      fs::create_symlink(e.path(), to / rel);
-  }
-  writeText(to / changed, text);
-}
-
 void mirrorWithHugePicture(const fs::path& to, const fs::path& picture) {
-  mirrorWith(
+  mirrorContent(
       to, picture,
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100000\" height=\"100000\" "
       "viewBox=\"0 0 100 100\">\n<rect width=\"100\" height=\"100\" fill=\"#88c\"/>\n</svg>\n");
@@ -330,7 +317,7 @@ TEST(BadInput, AnEmptyParticlesFileIsAProblemWithItsFileAndLine) {
   ASSERT_TRUE(fs::exists(kAssets / particles)) << "the sparkle moved: pick another";
   const Case cases[] = {
       {"empty-particles-validate",
-       [particles](const fs::path& dir) { mirrorWith(dir / "assets", particles, ""); },
+       [particles](const fs::path& dir) { mirrorContent(dir / "assets", particles, ""); },
        "",
        "--assets {dir}/assets --data-dir {dir}/data --validate",
        1,
@@ -338,7 +325,7 @@ TEST(BadInput, AnEmptyParticlesFileIsAProblemWithItsFileAndLine) {
        {"no problems found"}},
       {"comment-only-particles-validate",
        [particles](const fs::path& dir) {
-         mirrorWith(dir / "assets", particles, "# the sparkle, to be written\n");
+         mirrorContent(dir / "assets", particles, "# the sparkle, to be written\n");
        },
        "",
        "--assets {dir}/assets --data-dir {dir}/data --validate",

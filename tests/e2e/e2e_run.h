@@ -40,6 +40,24 @@ inline std::filesystem::path workFolder(const std::string& name) {
   return dir;
 }
 
+/// A copy of the game's content for one run: every folder made anew and every file a link to the
+/// game's own, but `changed` (relative to the content folder) holds `text`.
+inline void mirrorContent(const std::filesystem::path& to, const std::filesystem::path& changed,
+                          const std::string& text) {
+  namespace fs = std::filesystem;
+  const fs::path assets = PIECEPLAY_ASSETS;
+  fs::remove_all(to);
+  fs::create_directories(to);
+  for (const auto& e : fs::recursive_directory_iterator(assets)) {
+    const fs::path rel = fs::relative(e.path(), assets);
+    if (e.is_directory())
+      fs::create_directories(to / rel);
+    else if (rel != changed)
+      fs::create_symlink(e.path(), to / rel);
+  }
+  std::ofstream(to / changed, std::ios::binary) << text;
+}
+
 /// Runs build/pieceplay --headless with the arguments and, when given, a script; the trace is
 /// written into the work folder and read back.
 inline GameRun play(const std::filesystem::path& dir, const std::string& args,

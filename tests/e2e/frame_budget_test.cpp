@@ -28,7 +28,8 @@ TEST(FrameBudget, EachReportNamesItsWorstFrameByTheTracesNumber) {
   EXPECT_EQ(reports, 2) << run.output;
   // The trace numbers its lines by frame as the report does: the run's frames are 1 to 300.
   bool sawLast = false;
-  for (const std::string& l : run.trace) sawLast = sawLast || l.find("\"frame\":300,") != std::string::npos;
+  for (const std::string& l : run.trace)
+    sawLast = sawLast || l.find("\"frame\":300,") != std::string::npos;
   EXPECT_TRUE(sawLast) << "no trace line in frame 300";
 }
 

@@ -545,21 +545,6 @@ fs::path storedPicture(const std::string& name) {
   return kStored / (snakeCase(name) + ".png");
 }
 
-// A copy of the content for one run: every folder made anew and every file a link to the game's
-// own, but `changed` (relative to the content folder) holds `text`.
-void mirrorContent(const fs::path& to, const fs::path& changed, const std::string& text) {
-  fs::remove_all(to);
-  fs::create_directories(to);
-  for (const auto& e : fs::recursive_directory_iterator(kAssets)) {
-    const fs::path rel = fs::relative(e.path(), kAssets);
-    if (e.is_directory())
-      fs::create_directories(to / rel);
-    else if (rel != changed)
-      fs::create_symlink(e.path(), to / rel);
-  }
-  std::ofstream(to / changed) << text;
-}
-
 std::string readText(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;

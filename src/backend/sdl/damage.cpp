@@ -11,10 +11,7 @@ namespace pp::sdl {
 namespace {
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-  h += v + 0x9E3779B97F4A7C15ull;
-  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-  return h ^ (h >> 31);
+  return mixHash(h, v);
 }
 
 std::uint64_t mix(std::uint64_t h, float v) {

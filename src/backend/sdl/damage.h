@@ -14,6 +14,15 @@
 
 namespace pp::sdl {
 
+/// Mixes v into the running hash h: splitmix64's finaliser over a running sum, cheap and spreading
+/// every input bit. The keys of the frame's damage and of the painter's textures are made with it.
+inline std::uint64_t mixHash(std::uint64_t h, std::uint64_t v) {
+  h += v + 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
+
 /// The framebuffer pixels an item can touch: its quad's bounding box grown by a pixel (filtered
 /// edges), inside its clip and the framebuffer. Empty for an item that shows nothing.
 PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport);

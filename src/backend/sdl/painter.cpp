@@ -9,14 +9,6 @@ namespace pp::sdl {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-  // splitmix64's finaliser over a running sum: cheap and spreads every input bit.
-  h += v + 0x9E3779B97F4A7C15ull;
-  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-  return h ^ (h >> 31);
-}
-
 // Straight-alpha ARGB8888, what SDL's software renderer blends with its plain alpha blend.
 std::uint32_t straightArgb(Texel t) {
   std::uint32_t a = t >> 24;
@@ -31,14 +23,14 @@ std::uint32_t straightArgb(Texel t) {
 }  // namespace
 
 std::uint64_t textureFingerprint(const Texture& t) {
-  std::uint64_t h =
-      mix(0, static_cast<std::uint64_t>(t.width()) << 32 | static_cast<std::uint32_t>(t.height()));
-  h = mix(h, reinterpret_cast<std::uintptr_t>(t.data()));
-  h = mix(h, std::hash<std::string>{}(t.name()));
+  std::uint64_t h = mixHash(
+      0, static_cast<std::uint64_t>(t.width()) << 32 | static_cast<std::uint32_t>(t.height()));
+  h = mixHash(h, reinterpret_cast<std::uintptr_t>(t.data()));
+  h = mixHash(h, std::hash<std::string>{}(t.name()));
   if (t.width() <= 0 || t.height() <= 0) return h;
   for (int j = 0; j < 4; ++j) {
     for (int i = 0; i < 4; ++i) {
-      h = mix(h, t.texel((2 * i + 1) * t.width() / 8, (2 * j + 1) * t.height() / 8));
+      h = mixHash(h, t.texel((2 * i + 1) * t.width() / 8, (2 * j + 1) * t.height() / 8));
     }
   }
   return h;
