@@ -64,8 +64,7 @@ std::optional<glm::vec2> AutoPlayer::onScreen(std::optional<glm::vec2> p, const 
     return std::nullopt;
   }
   const Input& in = engine_.input();
-  if (!(p->x >= 0 && p->y >= 0 && p->x < static_cast<float>(in.screenWidth) &&
-        p->y < static_cast<float>(in.screenHeight))) {
+  if (!in.onScreen(*p)) {
     char at[96];
     std::snprintf(at, sizeof at, " is outside the %dx%d screen, at pixel (%.0f, %.0f)",
                   in.screenWidth, in.screenHeight, p->x, p->y);
@@ -211,9 +210,7 @@ std::optional<int> AutoPlayer::pickCard(SceneObject* menu, int number) {
     return std::nullopt;
   }
   const Input& in = engine_.input();
-  const bool visible = p->x >= 0 && p->y >= 0 && p->x < static_cast<float>(in.screenWidth) &&
-                       p->y < static_cast<float>(in.screenHeight);
-  if (visible && engine_.system<UiSystem>().frontmostAt(*p).object == card) {
+  if (in.onScreen(*p) && engine_.system<UiSystem>().frontmostAt(*p).object == card) {
     start({*p, *p, 1});
     return std::nullopt;
   }

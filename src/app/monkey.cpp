@@ -289,10 +289,7 @@ std::optional<Monkey::Aim> Monkey::hitArea() {
                         c->object().transform().position().z);
   auto pixel = Camera::screenPointOnLayer(scene, world, c->layer);
   if (!pixel) return std::nullopt;
-  const Input& in = engine_.input();
-  if (pixel->x < 0 || pixel->y < 0 || pixel->x >= static_cast<float>(in.screenWidth) ||
-      pixel->y >= static_cast<float>(in.screenHeight))
-    return std::nullopt;
+  if (!engine_.input().onScreen(*pixel)) return std::nullopt;
   return Aim{*pixel, &c->object()};
 }
 

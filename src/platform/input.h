@@ -53,6 +53,11 @@ struct Input {
   /// Screen size in pixels.
   int screenWidth = 1280;
   int screenHeight = 720;
+  /// Whether a pixel (origin bottom-left) lies on the screen, where a finger can touch it.
+  bool onScreen(glm::vec2 p) const {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(screenWidth) &&
+           p.y < static_cast<float>(screenHeight);
+  }
 };
 
 }  // namespace pp
