@@ -1,7 +1,7 @@
 // Costs of the scene core that every frame pays: the per-frame hook dispatch and template copies.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

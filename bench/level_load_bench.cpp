@@ -6,7 +6,7 @@
 
 #include "app/game_setup.h"
 #include "levels/logic_state.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/services/services.h"
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"

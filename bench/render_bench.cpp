@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
 #include "platform/render/sprite_renderer.h"

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
+#include "platform/core/engine.h"
 #include "platform/data/scene_loader.h"
-#include "platform/engine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/audio/synth.h"
+#include "platform/synth/synth.h"
 
 namespace {
 
@@ -53,14 +53,14 @@ voice hats
 )";
 
 void BM_SynthesizeMinuteOfStereoMusic(benchmark::State& state) {
-  auto recipe = pp::audio::parseRecipe(kMinuteTune, "bench.recipe");
+  auto recipe = pp::synth::parseRecipe(kMinuteTune, "bench.recipe");
   if (!recipe.ok()) {
     state.SkipWithError(recipe.error.c_str());
     return;
   }
   double seconds = 0;
   for (auto _ : state) {
-    pp::audio::PcmBuffer pcm = pp::audio::synthesize(*recipe.value);
+    pp::synth::PcmBuffer pcm = pp::synth::synthesize(*recipe.value);
     seconds = pcm.lengthSeconds();
     benchmark::DoNotOptimize(pcm.samples.data());
   }
@@ -71,7 +71,7 @@ BENCHMARK(BM_SynthesizeMinuteOfStereoMusic)->Unit(benchmark::kMillisecond);
 // The same minute played as the sound device asks for it: 1024 frames a call on the audio thread.
 // The figure to watch is the worst call against the 23 ms a call may take.
 void BM_StreamMinuteInDevicePieces(benchmark::State& state) {
-  auto recipe = pp::audio::parseRecipe(kMinuteTune, "bench.recipe");
+  auto recipe = pp::synth::parseRecipe(kMinuteTune, "bench.recipe");
   if (!recipe.ok()) {
     state.SkipWithError(recipe.error.c_str());
     return;
@@ -81,7 +81,7 @@ void BM_StreamMinuteInDevicePieces(benchmark::State& state) {
   double worst = 0;
   std::size_t held = 0;
   for (auto _ : state) {
-    pp::audio::SynthStream stream(*recipe.value, pp::audio::kDefaultSampleRate);
+    pp::synth::SynthStream stream(*recipe.value, pp::synth::kDefaultSampleRate);
     for (std::size_t at = 0; at < stream.frameCount(); at += kPiece) {
       const auto begin = std::chrono::steady_clock::now();
       stream.read(at, piece.data(), kPiece);
@@ -99,7 +99,7 @@ BENCHMARK(BM_StreamMinuteInDevicePieces)->Unit(benchmark::kMillisecond);
 
 void BM_ParseMinuteTune(benchmark::State& state) {
   for (auto _ : state) {
-    auto recipe = pp::audio::parseRecipe(kMinuteTune, "bench.recipe");
+    auto recipe = pp::synth::parseRecipe(kMinuteTune, "bench.recipe");
     benchmark::DoNotOptimize(recipe.value);
   }
 }

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "tween/tween.h"
 #include "tween/tween_helper.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/text/translations.h"
 #include "platform/ui/ui_camera.h"

@@ -17,15 +17,15 @@
 #include "backend/sdl/start_time.h"
 #include "backend/sdl/system_info.h"
 #include "backend/sdl/window.h"
+#include "platform/core/engine.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/scene_loader.h"
-#include "platform/engine.h"
+#include "platform/playback/sound_clip.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
 #include "platform/render/texture.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/services.h"
-#include "platform/sound/sound_clip.h"
 #include "platform/text/translations.h"
 
 namespace pp::app {
@@ -45,7 +45,8 @@ std::filesystem::path installedData() {
   if (bin.empty()) return {};
   std::filesystem::path data = (bin / PIECEPLAY_DATA_FROM_BINARY).lexically_normal();
   std::error_code ec;
-  return std::filesystem::exists(data / "scenes" / "game.yaml", ec) ? data : std::filesystem::path();
+  return std::filesystem::exists(data / "scenes" / "game.yaml", ec) ? data
+                                                                    : std::filesystem::path();
 }
 
 void chooseLanguage(Engine& engine, const std::string& asked) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backend/headless/headless_mixer.h"
 #include "backend/headless/png_writer.h"
 #include "common/common_components.h"
 #include "debug/debug_console_overlay.h"
@@ -19,14 +20,13 @@
 #include "platform/data/scene_loader.h"
 #include "platform/physics/collider2d.h"
 #include "platform/platform_setup.h"
+#include "platform/playback/sound_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawable.h"
 #include "platform/render/editor_overlays.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
 #include "platform/render/sprite_library.h"
-#include "platform/sound/headless_mixer.h"
-#include "platform/sound/sound_system.h"
 #include "platform/text/translations.h"
 #include "platform/ui/house_advert.h"
 #include "puzzle/puzzle_components.h"

@@ -3,7 +3,7 @@
 
 #include "app/options.h"
 #include "backend/headless/headless_runner.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pp::app {
 

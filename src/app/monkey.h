@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pp::app {
 

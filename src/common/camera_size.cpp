@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/scene_object.h"
-#include "platform/transform.h"
 
 void CameraSize::start() {
   apply();

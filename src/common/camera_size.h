@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 /// Stretches its object horizontally to follow the aspect ratio of the camera on that object
 /// (the screen's when it carries none), never below 0.9 of the reference width.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 /// Registers the utilities' component classes (preferences, save facade, music, the camera's
 /// stretch, level boxes and the two markers) so that data files can name them.

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 void DebugLevel::drawOverlay(pp::OverlaySink& sink) const {
   if (!show) return;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/render/editor_overlays.h"
 
 /// Draws the reference frames of a level picture (full width, the 3:2 area and the panel strip)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/sound/sound_source.h"
+#include "platform/playback/sound_source.h"
 
 MusicManager* MusicManager::Instance(pp::Engine& engine) {
   if (!instance) {

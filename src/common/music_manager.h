@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/sound/sound_clip.h"
+#include "platform/core/engine.h"
+#include "platform/playback/sound_clip.h"
 
 /// The menus' background music: a random track, looped, faded in when it starts and faded out
 /// when it stops. A component on "Music", beside the sound source it drives.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 /// The save facade on "Logic". Nothing in the game saves through it yet.
 class SaveGame : public pp::Component {

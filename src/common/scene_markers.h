@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
 
 /// A marker the scene data puts on objects; no fields, no behaviour.
 class RendererLayer : public pp::Component {

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 /// A component of which the game needs exactly one: found in the scene, or made on first use.
 /// Each T has its own static state; once its instance has been destroyed at quit, Instance gives

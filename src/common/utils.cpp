@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 namespace {
 

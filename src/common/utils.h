@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/random.h"
-#include "platform/scene_object.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_object.h"
 
 /// One-axis setters for a scene object's placement, and a list shuffle. Every setter replaces one
 /// component and keeps the other two at the values read back just before.

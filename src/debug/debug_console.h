@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 /// The on-screen list of recent diagnostic lines, each in the colour named with it ("normal",
 /// "warning" or "error"). Only the advert logic writes to it; grown-ups switch it on with

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 /// Registers InputManager and InputReceiver so that data files can name them.
 void registerInputComponents(pp::ComponentRegistry& registry);

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 /// Turns the first finger into three messages for the frontmost object under it: "OnInputDown"
 /// when it goes down, "OnInputUp" and, for a short still tap, "OnInputClick" when it comes up.

@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/ui/ui_events.h"
 
 /// Sits on a UI button and, when the toolkit reports the event of its trigger, calls the public

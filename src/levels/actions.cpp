@@ -6,7 +6,7 @@
 #include "levels/logic_state.h"
 #include "platform/anim/animation_player.h"
 #include "platform/particles/particle_system.h"
-#include "platform/sound/sound_source.h"
+#include "platform/playback/sound_source.h"
 #include "shell/game.h"
 
 void ActionBase::Action() {

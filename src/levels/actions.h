@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/sound/sound_clip.h"
+#include "platform/core/engine.h"
+#include "platform/playback/sound_clip.h"
 
 namespace pp {
 class AnimationPlayer;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 /// Registers the tap-action level, its actions and the interactive props so that data files can
 /// name them.

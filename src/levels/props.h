@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/engine.h"
-#include "platform/sound/sound_clip.h"
+#include "platform/core/engine.h"
+#include "platform/playback/sound_clip.h"
 
 /// A balloon of the win screen: rises, and pops on a tap.
 class Baloon : public pp::Component {

@@ -5,10 +5,10 @@
 #include "platform/particles/particle_settings.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/physics2d.h"
+#include "platform/playback/sound_clip.h"
+#include "platform/playback/sound_source.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_library.h"
-#include "platform/sound/sound_clip.h"
-#include "platform/sound/sound_source.h"
 #include "platform/ui/ui_system.h"
 
 namespace pp {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 /// Registers the puzzle level with its piece and slot components so that data files can name
 /// them.

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "levels/base_game_state.h"
-#include "platform/sound/sound_clip.h"
+#include "platform/playback/sound_clip.h"
 #include "tween/tween.h"
 
 /// Marks a piece of a level's picture; the set-up numbers the pieces.

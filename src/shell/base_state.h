@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class BaseState;
 

@@ -4,12 +4,12 @@
 
 #include "common/user_pref.h"
 #include "debug/debug_console.h"
-#include "platform/scene_names.h"
+#include "platform/core/scene_names.h"
+#include "platform/core/trace.h"
+#include "platform/playback/sound_source.h"
 #include "platform/services/advertising.h"
 #include "platform/services/json.h"
 #include "platform/services/services.h"
-#include "platform/sound/sound_source.h"
-#include "platform/trace.h"
 
 Game* Game::instance = nullptr;
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/sound/sound_clip.h"
+#include "platform/core/engine.h"
+#include "platform/playback/sound_clip.h"
 #include "shell/base_state.h"
 
 /// The edition of the build.

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 /// Registers the component classes of the shell (the controller, its transitions and the screen
 /// states of the menus) so that data files can name them.

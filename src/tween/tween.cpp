@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/utils.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 namespace {
 

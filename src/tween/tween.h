@@ -9,8 +9,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/fields.h"
-#include "platform/scene_object.h"
+#include "platform/core/fields.h"
+#include "platform/core/scene_object.h"
 #include "tween/easing.h"
 #include "tween/small_vector.h"
 #include "tween/tween_param.h"

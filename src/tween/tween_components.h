@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 /// Registers the tween engine's component classes (TweenObject) for the scene loader.
 void registerTweenComponents(pp::ComponentRegistry& registry);

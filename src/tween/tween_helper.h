@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine_log.h"
+#include "platform/core/engine_log.h"
 #include "tween/easing.h"
 #include "tween/tween_param.h"
 

@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
 #include "platform/render/editor_overlays.h"
 #include "tween/tween.h"
 #include "tween/tween_components.h"

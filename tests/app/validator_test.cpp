@@ -2,7 +2,7 @@
 
 #include "app/game_setup.h"
 #include "app/validator.h"
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
 #include "platform/data/scene_loader.h"
 #include "platform/platform_setup.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/camera_size.h"
 #include "common/common_components.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "tween/tween_fixture.h"
 
 namespace {

@@ -14,10 +14,10 @@ case "$target" in
   script) seeds=(tests/e2e/scripts tools/sheets) ;;
   preferences) seeds=() ;;
   recipe) seeds=(assets/sounds assets/music) ;;
-  wav) seeds=() ;;
   svg_size) seeds=(assets/art assets/ui tests/data/render) ;;
+  po) seeds=(assets/locale) ;;
   *)
-    echo "run.sh: unknown target '$target' (scene, script, preferences, recipe, wav, svg_size)" >&2
+    echo "run.sh: unknown target '$target' (scene, script, preferences, recipe, svg_size, po)" >&2
     exit 2
     ;;
 esac

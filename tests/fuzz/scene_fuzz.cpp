@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/engine.h"
 #include "platform/data/scene_loader.h"
-#include "platform/engine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/levels_fixture.h"
-#include "platform/sound/sound_source.h"
+#include "platform/playback/sound_source.h"
 
 namespace leveltest {
 namespace {

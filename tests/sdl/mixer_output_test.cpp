@@ -27,7 +27,7 @@ struct DummyDevice : ::testing::Test {
 };
 
 std::shared_ptr<const SoundClip> tone(double seconds, int channels = 1, int rate = 22050) {
-  audio::PcmBuffer pcm;
+  synth::PcmBuffer pcm;
   pcm.sampleRate = rate;
   pcm.channels = channels;
   pcm.samples.assign(static_cast<std::size_t>(seconds * rate) * channels, 0.25f);
@@ -58,7 +58,7 @@ TEST_F(DummyDevice, APrefetchedClipPlaysFromIts16BitSamples) {
   std::atomic<int> renders{0};
   auto clip = SoundClip::createDeferred("prefetched", 0.05, [&] {
     ++renders;
-    audio::PcmBuffer pcm;
+    synth::PcmBuffer pcm;
     pcm.sampleRate = 22050;
     pcm.samples.assign(1102, 0.25f);
     return pcm;
@@ -114,7 +114,7 @@ TEST_F(DummyDevice, RestartingASourceReplacesItsSound) {
 }
 
 TEST_F(DummyDevice, AClipWithoutSamplesPlaysNothing) {
-  mixer->start(1, SoundClip::create("silence", audio::PcmBuffer{}), false, 1.0f);
+  mixer->start(1, SoundClip::create("silence", synth::PcmBuffer{}), false, 1.0f);
   EXPECT_FALSE(mixer->isPlaying(1));
   EXPECT_EQ(mixer->convertedCount(), 0u);
 }
@@ -127,15 +127,15 @@ void listen(void*, Uint8* bytes, int length) {
 }
 
 std::shared_ptr<const SoundClip> streamedTune(const std::string& settings) {
-  auto recipe = audio::parseRecipe(
+  auto recipe = synth::parseRecipe(
       settings + "voice v\n  wave square\n  volume 0.5\n  notes C5:1/4 C5:1/4\n", "tune.recipe");
   EXPECT_TRUE(recipe.ok()) << recipe.error;
-  auto shared = std::make_shared<const audio::Recipe>(*recipe.value);
-  const double seconds = static_cast<double>(audio::synthesizedFrameCount(*shared, 44100)) / 44100;
+  auto shared = std::make_shared<const synth::Recipe>(*recipe.value);
+  const double seconds = static_cast<double>(synth::synthesizedFrameCount(*shared, 44100)) / 44100;
   return SoundClip::createStreamed(
       "tune", seconds,
-      [shared](int rate) { return std::make_unique<audio::SynthStream>(*shared, rate); },
-      [shared] { return audio::synthesize(*shared, 44100); });
+      [shared](int rate) { return std::make_unique<synth::SynthStream>(*shared, rate); },
+      [shared] { return synth::synthesize(*shared, 44100); });
 }
 
 TEST_F(DummyDevice, AStreamedTuneSoundsLoopsUntilStoppedAndLetsGoOfItsStream) {

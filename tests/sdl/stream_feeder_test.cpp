@@ -14,10 +14,10 @@ const char* kLoop =
     "tempo 240\nloop yes\nstereo yes\nvoice v\n  wave triangle\n  envelope release 0.2\n"
     "  pan 0.4\n  notes C5 E5 G5\n";
 
-audio::Recipe recipe(const std::string& text) {
-  auto r = audio::parseRecipe(text, "test.recipe");
+synth::Recipe recipe(const std::string& text) {
+  auto r = synth::parseRecipe(text, "test.recipe");
   EXPECT_TRUE(r.ok()) << r.error;
-  return r.ok() ? *r.value : audio::Recipe{};
+  return r.ok() ? *r.value : synth::Recipe{};
 }
 
 // Waits up to two seconds for the feeder to have frames ready.
@@ -28,11 +28,11 @@ bool waitReady(const StreamFeeder::Stream& s, std::size_t frames) {
 }
 
 TEST(StreamFeeder, APlayIsTakenInOrderAcrossTheRingAndTheLoopSeam) {
-  const audio::Recipe r = recipe(kLoop);
-  const audio::PcmBuffer whole = audio::synthesize(r, 44100);
+  const synth::Recipe r = recipe(kLoop);
+  const synth::PcmBuffer whole = synth::synthesize(r, 44100);
   // A ring far smaller than a pass, so it wraps many times.
   StreamFeeder feeder(4096);
-  auto play = feeder.add(std::make_unique<audio::SynthStream>(r, 44100));
+  auto play = feeder.add(std::make_unique<synth::SynthStream>(r, 44100));
   ASSERT_NE(play, nullptr);
   const std::size_t n = whole.frameCount();
   std::vector<float> piece(1000 * 2);
@@ -53,10 +53,10 @@ TEST(StreamFeeder, APlayIsTakenInOrderAcrossTheRingAndTheLoopSeam) {
 TEST(StreamFeeder, ASoundThatEndsIsFinishedOnceTakenAndABehindRingGivesOnlyWhatItHolds) {
   std::string once = kLoop;
   once.replace(once.find("loop yes"), 8, "loop no");
-  const audio::Recipe r = recipe(once);
-  const std::size_t frames = audio::synthesizedFrameCount(r, 44100);
+  const synth::Recipe r = recipe(once);
+  const std::size_t frames = synth::synthesizedFrameCount(r, 44100);
   StreamFeeder feeder(4096);
-  auto play = feeder.add(std::make_unique<audio::SynthStream>(r, 44100));
+  auto play = feeder.add(std::make_unique<synth::SynthStream>(r, 44100));
   ASSERT_NE(play, nullptr);
   ASSERT_TRUE(waitReady(*play, 4096));
   std::vector<float> big(10000 * 2);

@@ -8,11 +8,11 @@
 
 #include "backend/sdl/painter.h"
 #include "backend/sdl/sdl_address_opener.h"
+#include "platform/playback/sound_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
 #include "platform/services/services.h"
-#include "platform/sound/sound_system.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/ui_label.h"

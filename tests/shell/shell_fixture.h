@@ -5,11 +5,11 @@
 
 #include "common/music_manager.h"
 #include "common/user_pref.h"
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
+#include "platform/core/scene_names.h"
+#include "platform/playback/sound_source.h"
 #include "platform/render/camera.h"
-#include "platform/scene_names.h"
 #include "platform/services/services.h"
-#include "platform/sound/sound_source.h"
 #include "shell/game.h"
 #include "shell/menu_states.h"
 
@@ -17,7 +17,7 @@ namespace shelltest {
 
 /// A silent clip of the given length, made in code.
 inline std::shared_ptr<const pp::SoundClip> silentClip(const std::string& name, double seconds) {
-  pp::audio::PcmBuffer pcm;
+  pp::synth::PcmBuffer pcm;
   pcm.sampleRate = 1000;
   pcm.channels = 1;
   pcm.samples.assign(static_cast<std::size_t>(seconds * 1000), 0.0f);

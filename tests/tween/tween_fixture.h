@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/editor_overlays.h"
 #include "tween/tween.h"
 #include "tween/tween_param.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "backend/headless/script.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pp::headless {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/core/trace.h"
 #include "platform/services/json.h"
-#include "platform/trace.h"
 
 namespace pp::headless {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pp::headless {
 

@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <glm/glm.hpp>
 
-#include "platform/input.h"
+#include "platform/core/input.h"
 
 namespace pp::sdl {
 

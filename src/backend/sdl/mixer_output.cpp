@@ -160,23 +160,22 @@ Mix_Chunk* MixerOutput::chunkFor(const std::shared_ptr<const SoundClip>& clip) {
   forgetExpiredClips();
   if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
   // A prefetched clip is kept in 16 bits; asking it for floats would hold them for good.
-  const audio::Pcm16* small = clip->compact().get();
-  const audio::PcmBuffer* pcm = small ? nullptr : clip->pcm().get();
+  const synth::Pcm16* small = clip->compact().get();
+  const synth::PcmBuffer* pcm = small ? nullptr : clip->pcm().get();
   const int channels = small ? small->channels : pcm ? pcm->channels : 0;
   const int rate = small ? small->sampleRate : pcm ? pcm->sampleRate : 0;
   const std::size_t count = small ? small->samples.size() : pcm ? pcm->samples.size() : 0;
   if (count == 0 || channels < 1 || channels > 2 || rate <= 0) return nullptr;
-  SDL_AudioStream* stream = SDL_NewAudioStream(small ? AUDIO_S16SYS : AUDIO_F32SYS,
-                                               static_cast<Uint8>(channels), rate, format_,
-                                               static_cast<Uint8>(deviceChannels_), rate_);
+  SDL_AudioStream* stream =
+      SDL_NewAudioStream(small ? AUDIO_S16SYS : AUDIO_F32SYS, static_cast<Uint8>(channels), rate,
+                         format_, static_cast<Uint8>(deviceChannels_), rate_);
   if (!stream) return nullptr;
   Converted c;
   c.clip = clip;
   const int bytesIn = static_cast<int>(count * (small ? sizeof(std::int16_t) : sizeof(float)));
   const void* data = small ? static_cast<const void*>(small->samples.data())
                            : static_cast<const void*>(pcm->samples.data());
-  if (SDL_AudioStreamPut(stream, data, bytesIn) == 0 &&
-      SDL_AudioStreamFlush(stream) == 0) {
+  if (SDL_AudioStreamPut(stream, data, bytesIn) == 0 && SDL_AudioStreamFlush(stream) == 0) {
     c.bytes.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
     int got = SDL_AudioStreamGet(stream, c.bytes.data(), static_cast<int>(c.bytes.size()));
     c.bytes.resize(static_cast<std::size_t>(std::max(got, 0)));

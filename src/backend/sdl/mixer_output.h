@@ -8,7 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "backend/sdl/stream_feeder.h"
-#include "platform/sound/audio_mixer.h"
+#include "platform/playback/audio_mixer.h"
 
 namespace pp::sdl {
 

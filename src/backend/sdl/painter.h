@@ -7,7 +7,7 @@
 
 #include "backend/sdl/damage.h"
 #include "backend/sdl/geometry.h"
-#include "platform/engine_log.h"
+#include "platform/core/engine_log.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/software_rasterizer.h"
 

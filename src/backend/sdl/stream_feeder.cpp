@@ -12,7 +12,7 @@ constexpr std::size_t kPiece = 2048;
 constexpr auto kPoll = std::chrono::milliseconds(5);
 }  // namespace
 
-StreamFeeder::Stream::Stream(std::unique_ptr<audio::SynthStream> synth, std::size_t ahead)
+StreamFeeder::Stream::Stream(std::unique_ptr<synth::SynthStream> synth, std::size_t ahead)
     : synth_(std::move(synth)),
       channels_(synth_->channels()),
       capacity_(std::max<std::size_t>(ahead, kPiece)),
@@ -72,7 +72,7 @@ StreamFeeder::~StreamFeeder() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::shared_ptr<StreamFeeder::Stream> StreamFeeder::add(std::unique_ptr<audio::SynthStream> synth) {
+std::shared_ptr<StreamFeeder::Stream> StreamFeeder::add(std::unique_ptr<synth::SynthStream> synth) {
   if (!synth || synth->frameCount() == 0) return nullptr;
   std::shared_ptr<Stream> stream(new Stream(std::move(synth), ahead_));
   {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/synth.h"
+#include "platform/synth/synth.h"
 
 namespace pp::sdl {
 
@@ -31,10 +31,10 @@ class StreamFeeder {
 
    private:
     friend class StreamFeeder;
-    Stream(std::unique_ptr<audio::SynthStream> synth, std::size_t ahead);
+    Stream(std::unique_ptr<synth::SynthStream> synth, std::size_t ahead);
     // Renders into the ring until it is full or the sound has ended; true when it wrote.
     bool fill();
-    std::unique_ptr<audio::SynthStream> synth_;  // the feeder's alone
+    std::unique_ptr<synth::SynthStream> synth_;  // the feeder's alone
     int channels_;
     std::size_t capacity_;  // frames
     std::vector<float> ring_;
@@ -55,7 +55,7 @@ class StreamFeeder {
   StreamFeeder& operator=(const StreamFeeder&) = delete;
 
   /// Starts feeding a play of synth (the thread starts with the first); main thread.
-  std::shared_ptr<Stream> add(std::unique_ptr<audio::SynthStream> synth);
+  std::shared_ptr<Stream> add(std::unique_ptr<synth::SynthStream> synth);
   /// Stops feeding the play; main thread.
   void remove(const std::shared_ptr<Stream>& stream);
   /// Plays being fed.

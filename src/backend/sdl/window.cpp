@@ -17,10 +17,10 @@
 #include "backend/sdl/painter.h"
 #include "backend/sdl/sdl_address_opener.h"
 #include "backend/sdl/start_time.h"
+#include "platform/playback/sound_clip.h"
+#include "platform/playback/sound_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/services.h"
-#include "platform/sound/sound_clip.h"
-#include "platform/sound/sound_system.h"
 
 namespace pp::sdl {
 

@@ -8,7 +8,7 @@
 
 #include "backend/sdl/input_translator.h"
 #include "backend/sdl/renderer_choice.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/texture.h"
 
 namespace pp::sdl {

@@ -6,8 +6,8 @@
 #include <initializer_list>
 
 #include "platform/anim/asset_values.h"
+#include "platform/core/engine.h"
 #include "platform/data/data_node.h"
-#include "platform/engine.h"
 
 namespace pp {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 // An animation controller file (`*.anim` under the asset folder) is data text:
 //

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/anim/animation_controller.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pp {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/scene_object.h"
 #include "platform/render/sprite_renderer.h"
-#include "platform/scene_object.h"
 
 namespace pp {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/anim/animation_controller.h"
-#include "platform/component.h"
-#include "platform/engine.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
 
 namespace pp {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "platform/core/engine.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/number_text.h"
-#include "platform/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture_loader.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/fields.h"
 #include "platform/data/data_node.h"
-#include "platform/fields.h"
 
 // Readers of the small values that animation and particle files share with scene files, so a
 // number, a colour or a picture is written the same way everywhere in the game's data.

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/engine.h"
 #include "platform/data/data_node.h"
-#include "platform/engine.h"
 
 namespace pp {
 

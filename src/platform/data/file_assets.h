@@ -2,9 +2,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/engine.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/data_node.h"
-#include "platform/engine.h"
 
 namespace pp {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pp {
 

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
-#include "platform/fields.h"
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
 
 // Particle settings are written either as fields of a ParticleSystem component in a scene file,
 // or in a settings file (`particles/*.particles` under the asset folder) that the component's

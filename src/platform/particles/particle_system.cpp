@@ -5,9 +5,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/scene_object.h"
 #include "platform/render/sorting_layers.h"
 #include "platform/render/sprite.h"
-#include "platform/scene_object.h"
 
 namespace pp {
 

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/particles/particle_settings.h"
 #include "platform/render/drawable.h"
 

@@ -7,10 +7,10 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/box2d_vectors.h"
 #include "platform/physics/physics2d.h"
-#include "platform/scene_object.h"
 
 namespace pp {
 

@@ -6,10 +6,10 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/box2d_vectors.h"
 #include "platform/physics/convex_pieces.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
 
 namespace pp {
 

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 

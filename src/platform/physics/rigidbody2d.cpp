@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics/box2d_vectors.h"
 #include "platform/physics/physics2d.h"
 

@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/physics/placement2d.h"
 
 class b2Body;

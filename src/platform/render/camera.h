@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
-#include "platform/fields.h"
+#include "platform/core/component.h"
+#include "platform/core/fields.h"
 
 namespace pp {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_math.h"
 #include "platform/render/texture.h"

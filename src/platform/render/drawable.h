@@ -3,9 +3,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"  // every drawable reads its transform in collect
 #include "platform/render/draw_list.h"
-#include "platform/scene_object.h"  // every drawable reads its transform in collect
 
 namespace pp {
 

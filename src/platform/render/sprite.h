@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 #include "platform/render/render_math.h"
 #include "platform/render/texture.h"
 

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/data/data_node.h"
-#include "platform/engine.h"
 #include "platform/render/sprite.h"
 
 namespace pp {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sorting_layers.h"
 

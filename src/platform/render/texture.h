@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fields.h"
+#include "platform/core/fields.h"
 
 // Pixels are kept with PREMULTIPLIED alpha: bilinear filtering and blending are then plain sums,
 // and a transparent texel never bleeds its (meaningless) colour into a filtered edge. A GPU

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine_log.h"
+#include "platform/core/engine_log.h"
 
 namespace pp {
 

@@ -1,6 +1,6 @@
 #include "platform/services/advertising.h"
 
-#include "platform/trace.h"
+#include "platform/core/trace.h"
 
 namespace pp {
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pp {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/trace.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/json.h"
-#include "platform/trace.h"
 
 namespace pp {
 

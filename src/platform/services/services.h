@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/services/address_policy.h"
 #include "platform/services/preference_store.h"
 #include "platform/services/usage_stats.h"

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/engine_log.h"
+#include "platform/core/engine_log.h"
 
 namespace pp {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pp {
 
@@ -48,7 +48,8 @@ class Translations : public EngineSystem {
   /// Loads `<folder>/<name>.po` for the first candidate that has a file; English when none has.
   /// A damaged catalogue logs one warning and leaves English. Returns the language now shown
   /// ("en" for English).
-  std::string choose(const std::filesystem::path& folder, const std::vector<std::string>& candidates);
+  std::string choose(const std::filesystem::path& folder,
+                     const std::vector<std::string>& candidates);
   /// Shows these texts from now on (tests, and `choose`).
   void use(std::string language, std::map<std::string, std::string, std::less<>> texts);
   /// The text to show for this English text: its translation, or the text itself.

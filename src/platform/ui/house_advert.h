@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_events.h"
 
 namespace pp {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
-#include "platform/transform.h"
 
 namespace pp {
 

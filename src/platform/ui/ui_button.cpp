@@ -1,6 +1,6 @@
 #include "platform/ui/ui_button.h"
 
-#include "platform/scene_object.h"
+#include "platform/core/scene_object.h"
 #include "platform/ui/ui_system.h"
 
 namespace pp {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_layer.h"
 
 namespace pp {

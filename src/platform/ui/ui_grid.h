@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace pp {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/scene.h"
-#include "platform/scene_object.h"
-#include "platform/transform.h"
 #include "platform/ui/ui_anchor.h"
 #include "platform/ui/ui_grid.h"
 #include "platform/ui/ui_scroll_view.h"

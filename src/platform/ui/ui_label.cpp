@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 #include "platform/render/sorting_layers.h"
-#include "platform/scene_object.h"
 #include "platform/text/translations.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_scroll_view.h"

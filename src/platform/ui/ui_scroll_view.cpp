@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/drawable.h"
 #include "platform/render/sprite_renderer.h"

@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/scene_object.h"
 #include "platform/render/render_math.h"
-#include "platform/scene_object.h"
 
 namespace pp {
 

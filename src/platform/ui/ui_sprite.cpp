@@ -1,7 +1,7 @@
 #include "platform/ui/ui_sprite.h"
 
+#include "platform/core/scene_object.h"
 #include "platform/render/drawable.h"
-#include "platform/scene_object.h"
 #include "platform/ui/ui_scroll_view.h"
 
 namespace pp {

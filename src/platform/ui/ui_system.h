@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/ui/ui_camera.h"
 
 namespace pp {

@@ -6,7 +6,7 @@
 
 #include "platform/anim/animation_library.h"
 #include "platform/anim/animation_player.h"
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
 #include "platform/data/asset_catalog.h"
 
 namespace pp::testing {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/resource_store.h"
 #include "platform/data/scene_loader.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/scene_loader.h"
 #include "platform/particles/particle_system.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
 #include "platform/physics/physics2d.h"
 
 namespace pp::testing {

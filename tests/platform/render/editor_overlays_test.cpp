@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/editor_overlays.h"
 #include "platform/render/render_system.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "temp_folder.h"
 
 namespace pp {

@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/core_fixture.h"
-#include "platform/engine_log.h"
+#include "platform/core/core_fixture.h"
+#include "platform/core/engine_log.h"
 #include "platform/text/translations.h"
 #include "platform/ui/ui_fonts.h"
 
@@ -31,26 +31,33 @@ struct GoodPo {
 
 TEST(PoFile, ReadsWhatTranslatorsToolsWrite) {
   const GoodPo cases[] = {
-      {"one entry", std::string(kHeader) + "msgid \"Easy mode\"\nmsgstr \"Leichter Modus\"\n",
+      {"one entry",
+       std::string(kHeader) + "msgid \"Easy mode\"\nmsgstr \"Leichter Modus\"\n",
        {{"Easy mode", "Leichter Modus"}}},
       {"strings continued on the next lines",
-       std::string(kHeader) + "msgid \"\"\n\"Easy \"\n\"mode\"\nmsgstr \"\"\n\"Leichter \"\n\"Modus\"\n",
+       std::string(kHeader) +
+           "msgid \"\"\n\"Easy \"\n\"mode\"\nmsgstr \"\"\n\"Leichter \"\n\"Modus\"\n",
        {{"Easy mode", "Leichter Modus"}}},
-      {"escapes", std::string(kHeader) + "msgid \"say \\\"hi\\\"\\n\"\nmsgstr \"sag \\\"hallo\\\"\\\\\"\n",
+      {"escapes",
+       std::string(kHeader) + "msgid \"say \\\"hi\\\"\\n\"\nmsgstr \"sag \\\"hallo\\\"\\\\\"\n",
        {{"say \"hi\"\n", "sag \"hallo\"\\"}}},
       {"comments, flags and CRLF line ends",
-       "# translator\r\n#. extracted\r\n#: file:1\r\nmsgid \"A\"\r\nmsgstr \"B\"\r\n\r\n#, c-format\r\n"
+       "# translator\r\n#. extracted\r\n#: file:1\r\nmsgid \"A\"\r\nmsgstr \"B\"\r\n\r\n#, "
+       "c-format\r\n"
        "msgid \"C\"\r\nmsgstr \"D\"\r\n",
        {{"A", "B"}, {"C", "D"}}},
       {"entries not separated by blank lines",
-       "msgid \"A\"\nmsgstr \"B\"\nmsgid \"C\"\nmsgstr \"D\"", {{"A", "B"}, {"C", "D"}}},
+       "msgid \"A\"\nmsgstr \"B\"\nmsgid \"C\"\nmsgstr \"D\"",
+       {{"A", "B"}, {"C", "D"}}},
       {"an empty translation shows the English text",
-       std::string(kHeader) + "msgid \"A\"\nmsgstr \"\"\n\nmsgid \"C\"\nmsgstr \"D\"\n", {{"C", "D"}}},
+       std::string(kHeader) + "msgid \"A\"\nmsgstr \"\"\n\nmsgid \"C\"\nmsgstr \"D\"\n",
+       {{"C", "D"}}},
       {"a fuzzy translation is not trusted",
        std::string(kHeader) + "#, fuzzy\nmsgid \"A\"\nmsgstr \"B\"\n\nmsgid \"C\"\nmsgstr \"D\"\n",
        {{"C", "D"}}},
       {"a text in a context is another text than the plain one",
-       "msgctxt \"menu\"\nmsgid \"A\"\nmsgstr \"B\"\n\nmsgid \"A\"\nmsgstr \"E\"\n", {{"A", "E"}}},
+       "msgctxt \"menu\"\nmsgid \"A\"\nmsgstr \"B\"\n\nmsgid \"A\"\nmsgstr \"E\"\n",
+       {{"A", "E"}}},
       {"plural forms are read and left aside",
        "msgid \"one\"\nmsgid_plural \"many\"\nmsgstr[0] \"eins\"\nmsgstr[1] \"viele\"\n\n"
        "msgid \"A\"\nmsgstr \"B\"\n",
@@ -75,21 +82,27 @@ TEST(PoFile, ADamagedFileIsAnErrorNamingItsLineAndGivesNoTexts) {
   const BadPo cases[] = {
       {"unknown keyword", "msgid \"A\"\nmsgstr \"B\"\n\nmsgid \"C\"\nmsgstring \"D\"\n",
        "de.po:5: unknown keyword 'msgstring'"},
-      {"no closing quote", "msgid \"A\"\nmsgstr \"B\n", "de.po:2: msgstr: the string has no closing quote"},
+      {"no closing quote", "msgid \"A\"\nmsgstr \"B\n",
+       "de.po:2: msgstr: the string has no closing quote"},
       {"text after the string", "msgid \"A\" x\nmsgstr \"B\"\n",
        "de.po:1: msgid: text after the closing quote"},
       {"no string at all", "msgid\nmsgstr \"B\"\n", "de.po:1: msgid: a quoted string was expected"},
-      {"an escape PO does not know", "msgid \"A\"\nmsgstr \"\\q\"\n", "de.po:2: msgstr: unknown escape \\q"},
+      {"an escape PO does not know", "msgid \"A\"\nmsgstr \"\\q\"\n",
+       "de.po:2: msgstr: unknown escape \\q"},
       {"msgstr without msgid", "msgstr \"B\"\n", "de.po:1: msgstr without msgid"},
-      {"msgid without msgstr", "msgid \"A\"\n\nmsgid \"C\"\nmsgstr \"D\"\n", "de.po:2: msgid without msgstr"},
+      {"msgid without msgstr", "msgid \"A\"\n\nmsgid \"C\"\nmsgstr \"D\"\n",
+       "de.po:2: msgid without msgstr"},
       {"the file cut off after msgid", "msgid \"A\"\nmsgstr \"B\"\n\nmsgid \"C\"",
        "de.po:4: msgid without msgstr"},
       {"a second msgstr", "msgid \"A\"\nmsgstr \"B\"\nmsgstr \"C\"\n", "de.po:3: a second msgstr"},
       {"a stray string", "\"A\"\n", "de.po:1: a string that belongs to no keyword"},
-      {"another charset", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
+      {"another charset",
+       "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
        "de.po:1: the charset is iso-8859-1, not UTF-8"},
-      {"bytes that are not UTF-8", "msgid \"A\"\nmsgstr \"f\xfcr\"\n", "de.po: the file is not UTF-8 text"},
-      {"UTF-8 cut in the middle of a letter", "msgid \"A\"\nmsgstr \"\xd0", "de.po: the file is not UTF-8 text"},
+      {"bytes that are not UTF-8", "msgid \"A\"\nmsgstr \"f\xfcr\"\n",
+       "de.po: the file is not UTF-8 text"},
+      {"UTF-8 cut in the middle of a letter", "msgid \"A\"\nmsgstr \"\xd0",
+       "de.po: the file is not UTF-8 text"},
   };
   for (const BadPo& c : cases) {
     PoCatalog cat = parsePo(c.text, "de.po");
@@ -118,9 +131,11 @@ TEST(PoFile, TheEnvironmentIsReadAsGettextReadsIt) {
   const std::pair<Env, std::vector<std::string>> cases[] = {
       {{{"LANG", "fr_FR.UTF-8"}}, {"fr_FR", "fr"}},
       {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_AT.UTF-8"}}, {"de_AT", "de"}},
-      {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_AT"}, {"LC_ALL", "ru_RU.UTF-8"}}, {"ru_RU", "ru"}},
+      {{{"LANG", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_AT"}, {"LC_ALL", "ru_RU.UTF-8"}},
+       {"ru_RU", "ru"}},
       {{{"LANG", "fr_FR.UTF-8"}, {"LANGUAGE", "nl:sv"}}, {"nl", "sv", "fr_FR", "fr"}},
-      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "nl:sv"}}, {}},  // the C locale means the texts as written
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "nl:sv"}},
+       {}},  // the C locale means the texts as written
       {{{"LANGUAGE", "nl"}}, {}},
       {{}, {}},
   };
@@ -137,8 +152,9 @@ TEST(PoFile, TheEnvironmentIsReadAsGettextReadsIt) {
 
 // A folder of catalogues made for one test.
 struct CatalogueFolder : testing::EngineFixture {
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                              ("pp_locale_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) /
+      ("pp_locale_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   LogCapture log{engine.log()};
   Translations& tr = engine.system<Translations>();
   CatalogueFolder() {
@@ -162,12 +178,12 @@ TEST(Translations, AMissingCatalogueOrTextFallsBackToEnglish) {
   };
   const Case cases[] = {
       {{"de"}, "de", "Leichter Modus"},
-      {{"de_AT", "de"}, "de", "Leichter Modus"},          // the region falls back to the language
-      {{"ja", "fr"}, "fr", "Mode facile"},                 // the first language with a catalogue
-      {{"ja"}, "en", "Easy mode"},                         // no catalogue at all
-      {{"en_GB", "de"}, "en", "Easy mode"},                // English asked before German
+      {{"de_AT", "de"}, "de", "Leichter Modus"},  // the region falls back to the language
+      {{"ja", "fr"}, "fr", "Mode facile"},        // the first language with a catalogue
+      {{"ja"}, "en", "Easy mode"},                // no catalogue at all
+      {{"en_GB", "de"}, "en", "Easy mode"},       // English asked before German
       {{}, "en", "Easy mode"},
-      {{"../de", "..", "/de"}, "en", "Easy mode"},         // never a path out of the folder
+      {{"../de", "..", "/de"}, "en", "Easy mode"},  // never a path out of the folder
   };
   for (const Case& c : cases) {
     std::string shown = f.tr.choose(f.dir, c.wanted);
@@ -227,7 +243,8 @@ TEST(GameCatalogues, EveryOneReadsCleanlyAndTranslatesOnlyTextsOfTheTemplate) {
   std::set<std::string> keys;
   std::string pot = readFile(localeFolder() / "pieceplay.pot");
   std::regex msgid("^msgid \"(.+)\"$", std::regex::multiline);
-  for (auto it = std::sregex_iterator(pot.begin(), pot.end(), msgid); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(pot.begin(), pot.end(), msgid); it != std::sregex_iterator();
+       ++it)
     keys.insert((*it)[1]);
   ASSERT_FALSE(keys.empty());
 
@@ -238,17 +255,20 @@ TEST(GameCatalogues, EveryOneReadsCleanlyAndTranslatesOnlyTextsOfTheTemplate) {
     EXPECT_TRUE(cat.ok()) << cat.error;
     EXPECT_FALSE(cat.texts.empty()) << file.filename();
     for (const auto& [english, shown] : cat.texts) {
-      EXPECT_TRUE(keys.count(english)) << file.filename() << ": \"" << english << "\" is no text of the game";
+      EXPECT_TRUE(keys.count(english))
+          << file.filename() << ": \"" << english << "\" is no text of the game";
     }
   }
 }
 
 TEST(GameCatalogues, TheTemplateHasEveryTextTheSceneShows) {
   std::string pot = readFile(localeFolder() / "pieceplay.pot");
-  std::string scene = readFile(std::filesystem::path(PIECEPLAY_ASSETS_DIR) / "scenes" / "game.yaml");
+  std::string scene =
+      readFile(std::filesystem::path(PIECEPLAY_ASSETS_DIR) / "scenes" / "game.yaml");
   std::regex label("class: UiLabel[^}]*text: \"([^\"]*)\"");
   int texts = 0;
-  for (auto it = std::sregex_iterator(scene.begin(), scene.end(), label); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(scene.begin(), scene.end(), label);
+       it != std::sregex_iterator(); ++it) {
     std::string text = (*it)[1];
     if (text.empty() || std::all_of(text.begin(), text.end(), ::isdigit)) continue;  // card numbers
     ++texts;

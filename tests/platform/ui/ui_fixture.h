@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core_fixture.h"
+#include "platform/core/core_fixture.h"
+#include "platform/core/scene_names.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
-#include "platform/scene_names.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_camera.h"
 #include "platform/ui/ui_events.h"

@@ -1,0 +1,205 @@
+#include "platform/playback/sound_clip.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "platform/data/asset_catalog.h"
+#include "platform/synth/synth.h"
+
+namespace pp {
+
+namespace {
+
+// Recipes are a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxRecipeBytes = 1u << 20;
+
+// Reads a whole file, refusing anything larger than limit. Errors name the asset, not the
+// machine's path, so messages and traces read the same on every machine.
+bool readWhole(const std::filesystem::path& file, std::uintmax_t limit, const std::string& name,
+               std::string& out, std::string& error) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec || !std::filesystem::is_regular_file(file, ec)) {
+    error = name + ": no such sound file";
+    return false;
+  }
+  if (size > limit) {
+    error = name + ": too large for a sound (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = name + ": cannot open the file";
+    return false;
+  }
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad() || out.size() != size) {
+    error = name + ": cannot read the file";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const SoundClip> SoundClip::createDeferred(
+    std::string name, double lengthSeconds, std::function<synth::PcmBuffer()> render) {
+  return createStreamed(std::move(name), lengthSeconds, nullptr, std::move(render));
+}
+
+std::shared_ptr<const SoundClip> SoundClip::createStreamed(
+    std::string name, double lengthSeconds,
+    std::function<std::unique_ptr<synth::SynthStream>(int sampleRate)> open,
+    std::function<synth::PcmBuffer()> render) {
+  auto clip = std::shared_ptr<SoundClip>(new SoundClip());
+  clip->name_ = std::move(name);
+  clip->lengthSeconds_ = lengthSeconds;
+  clip->open_ = std::move(open);  // none: held whole once made
+  clip->render_ = std::move(render);
+  return clip;
+}
+
+const std::shared_ptr<const synth::Pcm16>& SoundClip::compact() const {
+  if (!compact_ && pending_.valid())
+    compact_ = std::make_shared<const synth::Pcm16>(pending_.get());
+  return compact_;
+}
+
+const std::shared_ptr<const synth::PcmBuffer>& SoundClip::pcm() const {
+  if (!pcm_) {
+    if (compact()) {
+      pcm_ = std::make_shared<const synth::PcmBuffer>(compact_->toFloat());
+    } else if (render_) {
+      pcm_ = std::make_shared<const synth::PcmBuffer>(render_());
+    }
+    render_ = nullptr;
+  }
+  return pcm_;
+}
+
+void SoundClip::prefetch(SoundWorker& worker) const {
+  // A streamed clip is made as it plays; rendering it whole ahead would defeat the point.
+  if (pcm_ || pending_.valid() || !render_ || open_) return;
+  // The worker owns its copy of the recipe; the clip keeps only the future of the samples.
+  std::packaged_task<synth::Pcm16()> job(
+      [render = std::move(render_)] { return synth::Pcm16::from(render()); });
+  render_ = nullptr;
+  pending_ = job.get_future();
+  worker.push(std::move(job));
+}
+
+SoundWorker::~SoundWorker() {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void SoundWorker::push(std::packaged_task<synth::Pcm16()> job) {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    jobs_.push_back(std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+  wake_.notify_one();
+}
+
+void SoundWorker::run() {
+  for (;;) {
+    std::packaged_task<synth::Pcm16()> job;
+    {
+      std::unique_lock<std::mutex> hold(mutex_);
+      wake_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });
+      // Queued jobs still run when stopping: every clip's future gets its samples.
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
+}
+
+std::shared_ptr<const SoundClip> SoundClip::create(std::string name, synth::PcmBuffer pcm) {
+  auto clip = std::shared_ptr<SoundClip>(new SoundClip());
+  clip->name_ = std::move(name);
+  clip->lengthSeconds_ = pcm.lengthSeconds();
+  clip->pcm_ = std::make_shared<const synth::PcmBuffer>(std::move(pcm));
+  return clip;
+}
+
+double SoundClip::timeAfter(double elapsed, bool loop) const {
+  if (elapsed <= 0 || lengthSeconds_ <= 0) return 0;
+  if (!loop) return elapsed < lengthSeconds_ ? elapsed : lengthSeconds_;
+  double t = std::fmod(elapsed, lengthSeconds_);
+  // A whole number of loops, give or take rounding, is the start of the next one.
+  return lengthSeconds_ - t < kEndSlack ? 0 : t;
+}
+
+SoundLibrary::SoundLibrary(Engine& engine) : EngineSystem(engine) {
+  // The loader finds the library through the engine rather than holding `this`, so it never
+  // outlives what it points at whatever order the systems go in.
+  engine.system<AssetCatalog>().addLoader(
+      FieldTraits<std::shared_ptr<const SoundClip>>::name,
+      [&engine](void* value, const DataNode& data) -> std::string {
+        if (!data.isScalar() || data.scalar.empty())
+          return "expected the path of a sound file (sounds/pop.recipe), found " + data.describe();
+        SoundClipLoad got = engine.system<SoundLibrary>().load(data.scalar);
+        if (!got.ok()) return got.error;
+        *static_cast<std::shared_ptr<const SoundClip>*>(value) = std::move(got.clip);
+        return {};
+      });
+}
+
+void SoundLibrary::setPrefetch(bool on) {
+  prefetch_ = on;
+  if (!on) return;
+  for (const auto& clip : loadOrder_) clip->prefetch(worker_);
+}
+
+SoundClipLoad SoundLibrary::load(std::string_view assetPath) {
+  const std::string key = std::filesystem::path(assetPath).lexically_normal().generic_string();
+  if (auto it = cache_.find(key); it != cache_.end()) return {it->second, {}};
+
+  const std::filesystem::path file = engine().system<AssetCatalog>().resolve(key);
+  if (file.empty()) return {nullptr, std::string(assetPath) + ": not a file of the game's data"};
+
+  // Every sound of the game is made by the synthesiser from its recipe.
+  if (std::filesystem::path(key).extension() != ".recipe")
+    return {nullptr, key + ": not a sound file (sounds are .recipe files)"};
+  std::string bytes, error;
+  if (!readWhole(file, kMaxRecipeBytes, key, bytes, error)) return {nullptr, error};
+  // Read now, so a broken recipe is an error at load; sounded only when first needed.
+  auto recipe = synth::parseRecipe(bytes, key);
+  if (!recipe.ok()) return {nullptr, recipe.error};
+  const int rate = sampleRate_;
+  const double seconds = static_cast<double>(synth::synthesizedFrameCount(*recipe.value, rate)) /
+                         static_cast<double>(rate);
+  auto shared = std::make_shared<const synth::Recipe>(std::move(*recipe.value));
+  auto render = [shared, rate] { return synth::synthesize(*shared, rate); };
+  std::shared_ptr<const SoundClip> clip;
+  if (seconds > kStreamLongerThan) {
+    clip = SoundClip::createStreamed(
+        key, seconds,
+        [shared](int at) { return std::make_unique<synth::SynthStream>(*shared, at); },
+        std::move(render));
+  } else {
+    clip = SoundClip::createDeferred(key, seconds, std::move(render));
+    if (prefetch_) clip->prefetch(worker_);
+  }
+  cache_.emplace(key, clip);
+  loadOrder_.push_back(clip);
+  return {std::move(clip), {}};
+}
+
+void registerSoundAssets(Engine& engine) {
+  engine.system<SoundLibrary>();
+}
+
+}  // namespace pp

@@ -1,0 +1,174 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/synth/pcm_buffer.h"
+#include "platform/synth/synth.h"
+
+namespace pp {
+
+/// A sound as the game knows it: its asset name and its samples. Clips never change once made;
+/// sources and mixers share them through `std::shared_ptr<const SoundClip>`.
+class SoundClip {
+ public:
+  /// A clip named name (an asset path, or any label for clips made in code) holding pcm.
+  static std::shared_ptr<const SoundClip> create(std::string name, synth::PcmBuffer pcm);
+  /// A clip of a known length whose samples are made by render when first asked for (or ahead,
+  /// on a worker thread, after prefetch): a game that never sounds them never pays for them.
+  static std::shared_ptr<const SoundClip> createDeferred(std::string name, double lengthSeconds,
+                                                         std::function<synth::PcmBuffer()> render);
+
+  /// A clip too long to hold whole (a tune): mixers that can play it piece by piece open a
+  /// stream of it at their own rate; pcm() still renders it whole for those that cannot.
+  static std::shared_ptr<const SoundClip> createStreamed(
+      std::string name, double lengthSeconds,
+      std::function<std::unique_ptr<synth::SynthStream>(int sampleRate)> open,
+      std::function<synth::PcmBuffer()> render);
+
+  /// The asset path the clip came from, e.g. "sounds/pop.recipe".
+  const std::string& name() const { return name_; }
+  /// Length in seconds (0 for a clip without samples).
+  float length() const { return static_cast<float>(lengthSeconds_); }
+  /// Length in seconds at full precision, for the bookkeeping of playheads.
+  double lengthSeconds() const { return lengthSeconds_; }
+  /// The samples, shared with every mixer that plays the clip; made now if they were deferred
+  /// (waiting for a prefetch under way). Main thread.
+  const std::shared_ptr<const synth::PcmBuffer>& pcm() const;
+  /// Queues the making of deferred samples on a worker; nothing when they are made already
+  /// or the clip is streamed. They are kept as 16-bit samples (see compact): prefetching is
+  /// for a 16-bit sound device, and every sound of the game is made ahead.
+  void prefetch(class SoundWorker& worker) const;
+  /// The samples as 16-bit, when the clip keeps them so (prefetched; waits for the worker),
+  /// else null: the caller then takes pcm(). Main thread.
+  const std::shared_ptr<const synth::Pcm16>& compact() const;
+  /// Whether the samples are made (by pcm() or a finished prefetch): pcm() will not wait.
+  bool samplesReady() const {
+    using namespace std::chrono_literals;
+    return pcm_ || compact_ ||
+           (pending_.valid() && pending_.wait_for(0s) == std::future_status::ready);
+  }
+
+  /// Whether the clip is meant to be played through streams rather than held whole.
+  bool streams() const { return static_cast<bool>(open_); }
+  /// A new stream of the clip's samples at sampleRate, for one play; null for a clip held whole.
+  /// Any thread; each stream is read by one thread at a time.
+  std::unique_ptr<synth::SynthStream> openStream(int sampleRate) const {
+    return open_ ? open_(sampleRate) : nullptr;
+  }
+
+  /// Whether a play begun `elapsed` seconds ago still sounds; a clip without samples never does.
+  bool soundsAfter(double elapsed, bool loop) const {
+    return lengthSeconds_ > 0 && (loop || elapsed + kEndSlack < lengthSeconds_);
+  }
+  /// Seconds into the clip of a play begun `elapsed` seconds ago (wrapped when looping).
+  double timeAfter(double elapsed, bool loop) const;
+
+  /// How far the summed frame deltas may fall short of the length and still count as the end:
+  /// rounding must not keep a clip of exactly n frames' length playing on frame n.
+  static constexpr double kEndSlack = 1e-6;
+
+ private:
+  SoundClip() = default;
+  std::string name_;
+  double lengthSeconds_ = 0;
+  mutable std::shared_ptr<const synth::PcmBuffer> pcm_;
+  mutable std::function<synth::PcmBuffer()> render_;
+  std::function<std::unique_ptr<synth::SynthStream>(int)> open_;
+  mutable std::shared_ptr<const synth::Pcm16> compact_;
+  mutable std::future<synth::Pcm16> pending_;
+};
+
+/// Sound fields of components: the scene loader fills them from asset paths through the loader
+/// the SoundLibrary registers.
+template <>
+struct FieldTraits<std::shared_ptr<const SoundClip>> {
+  static constexpr FieldKind kind = FieldKind::Asset;
+  static constexpr std::string_view name = "sound";
+};
+
+/// What loading a clip gives back: the clip, or a message "file[:line]: what is wrong" that
+/// names the asset path (never a path of the machine).
+struct SoundClipLoad {
+  std::shared_ptr<const SoundClip> clip;
+  std::string error;
+  /// True when clip holds the result.
+  bool ok() const { return clip != nullptr; }
+};
+
+/// Loads clips by asset path, once each: `.recipe` files, synthesised.
+/// Making it registers the "sound" loader with the AssetCatalog, so scene files can name sounds
+/// from then on.
+/// One worker thread that makes deferred samples ahead of need, in the order asked: a single
+/// thread, so the main thread keeps its core while the window starts.
+class SoundWorker {
+ public:
+  SoundWorker() = default;
+  /// Finishes what was queued, then stops.
+  ~SoundWorker();
+  SoundWorker(const SoundWorker&) = delete;
+  SoundWorker& operator=(const SoundWorker&) = delete;
+  /// Queues a job; the thread starts with the first.
+  void push(std::packaged_task<synth::Pcm16()> job);
+
+ private:
+  void run();
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<synth::Pcm16()>> jobs_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+class SoundLibrary : public EngineSystem {
+ public:
+  /// Registers the "sound" asset loader with the engine's AssetCatalog.
+  explicit SoundLibrary(Engine& engine);
+
+  /// The clip at assetPath (under the AssetCatalog's root), loaded on first use and cached by
+  /// its normalised path. Failures are not cached: a fixed file loads on the next call.
+  SoundClipLoad load(std::string_view assetPath);
+
+  /// Recipes longer than this many seconds (the menu tunes) become streamed clips: a minute of
+  /// stereo held whole would be 20 MB, where playing it piece by piece holds a few notes.
+  static constexpr double kStreamLongerThan = 10.0;
+
+  /// Makes every held (not streamed) recipe clip loaded from now on start its samples on a
+  /// worker thread at once (the window does, so each sound is ready when first played; headless
+  /// runs never need the samples and never make them).
+  /// Turning it on also queues every held clip loaded so far, in the order they were loaded.
+  void setPrefetch(bool on);
+
+  /// Frames per second that recipes are synthesised at (WAV files keep their own rate).
+  int sampleRate() const { return sampleRate_; }
+  /// Changes the synthesis rate for clips loaded from now on; call before loading (the window
+  /// backend sets the device's rate at start-up).
+  void setSampleRate(int rate) { sampleRate_ = rate; }
+  /// Number of clips in the cache.
+  std::size_t cachedCount() const { return cache_.size(); }
+
+ private:
+  int sampleRate_ = synth::kDefaultSampleRate;
+  bool prefetch_ = false;
+  SoundWorker worker_;
+  std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> cache_;
+  std::vector<std::shared_ptr<const SoundClip>> loadOrder_;  // the cache's clips, as loaded
+};
+
+/// Makes the engine's SoundLibrary (which registers the "sound" asset loader); call at start-up
+/// before loading scenes that name sounds.
+void registerSoundAssets(Engine& engine);
+
+}  // namespace pp

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/core_fixture.h"
+
+namespace pp {
+namespace {
+
+using testing::EngineFixture;
+
+void expectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class Transforms : public ::testing::Test, public EngineFixture {};
+
+TEST_F(Transforms, WorldPlacementComposesParents) {
+  SceneObject& p = scene().createObject("P");
+  SceneObject& c = scene().createObject("C", &p);
+  p.transform().setLocalPosition({10, 0, 0});
+  p.transform().setLocalEulerAngles({0, 0, 90});
+  p.transform().setLocalScale({2, 2, 1});
+  c.transform().setLocalPosition({1, 0, 0});
+  expectNear(c.transform().position(), {10, 2, 0});  // turned a quarter to the left, doubled
+  expectNear(c.transform().eulerAngles(), {0, 0, 90});
+  expectNear(c.transform().lossyScale(), {2, 2, 1});
+  p.transform().setLocalPosition({0, 0, 5});  // a cached world matrix must notice the change
+  expectNear(c.transform().position(), {0, 2, 5});
+  c.transform().setPosition({3, 4, 5});
+  expectNear(c.transform().localPosition(), {2, -1.5f, 0});
+}
+
+TEST_F(Transforms, EulerAnglesRoundTripInZThenXThenYOrder) {
+  const glm::vec3 cases[] = {{0, 0, 0},    {0, 0, 90},   {30, 0, 0},
+                             {10, 20, 30}, {0, 270, 45}, {350, 10, 200}};
+  for (const glm::vec3& e : cases) {
+    glm::quat q = Transform::fromEuler(e);
+    glm::quat manual = glm::angleAxis(glm::radians(e.y), glm::vec3(0, 1, 0)) *
+                       glm::angleAxis(glm::radians(e.x), glm::vec3(1, 0, 0)) *
+                       glm::angleAxis(glm::radians(e.z), glm::vec3(0, 0, 1));
+    EXPECT_NEAR(std::abs(glm::dot(q, manual)), 1.0f, 1e-5f);
+    glm::quat back = Transform::fromEuler(Transform::toEuler(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+  }
+  expectNear(Transform::toEuler(Transform::fromEuler({0, 0, -90})), {0, 0, 270});
+}
+
+TEST_F(Transforms, ReparentingUnderARotatedUnevenlyScaledParentKeepsTheWorldPosition) {
+  SceneObject& parent = scene().createObject("Parent");
+  parent.transform().setLocalPosition({3, -2, 1});
+  parent.transform().setLocalEulerAngles({0, 0, 30});
+  parent.transform().setLocalScale({2, 0.5f, 1});
+  SceneObject& obj = scene().createObject("Obj");
+  obj.transform().setLocalPosition({5, 7, 0});
+  obj.transform().setLocalEulerAngles({0, 0, 10});
+  obj.transform().setLocalScale({1.5f, 1.5f, 1});
+
+  obj.setParent(&parent);
+  expectNear(obj.transform().position(), {5, 7, 0});
+  expectNear(obj.transform().eulerAngles(), {0, 0, 10});
+  // Moving the parent now carries the child along.
+  parent.transform().setLocalPosition({4, -2, 1});
+  expectNear(obj.transform().position(), {6, 7, 0});
+
+  obj.setParent(nullptr);
+  expectNear(obj.transform().position(), {6, 7, 0});
+  expectNear(obj.transform().localPosition(), {6, 7, 0});
+
+  // Without keepWorld the local values stay and the world placement follows the new parent.
+  SceneObject& other = scene().createObject("Other");
+  other.transform().setLocalPosition({1, 1, 0});
+  obj.setParent(&parent, false);
+  obj.setParent(&other, false);
+  expectNear(obj.transform().position(), {7, 8, 0});
+}
+
+TEST_F(Transforms, LossyScaleUnderUniformParentsIsExact) {
+  SceneObject& a = scene().createObject("A");
+  SceneObject& b = scene().createObject("B", &a);
+  a.transform().setLocalScale({2, 3, 1});
+  b.transform().setLocalScale({0.5f, 2, 1});
+  expectNear(b.transform().lossyScale(), {1, 6, 1});
+}
+
+}  // namespace
+}  // namespace pp
