@@ -1,0 +1,2 @@
+#include "platform/core/engine.h"
+#include "levels/level.h"
