@@ -26,6 +26,7 @@ sources=(
   "libsdl2-image=2.6.3+dfsg-1"
   "libsdl2-mixer=2.6.2+dfsg-2"
   "libsdl2-ttf=2.20.1+dfsg-2"
+  "libyaml=0.2.5-1"
 )
 
 # --- Debian packages the build itself needs -------------------------------------------------
@@ -120,6 +121,20 @@ if ! built freetype; then
     -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   mark freetype
+fi
+
+# libyaml reads the game's data; its build system is autotools, and it is eight C files.
+if ! built libyaml; then
+  echo "web.sh: building libyaml"
+  src="$(src_of libyaml)"
+  obj="$deps/obj/libyaml" && rm -rf "$obj" && mkdir -p "$obj"
+  for f in api dumper emitter loader parser reader scanner writer; do
+    emcc -O2 -DYAML_VERSION_MAJOR=0 -DYAML_VERSION_MINOR=2 -DYAML_VERSION_PATCH=5 \
+      -DYAML_VERSION_STRING='"0.2.5"' -I"$src/include" -c "$src/src/$f.c" -o "$obj/$f.o"
+  done
+  emar rcs "$prefix/lib/libyaml.a" "$obj"/*.o
+  cp "$src/include/yaml.h" "$prefix/include/"
+  mark libyaml
 fi
 
 # glm is headers only; the CMake package file says where they are.

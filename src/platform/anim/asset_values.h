@@ -3,24 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/fields.h"
 #include "platform/data/data_node.h"
 
-// Readers of the small values that animation and particle files share with scene files, so a
-// number, a colour or a picture is written the same way everywhere in the game's data.
+// Pictures as animation and particle files name them, the same way as scene files do. The other
+// values those files hold are read by platform/data/data_values.h.
 
 namespace pp {
 
 class Engine;
 class Sprite;
-
-/// Reads a finite number written as a plain scalar; false when the node is anything else.
-bool readDataNumber(const DataNode& node, double& out);
-/// Reads true or false; false when the node is anything else.
-bool readDataBool(const DataNode& node, bool& out);
-/// Reads a colour: "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a] with parts 0 to 1 (alpha 1
-/// when left out); false when the node is none of these.
-bool readDataColor(const DataNode& node, Color& out);
 
 /// Fills a sprite from its description in a data file (a path under the asset folder, or a map
 /// the render system's sprite loader understands). Uses the asset catalog's "sprite" loader when

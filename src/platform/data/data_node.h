@@ -63,9 +63,10 @@ struct DataParse {
   bool ok() const { return error.empty(); }
 };
 
-/// Reads the game's data text: the block style of YAML (indented maps and "- " lists, one-line
-/// [flow lists] and {flow maps}, plain, "double" and 'single' quoted scalars, # comments).
-/// Anchors, tags and multi-line scalars are refused with a message rather than misread.
+/// Reads the game's data text, through libyaml: the block style of YAML (indented maps and "- "
+/// lists, one-line [flow lists] and {flow maps}, plain, "double" and 'single' quoted scalars,
+/// # comments). Anchors, tags and values over several lines are refused with a message rather
+/// than misread.
 DataParse parseDataText(std::string_view text);
 
 }  // namespace pp

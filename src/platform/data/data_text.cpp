@@ -1,4 +1,12 @@
-#include <cstdint>
+// The game's data text, read through libyaml's events. libyaml is a full YAML parser, widely used
+// and fuzzed; the game's format is a small part of YAML, so the tree builder below refuses what
+// lies outside it (anchors, aliases, tags, block text, values that run over several lines, more
+// than one document) rather than let a file mean something a designer cannot see in it. libyaml's
+// own complaints are put in the words the game's messages use, each with its line.
+#include <yaml.h>
+
+#include <cstddef>
+#include <cstring>
 
 #include "platform/data/data_node.h"
 
@@ -6,84 +14,126 @@ namespace pp {
 
 namespace {
 
-struct Line {
-  int number;
-  int indent;
-  std::string_view text;  // without indentation, comment and trailing blanks
-};
+// Deeper than any file of the game by far, shallow enough that the recursion of the builder and
+// of every reader of the tree stays small.
+constexpr int kMaxDepth = 200;
 
 struct Failure {
   std::string what;
-  int line;
+  int line = 0;
 };
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r';
 }
 
-std::string_view trimRight(std::string_view s) {
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
-// Cuts a trailing comment: '#' at the start or after a blank, outside quotes.
-std::string_view stripComment(std::string_view s) {
+// The line of a 1-based number, without its line break.
+std::string_view lineText(std::string_view text, int line) {
+  std::size_t start = 0;
+  for (int n = 1; n < line && start < text.size(); ++n) {
+    std::size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) return {};
+    start = nl + 1;
+  }
+  std::size_t end = text.find('\n', start);
+  return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// The text from a mark to the end of its line. libyaml counts columns in characters, not bytes.
+std::string_view fromMark(std::string_view text, const yaml_mark_t& mark) {
+  std::string_view l = lineText(text, static_cast<int>(mark.line) + 1);
+  std::size_t i = 0;
+  for (std::size_t chars = 0; i < l.size() && chars < mark.column; ++chars) {
+    ++i;
+    while (i < l.size() && (static_cast<unsigned char>(l[i]) & 0xC0) == 0x80) ++i;
+  }
+  return l.substr(i);
+}
+
+// A line without its comment (a '#' after a blank, outside quotes) and surrounding blanks.
+std::string_view withoutComment(std::string_view s) {
   char quote = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     char c = s[i];
     if (quote) {
-      if (c == '\\' && quote == '"' && i + 1 < s.size())
+      if (c == '\\' && quote == '"')
         ++i;
       else if (c == quote)
         quote = 0;
-    } else if ((c == '"' || c == '\'') &&
-               (i == 0 || isBlank(s[i - 1]) || s[i - 1] == '[' || s[i - 1] == '{' ||
-                s[i - 1] == ',' || s[i - 1] == ':' || s[i - 1] == '-')) {
+    } else if (c == '"' || c == '\'') {
       quote = c;
     } else if (c == '#' && (i == 0 || isBlank(s[i - 1]))) {
-      return s.substr(0, i);
+      return trimmed(s.substr(0, i));
     }
   }
-  return s;
+  return trimmed(s);
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+// What libyaml accepts but the game's format does not, and that its events no longer show: a tab
+// in the indentation, and a first line that is indented.
+bool checkLayout(std::string_view text, Failure& fail) {
+  bool seenContent = false;
+  int number = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view raw = text.substr(start, end - start);
+    ++number;
+    start = end + 1;
+    std::size_t indent = 0;
+    while (indent < raw.size() && raw[indent] == ' ') ++indent;
+    if (indent < raw.size() && raw[indent] == '\t') {
+      fail = {"tabs cannot indent; use spaces", number};
+      return false;
+    }
+    if (!seenContent) {
+      std::string_view rest = trimmed(raw);
+      if (!rest.empty() && rest[0] != '#') {
+        if (indent > 0) {
+          fail = {"the top level must not be indented", number};
+          return false;
+        }
+        seenContent = true;
+      }
+    }
+    if (end == text.size()) break;
   }
+  return true;
 }
 
-class Parser {
+std::string refusal(char c) {
+  return std::string("'") + c +
+         "' (anchors, aliases, tags and block text) is not part of the game's data format";
+}
+
+int lineOf(const yaml_mark_t& m) {
+  return static_cast<int>(m.line) + 1;
+}
+
+class EventTree {
  public:
-  explicit Parser(std::string_view text) { split(text); }
+  explicit EventTree(std::string_view text) : text_(text) {
+    yaml_parser_initialize(&parser_);
+    yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(text.data()),
+                                 text.size());
+  }
+  ~EventTree() {
+    if (held_) yaml_event_delete(&event_);
+    yaml_parser_delete(&parser_);
+  }
+  EventTree(const EventTree&) = delete;
+  EventTree& operator=(const EventTree&) = delete;
 
-  bool run(DataNode& root, Failure& fail) {
-    if (!failure_.what.empty()) return fail = failure_, false;
-    if (lines_.empty()) {
-      root = DataNode{};
-      return true;
-    }
-    if (lines_[0].indent != 0)
-      return fail = {"the top level must not be indented", lines_[0].number}, false;
-    if (!block(0, root)) return fail = failure_, false;
-    if (pos_ < lines_.size()) {
-      return fail = {"unexpected text at this indentation (check the spaces before it)",
-                     lines_[pos_].number},
-             false;
-    }
-    return true;
+  bool read(DataNode& root, Failure& fail) {
+    bool ok = document(root);
+    if (!ok) fail = failure_;
+    return ok;
   }
 
  private:
@@ -92,324 +142,192 @@ class Parser {
     return false;
   }
 
-  void split(std::string_view text) {
-    int number = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string_view::npos) end = text.size();
-      std::string_view raw = text.substr(start, end - start);
-      ++number;
-      start = end + 1;
-      int indent = 0;
-      while (static_cast<std::size_t>(indent) < raw.size() && raw[indent] == ' ') ++indent;
-      std::string_view rest = raw.substr(indent);
-      if (!rest.empty() && rest[0] == '\t') {
-        fail("tabs cannot indent; use spaces", number);
-        return;
-      }
-      rest = trimRight(stripComment(rest));
-      if (rest.empty()) continue;
-      if (number == 1 && rest == "---") continue;  // an optional document start
-      lines_.push_back({number, indent, rest});
-      if (end == text.size()) break;
-    }
+  bool next() {
+    if (held_) yaml_event_delete(&event_);
+    held_ = yaml_parser_parse(&parser_, &event_) != 0;
+    return held_ || translateError();
   }
 
-  static bool isSequenceItem(std::string_view t) {
-    return t == "-" || (t.size() >= 2 && t[0] == '-' && t[1] == ' ');
-  }
-
-  // Where a "key: value" splits: the first ':' followed by a blank or the end, outside quotes and
-  // brackets. npos when the line is no map entry.
-  static std::size_t keyColon(std::string_view t) {
-    char quote = 0;
-    int depth = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-      char c = t[i];
-      if (quote) {
-        if (c == '\\' && quote == '"')
-          ++i;
-        else if (c == quote)
-          quote = 0;
-        continue;
-      }
-      if ((c == '"' || c == '\'') && i == 0)
-        quote = c;
-      else if (c == '[' || c == '{')
-        ++depth;
-      else if (c == ']' || c == '}')
-        --depth;
-      else if (c == ':' && depth == 0 && (i + 1 == t.size() || isBlank(t[i + 1])))
-        return i;
+  bool document(DataNode& root) {
+    if (!next()) return false;  // the stream's start
+    if (!next()) return false;
+    if (event_.type == YAML_STREAM_END_EVENT) return true;  // nothing but comments
+    const int start = lineOf(event_.start_mark);
+    if (event_.data.document_start.version_directive ||
+        event_.data.document_start.tag_directives.start !=
+            event_.data.document_start.tag_directives.end) {
+      return fail(refusal('%'), start);
     }
-    return std::string_view::npos;
-  }
-
-  bool block(int indent, DataNode& out) {
-    if (++blockDepth_ > 200) return fail("the data nests too deep", lines_[pos_].number);
-    const Line& l = lines_[pos_];
-    bool ok = isSequenceItem(l.text) ? sequence(indent, out) : mapping(indent, out);
-    --blockDepth_;
-    return ok;
-  }
-
-  bool sequence(int indent, DataNode& out) {
-    out.kind = DataNode::Kind::List;
-    out.line = lines_[pos_].number;
-    while (pos_ < lines_.size() && lines_[pos_].indent == indent &&
-           isSequenceItem(lines_[pos_].text)) {
-      Line& l = lines_[pos_];
-      DataNode item;
-      item.line = l.number;
-      std::string_view rest = l.text.substr(1);
-      std::size_t skip = 0;
-      while (skip < rest.size() && rest[skip] == ' ') ++skip;
-      rest = rest.substr(skip);
-      if (rest.empty()) {
-        ++pos_;
-        if (pos_ < lines_.size() && lines_[pos_].indent > indent) {
-          if (!block(lines_[pos_].indent, item)) return false;
-        }
-      } else if (isSequenceItem(rest) || keyColon(rest) != std::string_view::npos) {
-        // "- key: value" opens a map (or "- - x" a list) whose entries line up with its first key.
-        l.indent = indent + 1 + static_cast<int>(skip);
-        l.text = rest;
-        if (!block(l.indent, item)) return false;
-      } else {
-        if (!inline_(rest, l.number, item)) return false;
-        ++pos_;
-      }
-      out.items.push_back(std::move(item));
-    }
-    if (pos_ < lines_.size() && lines_[pos_].indent > indent) {
-      return fail("unexpected indentation inside a list", lines_[pos_].number);
-    }
+    if (!event_.data.document_start.implicit && event_.start_mark.line != 0)
+      return fail("'---' may only open the file, on its first line", start);
+    if (!next() || !node(root, 0) || !next()) return false;
+    if (!event_.data.document_end.implicit)
+      return fail("'...' (an end of document) is not part of the game's data format",
+                  lineOf(event_.start_mark));
+    if (!next()) return false;
+    if (event_.type != YAML_STREAM_END_EVENT)
+      return fail("a file holds one document: a second '---' is not part of the game's data format",
+                  lineOf(event_.start_mark));
     return true;
   }
 
-  bool mapping(int indent, DataNode& out) {
-    out.kind = DataNode::Kind::Map;
-    out.line = lines_[pos_].number;
-    while (pos_ < lines_.size() && lines_[pos_].indent == indent) {
-      const Line l = lines_[pos_];
-      if (isSequenceItem(l.text))
-        return fail("a list item where a 'key: value' was expected", l.number);
-      std::size_t colon = keyColon(l.text);
-      if (colon == std::string_view::npos)
-        return fail("expected 'key: value', found '" + std::string(l.text) + "'", l.number);
-      DataNode keyNode;
-      if (!inline_(trimRight(l.text.substr(0, colon)), l.number, keyNode)) return false;
-      if (!keyNode.isScalar() || keyNode.scalar.empty())
-        return fail("a key must be a name", l.number);
-      for (auto& e : out.fields) {
-        if (e.key == keyNode.scalar)
-          return fail("the key '" + keyNode.scalar + "' appears twice", l.number);
-      }
-      DataNode::Entry entry{keyNode.scalar, l.number, {}};
-      std::string_view rest = l.text.substr(colon + 1);
-      while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
-      ++pos_;
-      if (!rest.empty()) {
-        if (!inline_(rest, l.number, entry.value)) return false;
-      } else if (pos_ < lines_.size() && lines_[pos_].indent > indent) {
-        if (!block(lines_[pos_].indent, entry.value)) return false;
-      } else if (pos_ < lines_.size() && lines_[pos_].indent == indent &&
-                 isSequenceItem(lines_[pos_].text)) {
-        if (!sequence(indent, entry.value)) return false;  // a list may stand level with its key
-      } else {
-        entry.value.line = l.number;
-      }
-      out.fields.push_back(std::move(entry));
-    }
-    if (pos_ < lines_.size() && lines_[pos_].indent > indent) {
-      return fail("unexpected indentation (check the spaces before this line)",
-                  lines_[pos_].number);
-    }
+  // Anchors and tags stand before a node; every kind of node may carry them.
+  bool plainNode(const yaml_char_t* anchor, const yaml_char_t* tag, int line) {
+    if (anchor) return fail(refusal('&'), line);
+    if (tag) return fail(refusal('!'), line);
     return true;
   }
 
-  // A value written on one line: a flow collection, a quoted or a plain scalar.
-  bool inline_(std::string_view t, int line, DataNode& out) {
-    std::size_t i = 0;
-    if (!flowValue(t, i, line, out, false)) return false;
-    while (i < t.size() && isBlank(t[i])) ++i;
-    if (i != t.size())
-      return fail("unexpected '" + std::string(t.substr(i)) + "' after the value", line);
-    return true;
-  }
-
-  bool flowValue(std::string_view t, std::size_t& i, int line, DataNode& out, bool inFlow) {
-    while (i < t.size() && isBlank(t[i])) ++i;
+  // Reads the node whose first event is the current one; ends on its last event.
+  bool node(DataNode& out, int depth) {
+    const int line = lineOf(event_.start_mark);
     out.line = line;
-    if (i >= t.size()) {
+    if (depth > kMaxDepth) return fail("the data nests too deep", line);
+    switch (event_.type) {
+      case YAML_ALIAS_EVENT:
+        return fail(refusal('*'), line);
+      case YAML_SCALAR_EVENT:
+        return scalar(out);
+      case YAML_SEQUENCE_START_EVENT:
+        return sequence(out, depth);
+      case YAML_MAPPING_START_EVENT:
+        return mapping(out, depth);
+      default:
+        return fail("unexpected data here", line);
+    }
+  }
+
+  bool scalar(DataNode& out) {
+    const auto& s = event_.data.scalar;
+    const int line = out.line;
+    if (!plainNode(s.anchor, s.tag, line)) return false;
+    if (s.style == YAML_LITERAL_SCALAR_STYLE) return fail(refusal('|'), line);
+    if (s.style == YAML_FOLDED_SCALAR_STYLE) return fail(refusal('>'), line);
+    const bool plain = s.style == YAML_PLAIN_SCALAR_STYLE;
+    if (event_.end_mark.line != event_.start_mark.line) {
+      if (!plain) return fail("a quoted text is not closed on its line", line);
+      return fail("unexpected indentation (check the spaces before this line)",
+                  lineOf(event_.end_mark));
+    }
+    std::string_view text(reinterpret_cast<const char*>(s.value), s.length);
+    if (plain && (text.empty() || text == "~" || text == "null")) {
       out.kind = DataNode::Kind::Null;
       return true;
     }
-    char c = t[i];
-    if (c == '&' || c == '*' || c == '!' || c == '|' || c == '>' || c == '%' || c == '@' ||
-        c == '`') {
-      return fail(
-          std::string("'") + c +
-              "' (anchors, aliases, tags and block text) is not part of the game's data format",
-          line);
-    }
-    if (c == '[') return flowList(t, i, line, out);
-    if (c == '{') return flowMap(t, i, line, out);
-    if (c == '"' || c == '\'') return quotedScalar(t, i, line, out);
-    std::size_t start = i;
-    while (i < t.size()) {
-      char d = t[i];
-      if (inFlow && (d == ',' || d == ']' || d == '}')) break;
-      if (inFlow && d == ':' && (i + 1 == t.size() || isBlank(t[i + 1]) || t[i + 1] == ',')) break;
-      ++i;
-    }
-    std::string_view s = trimRight(t.substr(start, i - start));
-    if (s.empty() || s == "~" || s == "null") {
-      out.kind = DataNode::Kind::Null;
-    } else {
-      out.kind = DataNode::Kind::Scalar;
-      out.scalar = std::string(s);
-    }
-    return true;
-  }
-
-  bool quotedScalar(std::string_view t, std::size_t& i, int line, DataNode& out) {
-    const char q = t[i++];
     out.kind = DataNode::Kind::Scalar;
-    out.quoted = true;
-    std::string& s = out.scalar;
-    while (i < t.size()) {
-      char c = t[i++];
-      if (q == '\'' && c == '\'') {
-        if (i < t.size() && t[i] == '\'') {
-          s += '\'';
-          ++i;
-          continue;
-        }
-        return true;
-      }
-      if (q == '"' && c == '"') return true;
-      if (q == '"' && c == '\\') {
-        if (i >= t.size()) break;
-        char e = t[i++];
-        switch (e) {
-          case 'n':
-            s += '\n';
-            break;
-          case 't':
-            s += '\t';
-            break;
-          case '\\':
-            s += '\\';
-            break;
-          case '"':
-            s += '"';
-            break;
-          case '/':
-            s += '/';
-            break;
-          case '0':
-            s += '\0';
-            break;
-          case 'u': {
-            if (i + 4 > t.size()) return fail("\\u needs four hex digits", line);
-            std::uint32_t cp = 0;
-            for (int k = 0; k < 4; ++k) {
-              char h = t[i++];
-              cp <<= 4;
-              if (h >= '0' && h <= '9')
-                cp |= static_cast<std::uint32_t>(h - '0');
-              else if (h >= 'a' && h <= 'f')
-                cp |= static_cast<std::uint32_t>(h - 'a' + 10);
-              else if (h >= 'A' && h <= 'F')
-                cp |= static_cast<std::uint32_t>(h - 'A' + 10);
-              else
-                return fail("\\u needs four hex digits", line);
-            }
-            appendUtf8(s, cp);
-            break;
-          }
-          default:
-            return fail(std::string("unknown escape \\") + e, line);
-        }
-        continue;
-      }
-      s += c;
-    }
-    return fail("a quoted text is not closed on its line", line);
+    out.quoted = !plain;
+    out.scalar = std::string(text);
+    return true;
   }
 
-  bool flowList(std::string_view t, std::size_t& i, int line, DataNode& out) {
-    if (++depth_ > 64) return fail("lists nest too deep", line);
+  // A flow collection, "[...]" or "{...}", stands on one line, as everything in the format does.
+  bool oneLine(bool flow, int startLine, const char* what) {
+    if (flow && lineOf(event_.end_mark) != startLine)
+      return fail(std::string("a ") + what + " is not closed on its line", startLine);
+    return true;
+  }
+
+  bool sequence(DataNode& out, int depth) {
+    const auto& s = event_.data.sequence_start;
+    if (!plainNode(s.anchor, s.tag, out.line)) return false;
+    const bool flow = s.style == YAML_FLOW_SEQUENCE_STYLE;
     out.kind = DataNode::Kind::List;
-    ++i;  // '['
     while (true) {
-      while (i < t.size() && isBlank(t[i])) ++i;
-      if (i >= t.size()) return fail("a [list] is not closed on its line", line);
-      if (t[i] == ']') {
-        ++i;
-        break;
-      }
+      if (!next()) return false;
+      if (event_.type == YAML_SEQUENCE_END_EVENT) return oneLine(flow, out.line, "[list]");
       DataNode item;
-      if (!flowValue(t, i, line, item, true)) return false;
+      if (!node(item, depth + 1)) return false;
       out.items.push_back(std::move(item));
-      while (i < t.size() && isBlank(t[i])) ++i;
-      if (i >= t.size()) return fail("a [list] is not closed on its line", line);
-      if (t[i] == ',') {
-        ++i;
-      } else if (t[i] == ']') {
-        continue;
-      } else {
-        return fail("expected ',' or ']' in a list", line);
-      }
     }
-    --depth_;
-    return true;
   }
 
-  bool flowMap(std::string_view t, std::size_t& i, int line, DataNode& out) {
-    if (++depth_ > 64) return fail("maps nest too deep", line);
+  bool mapping(DataNode& out, int depth) {
+    const auto& m = event_.data.mapping_start;
+    if (!plainNode(m.anchor, m.tag, out.line)) return false;
+    const bool flow = m.style == YAML_FLOW_MAPPING_STYLE;
     out.kind = DataNode::Kind::Map;
-    ++i;  // '{'
     while (true) {
-      while (i < t.size() && isBlank(t[i])) ++i;
-      if (i >= t.size()) return fail("a {map} is not closed on its line", line);
-      if (t[i] == '}') {
-        ++i;
-        break;
-      }
+      if (!next()) return false;
+      if (event_.type == YAML_MAPPING_END_EVENT) return oneLine(flow, out.line, "{map}");
       DataNode key;
-      if (!flowValue(t, i, line, key, true)) return false;
-      if (!key.isScalar()) return fail("a key must be a name", line);
-      while (i < t.size() && isBlank(t[i])) ++i;
-      if (i >= t.size() || t[i] != ':')
-        return fail("expected ':' after '" + key.scalar + "'", line);
-      ++i;
-      for (auto& e : out.fields) {
-        if (e.key == key.scalar) return fail("the key '" + key.scalar + "' appears twice", line);
+      if (!node(key, depth + 1)) return false;
+      if (!key.isScalar() || key.scalar.empty()) return fail("a key must be a name", key.line);
+      for (const auto& e : out.fields) {
+        if (e.key == key.scalar)
+          return fail("the key '" + key.scalar + "' appears twice", key.line);
       }
-      DataNode::Entry entry{key.scalar, line, {}};
-      if (!flowValue(t, i, line, entry.value, true)) return false;
+      DataNode::Entry entry{std::move(key.scalar), key.line, {}};
+      if (!next() || !node(entry.value, depth + 1)) return false;
       out.fields.push_back(std::move(entry));
-      while (i < t.size() && isBlank(t[i])) ++i;
-      if (i >= t.size()) return fail("a {map} is not closed on its line", line);
-      if (t[i] == ',') {
-        ++i;
-      } else if (t[i] == '}') {
-        continue;
-      } else {
-        return fail("expected ',' or '}' in a map", line);
-      }
     }
-    --depth_;
-    return true;
   }
 
-  std::vector<Line> lines_;
-  std::size_t pos_ = 0;
-  int depth_ = 0;
-  int blockDepth_ = 0;
+  // Puts libyaml's complaint in the game's words, at the line a designer has to look at.
+  bool translateError() {
+    const std::string problem = parser_.problem ? parser_.problem : "unreadable text";
+    const std::string context = parser_.context ? parser_.context : "";
+    const int at = lineOf(parser_.problem_mark);
+    const int from = lineOf(parser_.context_mark);
+    const std::string_view rest = fromMark(text_, parser_.problem_mark);
+    const auto has = [](const std::string& s, const char* part) {
+      return s.find(part) != std::string::npos;
+    };
+    if (parser_.error == YAML_READER_ERROR) {
+      int line = 1;
+      for (std::size_t i = 0; i < parser_.problem_offset && i < text_.size(); ++i)
+        line += text_[i] == '\n';
+      return fail("the text is not UTF-8 (" + problem + ")", line);
+    }
+    if (has(problem, "unknown escape")) {
+      const char e = rest.size() > 1 ? rest[1] : '?';
+      return fail(std::string("unknown escape \\") + e, at);
+    }
+    if (has(problem, "hexdecimal number")) return fail("\\u needs four hex digits", at);
+    if (has(context, "quoted scalar")) return fail("a quoted text is not closed on its line", from);
+    if (has(context, "flow sequence")) {
+      return at == from ? fail("expected ',' or ']' in a list", at)
+                        : fail("a [list] is not closed on its line", from);
+    }
+    if (has(context, "flow mapping")) {
+      return at == from ? fail("expected ',' or '}' in a map", at)
+                        : fail("a {map} is not closed on its line", from);
+    }
+    if (has(problem, "could not find expected ':'")) {
+      return fail("expected 'key: value', found '" +
+                      std::string(withoutComment(lineText(text_, from))) + "'",
+                  from);
+    }
+    if (has(problem, "cannot start any token")) {
+      const char c = rest.empty() ? '?' : rest[0];
+      if (c == '@' || c == '`') return fail(refusal(c), at);
+      return fail(std::string("'") + c + "' cannot start a value", at);
+    }
+    const std::string_view line = lineText(text_, at);
+    const std::size_t indent = line.find_first_not_of(' ');
+    const bool startsLine = indent == std::string_view::npos || indent + rest.size() >= line.size();
+    if (has(problem, "did not find expected key")) {
+      if (!startsLine)
+        return fail("unexpected '" + std::string(withoutComment(rest)) + "' after the value", at);
+      if (rest.size() >= 1 && rest[0] == '-')
+        return fail("a list item where a 'key: value' was expected", at);
+      return fail("unexpected text at this indentation (check the spaces before it)", at);
+    }
+    if (has(problem, "mapping values are not allowed")) {
+      if (line.substr(0, line.size() - rest.size()).find(": ") != std::string_view::npos)
+        return fail("a ': ' inside a value (write the value in quotes)", at);
+      return fail("unexpected indentation (check the spaces before this line)", at);
+    }
+    if (has(problem, "block sequence entries are not allowed"))
+      return fail("a list item must start a line of its own", at);
+    if (has(problem, "expected '-' indicator"))
+      return fail("unexpected text inside a list (check the spaces before it)", at);
+    return fail(problem + (context.empty() ? "" : " (" + context + ")"), at);
+  }
+
+  std::string_view text_;
+  yaml_parser_t parser_;
+  yaml_event_t event_{};
+  bool held_ = false;
   Failure failure_;
 };
 
@@ -417,9 +335,10 @@ class Parser {
 
 DataParse parseDataText(std::string_view text) {
   DataParse r;
-  Parser p(text);
   Failure f;
-  if (!p.run(r.root, f)) {
+  bool ok = checkLayout(text, f);
+  if (ok) ok = EventTree(text).read(r.root, f);
+  if (!ok) {
     r.root = DataNode{};
     r.error = f.what;
     r.errorLine = f.line;

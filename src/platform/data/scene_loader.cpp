@@ -1,14 +1,12 @@
 #include "platform/data/scene_loader.h"
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/data/asset_catalog.h"
-#include "platform/data/number_text.h"
+#include "platform/data/data_values.h"
 
 namespace pp {
 
@@ -46,25 +44,6 @@ std::string scalarOf(const DataNode* n) {
   return n ? scalarOf(*n) : std::string();
 }
 
-template <class T>
-bool parseInt(const std::string& s, T& out) {
-  if (s.empty()) return false;
-  const char* b = s.data();
-  const char* e = b + s.size();
-  if (*b == '+') ++b;
-  auto [p, ec] = std::from_chars(b, e, out);
-  return ec == std::errc() && p == e;
-}
-
-bool parseFloat(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  const char* b = s.data();
-  const char* e = b + s.size();
-  if (*b == '+') ++b;
-  auto [p, ec] = readNumber(b, e, out);
-  return ec == std::errc() && p == e && std::isfinite(out);
-}
-
 class Builder {
  public:
   Builder(Engine& engine, LoadedFile& out) : engine_(engine), out_(out) {}
@@ -83,7 +62,7 @@ class Builder {
       return;
     }
     int v = 0;
-    if (!parseInt(scalarOf(version), v) || v != kSceneFormatVersion) {
+    if (!readDataWhole(*version, v).empty() || v != kSceneFormatVersion) {
       error(scope, lineOf(version),
             "unknown version '" + scalarOf(version) + "' (this build reads version " +
                 std::to_string(kSceneFormatVersion) + ")");
@@ -173,52 +152,52 @@ class Builder {
     includeStack.push_back(path);
     loadTop(subScope.parsed.root, subScope, out);
     includeStack.pop_back();
-    for (auto& o : out) {
-      if (auto* a = n.get("active")) readBool(*a, scope, [&](bool b) { o->setActive(b); });
-      if (auto* pos = n.get("position")) {
-        glm::vec3 p;
-        if (readVec(*pos, scope, p, 2)) o->transform().setLocalPosition(p);
-      }
-    }
+    for (auto& o : out) readPlacement(n, scope, *o, false);
     return out;
   }
 
-  template <class Fn>
-  void readBool(const DataNode& n, FileScope& scope, Fn&& fn) {
-    std::string s = scalarOf(n);
-    if (s == "true")
-      fn(true);
-    else if (s == "false")
-      fn(false);
-    else
-      error(scope, lineOf(n), "expected true or false, found '" + s + "'");
+  // Puts a value reader's problem, if it had one, at the node's line; true when there was none.
+  bool report(const std::string& problem, const DataNode& n, FileScope& scope,
+              const std::string& what = {}) {
+    if (problem.empty()) return true;
+    error(scope, lineOf(n), what.empty() ? problem : what + ": " + problem);
+    return false;
   }
 
-  bool readNumber(const DataNode& n, FileScope& scope, double& out) {
-    if (!n.isScalar() || !parseFloat(n.scalar, out)) {
-      error(scope, lineOf(n), "expected a number, found '" + scalarOf(n) + "'");
-      return false;
+  // The keys an object and an include share: its own active flag and where it stands, and (for
+  // an object only) how it is turned and sized.
+  void readPlacement(const DataNode& n, FileScope& scope, SceneObject& obj, bool turnAndSize) {
+    if (const DataNode* a = n.get("active")) {
+      bool b = false;
+      if (report(readDataBool(*a, b), *a, scope)) obj.setActive(b);
     }
-    return true;
-  }
-
-  // A point: [x, y] or [x, y, z] (z = 0 when left out), at least minCount numbers.
-  bool readVec(const DataNode& n, FileScope& scope, glm::vec3& out, std::size_t minCount,
-               std::size_t maxCount = 3) {
-    if (!n.isList() || n.items.size() < minCount || n.items.size() > maxCount) {
-      error(scope, lineOf(n),
-            "expected a list of " + std::to_string(minCount) +
-                (maxCount > minCount ? " to " + std::to_string(maxCount) : std::string()) +
-                " numbers");
-      return false;
+    if (const DataNode* p = n.get("position")) {
+      glm::vec3 v;
+      if (report(readDataVector(*p, v, 2, 3), *p, scope)) obj.transform().setLocalPosition(v);
     }
-    out = glm::vec3(0.0f);
-    for (std::size_t i = 0; i < n.items.size(); ++i) {
-      double v;
-      if (!readNumber(n.items[i], scope, v)) return false;
-      out[static_cast<int>(i)] = static_cast<float>(v);
+    if (!turnAndSize) return;
+    if (const DataNode* r = n.get("rotation")) {
+      glm::vec3 e(0.0f);
+      double z = 0;
+      // A single number turns about z: nearly everything in a 2D game does.
+      if (r->isScalar()) {
+        if (report(readDataNumber(*r, z), *r, scope)) e.z = static_cast<float>(z);
+      } else {
+        report(readDataVector(*r, e, 3, 3), *r, scope);
+      }
+      obj.transform().setLocalEulerAngles(e);
     }
-    return true;
+    if (const DataNode* s = n.get("scale")) {
+      glm::vec3 v(1.0f);
+      double k = 0;
+      if (s->isScalar()) {
+        if (report(readDataNumber(*s, k), *s, scope))
+          v = glm::vec3(static_cast<float>(k), static_cast<float>(k), 1.0f);
+      } else if (report(readDataVector(*s, v, 2, 3), *s, scope)) {
+        if (s->items.size() == 2) v.z = 1.0f;
+      }
+      obj.transform().setLocalScale(v);
+    }
   }
 
   std::unique_ptr<SceneObject> buildObject(const DataNode& n, FileScope& scope) {
@@ -236,34 +215,7 @@ class Builder {
       if (!keys.count(kv.key))
         error(scope, kv.line, "object '" + obj->name() + "' has no key '" + kv.key + "'");
     }
-    if (auto* a = n.get("active")) readBool(*a, scope, [&](bool b) { obj->setActive(b); });
-    if (const DataNode* p = n.get("position")) {
-      glm::vec3 v;
-      if (readVec(*p, scope, v, 2)) obj->transform().setLocalPosition(v);
-    }
-    if (const DataNode* rp = n.get("rotation")) {
-      const DataNode& r = *rp;
-      glm::vec3 e(0.0f);
-      double z;
-      // A single number turns about z: nearly everything in a 2D game does.
-      if (r.isScalar()) {
-        if (readNumber(r, scope, z)) e.z = static_cast<float>(z);
-      } else {
-        readVec(r, scope, e, 3);
-      }
-      obj->transform().setLocalEulerAngles(e);
-    }
-    if (const DataNode* s = n.get("scale")) {
-      glm::vec3 v(1.0f);
-      double k;
-      if (s->isScalar()) {
-        if (readNumber(*s, scope, k))
-          v = glm::vec3(static_cast<float>(k), static_cast<float>(k), 1.0f);
-      } else if (readVec(*s, scope, v, 2)) {
-        if (s->items.size() == 2) v.z = 1.0f;
-      }
-      obj->transform().setLocalScale(v);
-    }
+    readPlacement(n, scope, *obj, true);
     if (const DataNode* comps = n.get("components")) {
       if (!comps->isList())
         error(scope, lineOf(comps), "'components' must be a list");
@@ -299,7 +251,9 @@ class Builder {
       const std::string& key = kv.key;
       if (key == "class") continue;
       if (key == "enabled") {
-        readBool(kv.value, scope, [&](bool b) { c->setEnabled(b); });
+        bool b = false;
+        if (report(readDataBool(kv.value, b), kv.value, scope, className + ".enabled"))
+          c->setEnabled(b);
         continue;
       }
       const FieldInfo* f = cls->field(key);
@@ -307,160 +261,159 @@ class Builder {
         error(scope, kv.line, className + " has no field '" + key + "'");
         continue;
       }
-      readValue(*f->type, f->at(c.get()), kv.value, scope, obj, className + "." + key);
+      readValue(*f->type, f->at(c.get()), kv.value, {scope, obj, className + "." + key});
     }
     obj.attach(std::move(c));
   }
 
-  void readValue(const FieldType& t, void* v, const DataNode& n, FileScope& scope,
-                 SceneObject& self, const std::string& what) {
-    auto wrong = [&](const std::string& expected) {
-      error(scope, lineOf(n), what + ": expected " + expected + ", found " + n.describe());
-    };
+  // Where a field's value stands and what a message calls it ("Cow.speed", "Pond.times[2]").
+  struct Place {
+    FileScope& scope;
+    SceneObject& self;
+    std::string what;
+  };
+
+  bool report(const std::string& problem, const DataNode& n, const Place& at) {
+    return report(problem, n, at.scope, at.what);
+  }
+  void wrong(const DataNode& n, const Place& at, const std::string& expected) {
+    error(at.scope, lineOf(n), at.what + ": expected " + expected + ", found " + n.describe());
+  }
+
+  // One reader for each kind of field; lists and records come back here for their parts.
+  void readValue(const FieldType& t, void* v, const DataNode& n, const Place& at) {
     switch (t.kind) {
       case FieldKind::Bool:
-        readBool(n, scope, [&](bool b) { *static_cast<bool*>(v) = b; });
+        report(readDataBool(n, *static_cast<bool*>(v)), n, at);
         return;
-      case FieldKind::Int: {
-        if (!n.isScalar()) return wrong("a whole number");
-        if (*t.type == typeid(int)) {
-          if (!parseInt(n.scalar, *static_cast<int*>(v))) wrong("a whole number");
-        } else if (*t.type == typeid(unsigned)) {
-          if (!parseInt(n.scalar, *static_cast<unsigned*>(v))) wrong("a whole number from 0");
-        } else if (*t.type == typeid(long long) || *t.type == typeid(long)) {
-          long long x;
-          if (!parseInt(n.scalar, x)) return wrong("a whole number");
-          if (*t.type == typeid(long))
-            *static_cast<long*>(v) = static_cast<long>(x);
-          else
-            *static_cast<long long*>(v) = x;
-        } else {
-          error(scope, lineOf(n), what + ": this kind of whole number cannot be read from data");
-        }
-        return;
-      }
-      case FieldKind::Float: {
-        double x;
-        if (!n.isScalar() || !parseFloat(n.scalar, x)) return wrong("a number");
-        if (*t.type == typeid(float))
-          *static_cast<float*>(v) = static_cast<float>(x);
-        else
-          *static_cast<double*>(v) = x;
-        return;
-      }
+      case FieldKind::Int:
+        return readWhole(t, v, n, at);
+      case FieldKind::Float:
+        return readFloat(t, v, n, at);
       case FieldKind::String:
-        if (n.isNull())
-          *static_cast<std::string*>(v) = {};
-        else if (n.isScalar())
-          *static_cast<std::string*>(v) = n.scalar;
-        else
-          wrong("text");
-        return;
-      case FieldKind::Enum: {
-        if (!n.isScalar()) return wrong("a name");
-        for (const EnumEntry& e : t.enumEntries) {
-          if (e.name == n.scalar) {
-            t.setEnum(v, e.value);
-            return;
-          }
-        }
-        std::string names;
-        for (const EnumEntry& e : t.enumEntries)
-          names += (names.empty() ? "" : ", ") + std::string(e.name);
-        return wrong("one of " + (names.empty() ? std::string("(no names known)") : names));
-      }
-      case FieldKind::Vec2: {
-        glm::vec3 p;
-        if (readVec(n, scope, p, 2, 2)) *static_cast<glm::vec2*>(v) = glm::vec2(p);
-        return;
-      }
-      case FieldKind::Vec3: {
-        glm::vec3 p;
-        if (readVec(n, scope, p, 2, 3)) *static_cast<glm::vec3*>(v) = p;
-        return;
-      }
+        return readText(v, n, at);
+      case FieldKind::Enum:
+        return readEnum(t, v, n, at);
+      case FieldKind::Vec2:
+      case FieldKind::Vec3:
+        return readPoint(t, v, n, at);
       case FieldKind::Color:
-        readColor(n, scope, *static_cast<Color*>(v), what);
+        report(readDataColor(n, *static_cast<Color*>(v)), n, at);
         return;
       case FieldKind::Object:
       case FieldKind::ComponentRef:
-        if (n.isNull() || (n.isScalar() && n.scalar.empty())) return;  // none
-        if (!n.isScalar()) return wrong("a path to an object");
-        refs_.push_back({v, &t, n.scalar, lineOf(n), &scope, &self});
-        return;
-      case FieldKind::Asset: {
-        const AssetLoader* loader = engine_.system<AssetCatalog>().loader(t.name);
-        if (!loader) {
-          error(scope, lineOf(n),
-                what + ": no loader for assets of kind '" + std::string(t.name) + "'");
-          return;
-        }
-        if (n.isNull()) return;
-        std::string problem = (*loader)(v, n);
-        if (!problem.empty()) error(scope, lineOf(n), what + ": " + problem);
-        return;
-      }
-      case FieldKind::List: {
-        if (n.isNull()) {
-          t.resize(v, 0);
-          return;
-        }
-        if (!n.isList()) return wrong("a list");
-        t.resize(v, n.items.size());
-        for (std::size_t i = 0; i < n.items.size(); ++i)
-          readValue(*t.element, t.at(v, i), n.items[i], scope, self,
-                    what + "[" + std::to_string(i) + "]");
-        return;
-      }
-      case FieldKind::Record: {
-        if (!n.isMap()) return wrong("a map of " + std::string(t.name) + " values");
-        for (const auto& kv : n.fields) {
-          const FieldInfo* sub = nullptr;
-          for (const FieldInfo& f : *t.recordFields) {
-            if (f.name == kv.key) sub = &f;
-          }
-          if (!sub) {
-            error(scope, kv.line, what + ": a " + std::string(t.name) + " has no '" + kv.key + "'");
-            continue;
-          }
-          readValue(*sub->type, sub->inRecord(v), kv.value, scope, self, what + "." + kv.key);
-        }
-        return;
-      }
+        return readReference(t, v, n, at);
+      case FieldKind::Asset:
+        return readAsset(t, v, n, at);
+      case FieldKind::List:
+        return readList(t, v, n, at);
+      case FieldKind::Record:
+        return readRecord(t, v, n, at);
       case FieldKind::Other:
-        error(scope, lineOf(n), what + ": this field cannot be set from data");
+        error(at.scope, lineOf(n), at.what + ": this field cannot be set from data");
         return;
     }
   }
 
-  void readColor(const DataNode& n, FileScope& scope, Color& c, const std::string& what) {
-    if (n.isScalar() && !n.scalar.empty() && n.scalar[0] == '#') {
-      const std::string hex = n.scalar.substr(1);
-      unsigned value = 0;
-      auto [p, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
-      if (ec != std::errc() || p != hex.data() + hex.size() ||
-          (hex.size() != 6 && hex.size() != 8)) {
-        error(scope, lineOf(n),
-              what + ": expected a colour #rrggbb or #rrggbbaa, found '" + n.scalar + "'");
+  void readWhole(const FieldType& t, void* v, const DataNode& n, const Place& at) {
+    if (*t.type == typeid(int))
+      report(readDataWhole(n, *static_cast<int*>(v)), n, at);
+    else if (*t.type == typeid(unsigned))
+      report(readDataWhole(n, *static_cast<unsigned*>(v)), n, at);
+    else if (*t.type == typeid(long))
+      report(readDataWhole(n, *static_cast<long*>(v)), n, at);
+    else if (*t.type == typeid(long long))
+      report(readDataWhole(n, *static_cast<long long*>(v)), n, at);
+    else
+      error(at.scope, lineOf(n), at.what + ": this kind of whole number cannot be read from data");
+  }
+
+  void readFloat(const FieldType& t, void* v, const DataNode& n, const Place& at) {
+    double x = 0;
+    if (!report(readDataNumber(n, x), n, at)) return;
+    if (*t.type == typeid(float))
+      *static_cast<float*>(v) = static_cast<float>(x);
+    else
+      *static_cast<double*>(v) = x;
+  }
+
+  void readText(void* v, const DataNode& n, const Place& at) {
+    if (n.isNull())
+      *static_cast<std::string*>(v) = {};
+    else if (n.isScalar())
+      *static_cast<std::string*>(v) = n.scalar;
+    else
+      wrong(n, at, "text");
+  }
+
+  void readEnum(const FieldType& t, void* v, const DataNode& n, const Place& at) {
+    if (!n.isScalar()) return wrong(n, at, "a name");
+    for (const EnumEntry& e : t.enumEntries) {
+      if (e.name == n.scalar) {
+        t.setEnum(v, e.value);
         return;
       }
-      if (hex.size() == 6) value = (value << 8) | 0xffu;
-      c = {((value >> 24) & 0xff) / 255.0f, ((value >> 16) & 0xff) / 255.0f,
-           ((value >> 8) & 0xff) / 255.0f, (value & 0xff) / 255.0f};
+    }
+    std::string names;
+    for (const EnumEntry& e : t.enumEntries)
+      names += (names.empty() ? "" : ", ") + std::string(e.name);
+    wrong(n, at, "one of " + (names.empty() ? std::string("(no names known)") : names));
+  }
+
+  void readPoint(const FieldType& t, void* v, const DataNode& n, const Place& at) {
+    glm::vec3 p;
+    if (t.kind == FieldKind::Vec2) {
+      if (report(readDataVector(n, p, 2, 2), n, at)) *static_cast<glm::vec2*>(v) = glm::vec2(p);
+    } else if (report(readDataVector(n, p, 2, 3), n, at)) {
+      *static_cast<glm::vec3*>(v) = p;
+    }
+  }
+
+  // References wait until every object of the load is built: they may point forward.
+  void readReference(const FieldType& t, void* v, const DataNode& n, const Place& at) {
+    if (n.isNull() || (n.isScalar() && n.scalar.empty())) return;  // none
+    if (!n.isScalar()) return wrong(n, at, "a path to an object");
+    refs_.push_back({v, &t, n.scalar, lineOf(n), &at.scope, &at.self});
+  }
+
+  void readAsset(const FieldType& t, void* v, const DataNode& n, const Place& at) {
+    const AssetLoader* loader = engine_.system<AssetCatalog>().loader(t.name);
+    if (!loader) {
+      error(at.scope, lineOf(n),
+            at.what + ": no loader for assets of kind '" + std::string(t.name) + "'");
       return;
     }
-    if (!n.isList() || n.items.size() < 3 || n.items.size() > 4) {
-      error(scope, lineOf(n),
-            what + ": expected a colour [r, g, b] or [r, g, b, a] (0 to 1) or #rrggbb");
+    if (n.isNull()) return;
+    report((*loader)(v, n), n, at);
+  }
+
+  void readList(const FieldType& t, void* v, const DataNode& n, const Place& at) {
+    if (n.isNull()) {
+      t.resize(v, 0);
       return;
     }
-    float parts[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < n.items.size(); ++i) {
-      double x;
-      if (!readNumber(n.items[i], scope, x)) return;
-      parts[i] = static_cast<float>(x);
+    if (!n.isList()) return wrong(n, at, "a list");
+    t.resize(v, n.items.size());
+    for (std::size_t i = 0; i < n.items.size(); ++i)
+      readValue(*t.element, t.at(v, i), n.items[i],
+                {at.scope, at.self, at.what + "[" + std::to_string(i) + "]"});
+  }
+
+  void readRecord(const FieldType& t, void* v, const DataNode& n, const Place& at) {
+    if (!n.isMap()) return wrong(n, at, "a map of " + std::string(t.name) + " values");
+    for (const auto& kv : n.fields) {
+      const FieldInfo* sub = nullptr;
+      for (const FieldInfo& f : *t.recordFields) {
+        if (f.name == kv.key) sub = &f;
+      }
+      if (!sub) {
+        error(at.scope, kv.line,
+              at.what + ": a " + std::string(t.name) + " has no '" + kv.key + "'");
+        continue;
+      }
+      readValue(*sub->type, sub->inRecord(v), kv.value,
+                {at.scope, at.self, at.what + "." + kv.key});
     }
-    c = {parts[0], parts[1], parts[2], parts[3]};
   }
 
   // Paths start at one of the file's own top-level objects ("Levels/Level3/Cow"), or at the

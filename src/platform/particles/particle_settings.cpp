@@ -10,6 +10,7 @@
 #include "platform/anim/asset_values.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/data_node.h"
+#include "platform/data/data_values.h"
 #include "platform/render/sprite.h"
 
 namespace pp {
@@ -50,21 +51,13 @@ class SettingsReader {
 
   static std::string number(const DataNode& n, float& v) {
     double d = 0;
-    if (!readDataNumber(n, d)) return "expected a number, found " + n.describe();
-    v = static_cast<float>(d);
-    return {};
+    std::string problem = readDataNumber(n, d);
+    if (problem.empty()) v = static_cast<float>(d);
+    return problem;
   }
   std::string value(const DataNode& n, float& v) { return number(n, v); }
-  std::string value(const DataNode& n, int& v) {
-    float f = 0;
-    if (!number(n, f).empty() || f != std::floor(f))
-      return "expected a whole number, found " + n.describe();
-    v = static_cast<int>(f);
-    return {};
-  }
-  std::string value(const DataNode& n, bool& v) {
-    return readDataBool(n, v) ? std::string() : "expected true or false, found " + n.describe();
-  }
+  std::string value(const DataNode& n, int& v) { return readDataWhole(n, v); }
+  std::string value(const DataNode& n, bool& v) { return readDataBool(n, v); }
   std::string value(const DataNode& n, glm::vec2& v) {
     if (!n.isList() || n.items.size() != 2) return "expected [a, b], found " + n.describe();
     for (int i = 0; i < 2; ++i) {
@@ -83,10 +76,7 @@ class SettingsReader {
     }
     return {};
   }
-  std::string value(const DataNode& n, Color& v) {
-    return readDataColor(n, v) ? std::string()
-                               : "expected a colour #rrggbb, #rrggbbaa, [r, g, b] or [r, g, b, a]";
-  }
+  std::string value(const DataNode& n, Color& v) { return readDataColor(n, v); }
   std::string value(const DataNode& n, std::string& v) {
     if (!n.isScalar()) return "expected a text, found " + n.describe();
     v = n.scalar;

@@ -69,6 +69,17 @@ TEST(DataText, KeepsTheLineOfEveryNodeAndKey) {
   EXPECT_EQ(p.root.fields[1].line, 3);
 }
 
+TEST(DataText, NothingAfterAKeyOrADashStandsOnThatLine) {
+  DataParse p = parseDataText("a:\n\nb:\n  -\n  - x\nc: 1\n");
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.root.get("a")->line, 1);
+  const DataNode& b = *p.root.get("b");
+  ASSERT_EQ(b.items.size(), 2u);
+  EXPECT_TRUE(b.items[0].isNull());
+  EXPECT_EQ(b.items[0].line, 4);
+  EXPECT_EQ(b.items[1].line, 5);
+}
+
 struct Bad {
   const char* text;
   int line;
@@ -90,6 +101,23 @@ TEST(DataText, RefusesWhatItCannotReadWithItsLine) {
       {"a: [1] x\n", 1, "unexpected 'x'"},
       {"  a: 1\n", 1, "must not be indented"},
       {"a: \"\\q\"\n", 1, "unknown escape"},
+      {"a: \"\\u00zz\"\n", 1, "four hex digits"},
+      {"a: *anchor\n", 1, "aliases"},
+      {"a: !!str 1\n", 1, "tags"},
+      {"a: >\n  folded\n", 1, "block text"},
+      {"%YAML 1.1\n---\na: 1\n", 1, "'%'"},
+      {"a: [1,\n  2]\n", 1, "not closed on its line"},
+      {"a: {x: 1,\n  y: 2}\n", 1, "not closed on its line"},
+      {"a: \"two\n  lines\"\n", 1, "not closed on its line"},
+      {"a: one\n  two\n", 2, "unexpected indentation"},
+      {"a: 1\n---\nb: 2\n", 2, "one document"},
+      {"a: 1\n...\n", 2, "end of document"},
+      {"[1, 2]: x\n", 1, "a key must be a name"},
+      {"~: 1\n", 1, "a key must be a name"},
+      {"a: 1\n- b\n", 2, "a list item"},
+      {"a: b: c\n", 1, "in quotes"},
+      {"a: @x\n", 1, "'@'"},
+      {"a: 1\nb: \xff\n", 2, "UTF-8"},
   };
   for (const Bad& b : cases) {
     DataParse p = parseDataText(b.text);
