@@ -4,7 +4,7 @@
 # the desktop entry's and the metainfo's validators for the install check)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config python3 libglm-dev libbox2d-dev libyaml-cpp-dev libyaml-dev
+packages=(build-essential cmake pkg-config python3 libglm-dev libbox2d-dev libyaml-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
   fontconfig libfontconfig-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "test" ]; then
