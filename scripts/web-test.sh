@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Builds the web page and plays it in a real Chromium (Debian's, headless) through puppeteer-core
-# from npm, at the version the lock file pins: loading, real touches, sound, preferences.
-# Needs the native build too (its automatic player says where level 1's pieces lie).
+# from npm, at the version the lock file pins: loading, real touches at two pixel densities and
+# through a rotation, sound, preferences, starting offline, installing, and the picture a browser
+# below the floor sees. scripts/test.sh runs it after the native tests.
+# Needs the native build too (its automatic player says where level 1's pieces lie): the one
+# PIECEPLAY_BINARY names, or build/pieceplay, built here when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh
-if [ ! -x build/pieceplay ]; then
+export PIECEPLAY_BINARY="${PIECEPLAY_BINARY:-$(pwd)/build/pieceplay}"
+if [ ! -x "$PIECEPLAY_BINARY" ]; then
   bash scripts/deps.sh
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$(nproc)" --target pieceplay
+  PIECEPLAY_BINARY="$(pwd)/build/pieceplay"
 fi
 need=(chromium nodejs npm)
 missing=()
@@ -22,5 +27,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi
 cd tests/web
+# Exactly what the lock file pins, from the npm registry; puppeteer-core downloads no browser.
 npm ci --no-audit --no-fund
 npm test
