@@ -79,15 +79,28 @@ after(async () => {
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Polls check() (which may be async) until it gives a value, or fails naming what did not happen.
-async function until(what, check, { timeout = kWait, errors = [] } = {}) {
+// A game's page adds what it last said to the message (`game`).
+async function until(what, check, { timeout = kWait, errors = [], game = null } = {}) {
   const deadline = Date.now() + timeout;
   for (;;) {
     const v = await check();
     if (v !== undefined && v !== false && v !== null && v !== -1) return v;
     assert.deepEqual(errors, [], `the page stopped with an error while waiting for: ${what}`);
-    if (Date.now() > deadline) throw new Error(`${what}: did not happen within ${timeout / 1000} s`);
+    if (Date.now() > deadline) {
+      throw new Error(`${what}: did not happen within ${timeout / 1000} s` + (game ? '; ' + lastWords(game) : ''));
+    }
     await pause(50);
   }
+}
+
+// What a page of the game last said and where the game was, for a failure's message.
+function lastWords(game) {
+  const states = game.trace.filter((e) => e.kind === 'state');
+  const state = states.length ? states[states.length - 1] : null;
+  const said = game.logs.filter((l) => !l.startsWith('{')).slice(-4);
+  return `${game.trace.length} trace lines, the last state ${state ? `${state.op} ${state.name} at ${state.t} s` : 'none'}, ` +
+         `${((Date.now() - game.started) / 1000).toFixed(1)} s after the page was asked for; ` +
+         `its last words: ${said.length ? said.map((l) => JSON.stringify(l)).join(' ') : 'none'}`;
 }
 
 const kDefaultViewport = { width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
@@ -108,20 +121,22 @@ async function openGame(context, { query = '', viewport = kDefaultViewport, base
   });
   page.on('pageerror', (e) => game.errors.push(e.message));
   game.started = Date.now();
-  await page.goto(base + 'index.html?trace=1' + query);
+  const reply = await page.goto(base + 'index.html?trace=1' + query, { timeout: kWait });
+  assert.ok(reply && reply.ok(), `the page was not served: ${reply && reply.status()}`);
+  game.loaded = Date.now();
   return game;
 }
 
 // The index of the first trace line from `from` on that passes `what`.
 function waitFor(game, what, test, { from = 0, timeout = kWait } = {}) {
   return until(what, () => game.trace.findIndex((e, k) => k >= from && test(e)),
-               { timeout, errors: game.errors });
+               { timeout, errors: game.errors, game });
 }
 const stateBegins = (name) => (e) => e.kind === 'state' && e.op === 'begin' && e.name === name;
 const waitForState = (game, name, from = 0) => waitFor(game, `the game reaching ${name}`, stateBegins(name), { from });
 const firstFrame = (game, from = 0) =>
   until('the first frame', () => game.logs.findIndex((l, k) => k >= from && l.includes('first frame presented')),
-        { errors: game.errors });
+        { errors: game.errors, game });
 
 // One frame of the browser's: a finger's moves are paced by what the page can show.
 const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
@@ -157,7 +172,7 @@ async function actUntil(game, what, act, happened, { tries = kTries, each = kTry
     if (seen()) return;
     await act(k);
     try {
-      await until(what, seen, { timeout: each, errors: game.errors });
+      await until(what, seen, { timeout: each, errors: game.errors, game });
       return;
     } catch (e) {
       if (game.errors.length) throw e;
@@ -235,7 +250,7 @@ test('real touches take level 1\'s pieces into place and a tap in the tap-action
   await until('the sound device running after the first touch',
               () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
                                              Module.SDL2.audioContext.state === 'running'),
-              { errors: game.errors });
+              { errors: game.errors, game });
 
   for (const [k, [from, to]] of plan.drags.entries()) {
     const mark = game.trace.length;
@@ -263,7 +278,7 @@ test('the automatic player, asked through the page\'s address, wins every level'
   const game = await openGame(context, { query: `&autoplay=1&fast=${kFast}` });
   const verdict = await until('the automatic player\'s verdict',
                               () => game.logs.find((t) => t.includes('autoplay: ')),
-                              { timeout: 840000, errors: game.errors });
+                              { timeout: 840000, errors: game.errors, game });
   assert.match(verdict, /autoplay: won/);
   // Every level was played: each one's puzzle began.
   const levels = game.trace.filter(stateBegins('PuzzleState')).length;
@@ -313,12 +328,14 @@ test('easy mode switched off in the parents\' area stays off after a reload', { 
   // The page writes its storage every second and when it is left; a closed tab may not wait
   // for the write, so the test does.
   await until('easy mode off in the browser\'s storage',
-              async () => /^easyMode=0$/m.test(await storedPreferences(game.page)), { errors: game.errors });
+              async () => /^easyMode=0$/m.test(await storedPreferences(game.page)), { errors: game.errors, game });
 
-  await game.page.close();
-  const again = await openGame(context);
-  await waitFor(again, 'the preferences read after the reload', (e) => e.kind === 'pref' && e.key === 'easyMode');
-  assert.equal(easyAtStart(again).value, 0, 'easy mode came back on after the reload');
+  const mark = game.trace.length;
+  const reply = await game.page.reload({ timeout: kWait });
+  assert.ok(reply && reply.ok(), 'the page was not served again');
+  const read = await waitFor(game, 'the preferences read after the reload',
+                             (e) => e.kind === 'pref' && e.key === 'easyMode', { from: mark });
+  assert.equal(game.trace[read].value, 0, 'easy mode came back on after the reload');
   await context.close();
 });
 
@@ -340,7 +357,7 @@ test('at twice the pixel density and through a rotation the canvas and the touch
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
       return c.width === w * dpr && c.height === h * dpr && r.width === w && r.height === h;
-    }, w, h, dpr), { errors: game.errors });
+    }, w, h, dpr), { errors: game.errors, game });
   };
   // A touch aimed at a pixel of the game's screen (top-left pixels), given in CSS pixels; the
   // game must see it there, on a screen of the canvas's backing size.
