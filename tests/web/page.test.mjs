@@ -12,7 +12,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
+import { createServer, get as httpGet } from 'node:http';
 import { mkdtempSync, readFileSync, readdirSync, statSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, dirname } from 'node:path';
@@ -404,6 +404,17 @@ test('after one visit the page starts again without a network', { timeout: kTest
   await context.close();
 });
 
+// A file from the host, as a browser would fetch it: its status, type and bytes.
+function fetchFile(url) {
+  return new Promise((resolve, reject) => {
+    httpGet(url, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], bytes: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
 // The width and height a PNG's header declares.
 function pngSize(bytes) {
   assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG', 'not a PNG');
@@ -411,13 +422,13 @@ function pngSize(bytes) {
 }
 
 test('the page can be added to a home screen with the game\'s own icon', { timeout: kTestTimeout }, async () => {
-  const reply = await fetch(host.base + 'manifest.webmanifest');
+  const reply = await fetchFile(host.base + 'manifest.webmanifest');
   assert.equal(reply.status, 200, 'the manifest is not served');
-  const manifest = JSON.parse(await reply.text());
+  const manifest = JSON.parse(reply.bytes.toString('utf8'));
   for (const key of ['name', 'short_name', 'start_url', 'display', 'icons'])
     assert.ok(manifest[key], `the manifest has no ${key}`);
   assert.ok(['fullscreen', 'standalone', 'minimal-ui'].includes(manifest.display), `display: ${manifest.display}`);
-  assert.equal((await fetch(new URL(manifest.start_url, host.base))).status, 200, 'the start_url is not served');
+  assert.equal((await fetchFile(new URL(manifest.start_url, host.base))).status, 200, 'the start_url is not served');
   // Every icon is served, is one of the game's own (the desktop's, or the page's), and is the
   // size it says it is.
   const own = [join(root, 'web', 'icon.svg'), join(root, 'dist', 'icons', 'org.pieceplay.game.svg'),
@@ -426,9 +437,9 @@ test('the page can be added to a home screen with the game\'s own icon', { timeo
     .map((f) => readFileSync(f));
   let large = false;
   for (const icon of manifest.icons) {
-    const got = await fetch(new URL(icon.src, host.base));
+    const got = await fetchFile(new URL(icon.src, host.base));
     assert.equal(got.status, 200, `the icon ${icon.src} is not served`);
-    const bytes = Buffer.from(await got.arrayBuffer());
+    const bytes = got.bytes;
     assert.ok(own.some((b) => b.equals(bytes)), `the icon ${icon.src} is none of the game's own`);
     if (icon.type === 'image/png') assert.equal(pngSize(bytes), icon.sizes, `the icon ${icon.src}`);
     if (icon.type === 'image/png' && parseInt(icon.sizes, 10) >= 192) large = true;
