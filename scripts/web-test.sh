@@ -27,6 +27,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi
 cd tests/web
-# Exactly what the lock file pins, from the npm registry; puppeteer-core downloads no browser.
-npm ci --no-audit --no-fund
+# Exactly what the lock file pins, from the npm registry (or npm's own cache of it); puppeteer-core
+# downloads no browser. A stalled download is given up after a minute and tried again, instead of
+# npm's five minutes. Installed once per package and lock file: a second run goes straight to the test.
+stamp=node_modules/.installed-from-lock
+if ! cat package.json package-lock.json | cmp -s - "$stamp"; then
+  npm ci --no-audit --no-fund --prefer-offline --fetch-timeout=60000 --fetch-retries=4
+  cat package.json package-lock.json >"$stamp"
+fi
 npm test
