@@ -107,9 +107,10 @@ const kDefaultViewport = { width: W, height: H, deviceScaleFactor: 1, hasTouch: 
                            isLandscape: true };
 
 // A page of the game with its trace on the console, parsed as it comes.
-async function openGame(context, { query = '', viewport = kDefaultViewport, base = host.base } = {}) {
+async function openGame(context, { query = '', viewport = kDefaultViewport, base = host.base, prepare = null } = {}) {
   const page = await context.newPage();
   await page.setViewport(viewport);
+  if (prepare) await page.evaluateOnNewDocument(prepare);
   const game = { page, trace: [], logs: [], errors: [], started: 0, firstFrameAt: 0 };
   page.on('console', (m) => {
     const text = m.text();
@@ -275,7 +276,13 @@ test('real touches take level 1\'s pieces into place and a tap in the tap-action
 test('the automatic player, asked through the page\'s address, wins every level', { timeout: 900000 }, async () => {
   const context = await browser.createBrowserContext();
   const started = Date.now();
-  const game = await openGame(context, { query: `&autoplay=1&fast=${kFast}` });
+  // The browser's frames are counted, to see that the game took kFast steps in each.
+  const countFrames = () => {
+    const ask = window.requestAnimationFrame.bind(window);
+    window.shownFrames = 0;
+    window.requestAnimationFrame = (f) => ask((t) => { window.shownFrames++; f(t); });
+  };
+  const game = await openGame(context, { query: `&autoplay=1&fast=${kFast}`, prepare: countFrames });
   const verdict = await until('the automatic player\'s verdict',
                               () => game.logs.find((t) => t.includes('autoplay: ')),
                               { timeout: 840000, errors: game.errors, game });
@@ -285,8 +292,11 @@ test('the automatic player, asked through the page\'s address, wins every level'
   const all = readdirSync(join(root, 'assets', 'levels')).filter((f) => /^level\d+\.yaml$/.test(f)).length;
   assert.equal(levels, all, `${levels} of the ${all} levels were played`);
   const last = game.trace[game.trace.length - 1];
+  const shown = await game.page.evaluate(() => window.shownFrames);
+  assert.ok(shown > 0 && last.frame / shown > kFast / 2,
+            `the game took ${last.frame} steps in ${shown} frames of the browser's, not ${kFast} in each`);
   console.log(`figures: every level won in ${((Date.now() - started) / 1000).toFixed(0)} s ` +
-              `for ${last.t.toFixed(0)} s of game clock (one frame shown in ${kFast})`);
+              `for ${last.t.toFixed(0)} s of game clock, ${last.frame} steps in ${shown} frames shown`);
   await context.close();
 });
 
