@@ -209,6 +209,10 @@ cmake --build "$work" -j"$jobs" --target pieceplay
 rm -rf "$out" && mkdir -p "$out"
 cp "$work"/pieceplay.js "$work"/pieceplay.wasm "$work"/pieceplay.data "$out/"
 cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$root"/web/sorry.svg "$out/"
+# On a home screen the game has the icon it has on the desktop (web/icon.svg, edge to edge, is
+# the splash and the shape a launcher may cut to its own mask).
+cp "$root"/dist/icons/org.pieceplay.game.svg "$out/app-icon.svg"
+for size in 256 512; do cp "$root/dist/icons/$size/org.pieceplay.game.png" "$out/app-icon-$size.png"; done
 # The stored copy of the page changes with the build: a hash of what it serves.
 build_id="$(cat "$out"/* | sha256sum | cut -c1-16)"
 sed "s/@BUILD@/$build_id/" "$root/web/sw.js" >"$out/sw.js"

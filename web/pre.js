@@ -12,6 +12,9 @@
   if (params.get('trace')) args.push('--trace', '/dev/stdout');
   // ?autoplay=1: the automatic player wins every level through the game's touches.
   if (params.get('autoplay')) args.push('--autoplay');
+  // ?fast=N: N fixed frames of game clock for every frame the browser shows, so that a test of
+  // the whole game runs faster than a child plays it (the game checks N).
+  if (params.get('fast')) args.push('--fast-forward', params.get('fast'));
   Module['arguments'] = args;
 
   // The preferences folder is kept in the browser's storage (IndexedDB): read before main(),

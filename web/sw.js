@@ -3,7 +3,8 @@
 'use strict';
 const kCache = 'pieceplay-@BUILD@';
 const kFiles = ['./', 'index.html', 'pieceplay.js', 'pieceplay.wasm', 'pieceplay.data',
-                'manifest.webmanifest', 'icon.svg', 'sorry.svg'];
+                'manifest.webmanifest', 'icon.svg', 'sorry.svg', 'app-icon.svg', 'app-icon-256.png',
+                'app-icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));

@@ -129,6 +129,8 @@ int runApp(const std::vector<std::string>& args) {
     ws.fullscreen = o.fullscreen;
     ws.renderer = o.renderer;
     ws.mute = o.mute;
+    ws.stepsPerFrame = o.fastForward;
+    ws.fixedStep = 1.0 / o.fps;
     // The automatic player plays in a window too (the web page's tests ask it through the
     // page's address): its touches replace the window's, and its verdict goes to the log.
     std::optional<AutoPlayer> windowPlayer;

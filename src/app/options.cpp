@@ -222,6 +222,15 @@ const std::vector<Option>& table() {
          o.frameBudget = true;
          return std::string();
        }},
+      {"--fast-forward", "N",
+       "in a window: N fixed frames (1/fps s each) of game clock for every frame shown",
+       [](Options& o, const std::string& v) {
+         long long n;
+         if (!parseInt(v, n) || n < 1 || n > 100)
+           return "'" + v + "' is not a number of frames from 1 to 100";
+         o.fastForward = static_cast<int>(n);
+         return std::string();
+       }},
       {"--level-file", "FILE", "development: play the level in FILE",
        [](Options& o, const std::string& v) {
          o.levelFile = v;

@@ -12,6 +12,7 @@ struct Line {
   long long monkey = -1;
   int autoplayLevel = 0;
   bool headless = false;
+  int fastForward = 1;
 };
 void PrintTo(const Line& l, std::ostream* os) {
   *os << l.name;
@@ -30,6 +31,7 @@ TEST_P(PlayerOptions, ParseIntoTheirFieldsOrNameWhatIsWrong) {
   EXPECT_EQ(r.options.monkey, l.monkey);
   EXPECT_EQ(r.options.autoplayLevel, l.autoplayLevel);
   EXPECT_EQ(r.options.headless, l.headless);
+  EXPECT_EQ(r.options.fastForward, l.fastForward);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
              {"--monkey", "9223372036854775807"},
              "is more events than a day of game clock holds (at most 5184000)"},
         Line{"MonkeyOfADay", {"--monkey", "5184000"}, "", 5184000, 0, true},
+        Line{"FastForwardInAWindow", {"--autoplay", "--fast-forward", "8"}, "", -1, 0, false, 8},
+        Line{"FastForwardZero", {"--fast-forward", "0"}, "'0' is not a number of frames"},
+        Line{"FastForwardTooMany", {"--fast-forward", "101"}, "'101' is not a number of frames"},
         Line{"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,12 +1,18 @@
 // The web page in a real Chromium: it loads and draws, real touches from the browser play the
-// first level, sound starts with the first touch, and the preferences survive a reload.
+// first level at any pixel density and after a rotation, sound starts with the first touch, the
+// preferences survive a reload, it starts again without a network after one visit, it can be
+// added to a home screen, and a browser that cannot run it sees a picture.
 //
 // Needs build/web (bash scripts/web.sh), the native build/pieceplay (its automatic player says
 // where level 1's pieces are) and Debian's chromium. Run: cd tests/web && npm ci && npm test
+//
+// Nothing here sleeps for a fixed time: every step waits for what it needs to see (a trace line,
+// a browser frame, a size) with a deadline that names what did not happen. A touch the game may
+// ignore (a screen still sliding in) is given again a few times before the test gives up.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { createServer, get as httpGet } from 'node:http';
 import { mkdtempSync, readFileSync, readdirSync, statSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, extname, dirname } from 'node:path';
@@ -22,16 +28,27 @@ const chromium = process.env.CHROMIUM ||
   execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 const W = 1280, H = 720;
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.svg': 'image/svg+xml', '.webmanifest': 'application/manifest+json' };
+// Deadlines: generous, for a machine busy with other builds, but bounded, so a page that hangs
+// fails with a message instead of holding CI. A whole test has its own, larger one.
+const kWait = 90000;        // a screen, a state, a size
+const kTry = 10000;         // one touch's effect, before it is given again
+const kTries = 3;
+const kTestTimeout = 300000;
+// ?fast=N: the automatic player's run through every level shows one frame in N; the game still
+// takes every step of its clock, the touches and the rules as a child's play would.
+const kFast = 10;
 
-// A plain static file host: no special headers, as any host would serve the page.
-let server, base, browser;
-before(async () => {
-  assert.ok(existsSync(join(pageDir, 'index.html')), `no page in ${pageDir}: run bash scripts/web.sh`);
-  server = createServer((req, res) => {
-    const path = join(pageDir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    if (!path.startsWith(pageDir) || !existsSync(path) || !statSync(path).isFile()) {
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.svg': 'image/svg+xml', '.png': 'image/png',
+                 '.webmanifest': 'application/manifest+json' };
+
+// A plain static file host: no special headers, a folder's index.html for the folder, as any
+// host would serve the page.
+async function serve(dir) {
+  const server = createServer((req, res) => {
+    let path = join(dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (path.startsWith(dir) && existsSync(path) && statSync(path).isDirectory()) path = join(path, 'index.html');
+    if (!path.startsWith(dir) || !existsSync(path) || !statSync(path).isFile()) {
       res.writeHead(404).end();
       return;
     }
@@ -39,83 +56,150 @@ before(async () => {
     res.end(readFileSync(path));
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    base: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }),
+  };
+}
+
+let host, browser;
+before(async () => {
+  assert.ok(existsSync(join(pageDir, 'index.html')), `no page in ${pageDir}: run bash scripts/web.sh`);
+  host = await serve(pageDir);
   browser = await puppeteer.launch({
-    executablePath: chromium, headless: true,
+    executablePath: chromium, headless: true, protocolTimeout: kTestTimeout,
     args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
 });
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.close();
+  if (host) await host.close();
 });
 
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls check() (which may be async) until it gives a value, or fails naming what did not happen.
+// A game's page adds what it last said to the message (`game`).
+async function until(what, check, { timeout = kWait, errors = [], game = null } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const v = await check();
+    if (v !== undefined && v !== false && v !== null && v !== -1) return v;
+    assert.deepEqual(errors, [], `the page stopped with an error while waiting for: ${what}`);
+    if (Date.now() > deadline) {
+      throw new Error(`${what}: did not happen within ${timeout / 1000} s` + (game ? '; ' + lastWords(game) : ''));
+    }
+    await pause(50);
+  }
+}
+
+// What a page of the game last said and where the game was, for a failure's message.
+function lastWords(game) {
+  const states = game.trace.filter((e) => e.kind === 'state');
+  const state = states.length ? states[states.length - 1] : null;
+  const said = game.logs.filter((l) => !l.startsWith('{')).slice(-4);
+  return `${game.trace.length} trace lines, the last state ${state ? `${state.op} ${state.name} at ${state.t} s` : 'none'}, ` +
+         `${((Date.now() - game.started) / 1000).toFixed(1)} s after the page was asked for; ` +
+         `its last words: ${said.length ? said.map((l) => JSON.stringify(l)).join(' ') : 'none'}`;
+}
+
+const kDefaultViewport = { width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+                           isLandscape: true };
+
 // A page of the game with its trace on the console, parsed as it comes.
-async function openGame(context, query = '') {
+async function openGame(context, { query = '', viewport = kDefaultViewport, base = host.base, prepare = null } = {}) {
   const page = await context.newPage();
-  await page.setViewport({ width: W, height: H, hasTouch: true, isMobile: true });
-  const trace = [];
-  const logs = [];
-  const game = { page, trace, logs, errors: [], started: 0, firstFrameAt: 0 };
+  await page.setViewport(viewport);
+  if (prepare) await page.evaluateOnNewDocument(prepare);
+  const game = { page, trace: [], logs: [], errors: [], started: 0, firstFrameAt: 0 };
   page.on('console', (m) => {
     const text = m.text();
-    logs.push(text);
+    game.logs.push(text);
     if (!game.firstFrameAt && text.includes('first frame presented')) game.firstFrameAt = Date.now();
     if (text.startsWith('{')) {
-      try { trace.push(JSON.parse(text)); } catch { /* a line that is not the trace */ }
+      try { game.trace.push(JSON.parse(text)); } catch { /* a line that is not the trace */ }
     }
   });
   page.on('pageerror', (e) => game.errors.push(e.message));
   game.started = Date.now();
-  await page.goto(base + 'index.html?trace=1' + query);
+  const reply = await page.goto(base + 'index.html?trace=1' + query, { timeout: kWait });
+  assert.ok(reply && reply.ok(), `the page was not served: ${reply && reply.status()}`);
+  game.loaded = Date.now();
   return game;
 }
 
-// Waits (without a deadline of its own: node's test timeout ends a stuck run) for a trace line.
-async function waitFor(game, what, from = 0) {
-  for (;;) {
-    const i = game.trace.findIndex((e, k) => k >= from && what(e));
-    if (i >= 0) return i;
-    assert.deepEqual(game.errors, [], 'the page stopped with an error');
-    await new Promise((r) => setTimeout(r, 50));
-  }
+// The index of the first trace line from `from` on that passes `what`.
+function waitFor(game, what, test, { from = 0, timeout = kWait } = {}) {
+  return until(what, () => game.trace.findIndex((e, k) => k >= from && test(e)),
+               { timeout, errors: game.errors, game });
 }
 const stateBegins = (name) => (e) => e.kind === 'state' && e.op === 'begin' && e.name === name;
-const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+const waitForState = (game, name, from = 0) => waitFor(game, `the game reaching ${name}`, stateBegins(name), { from });
+const firstFrame = (game, from = 0) =>
+  until('the first frame', () => game.logs.findIndex((l, k) => k >= from && l.includes('first frame presented')),
+        { errors: game.errors, game });
 
-// Real touch events from the browser (touch start, moves, end) at top-left pixels.
-async function touch(page, points) {
-  const cdp = await page.createCDPSession();
+// One frame of the browser's: a finger's moves are paced by what the page can show.
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+
+// Real touch events from the browser (touch start, moves, end) at top-left CSS pixels; returns
+// once the game has seen the finger lift.
+async function touch(game, points) {
+  const cdp = await game.page.createCDPSession();
+  const mark = game.trace.length;
   const at = ([x, y]) => [{ x, y, id: 0 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(points[0]) });
   for (const p of points.slice(1)) {
-    await pause(16);
+    await nextFrame(game.page);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
   }
-  await pause(16);
+  await nextFrame(game.page);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+  await waitFor(game, 'the game seeing the finger lift', (e) => e.kind === 'touch' && e.phase === 'ended', { from: mark });
 }
-const tap = (page, p) => touch(page, [p]);
+const tap = (game, p) => touch(game, [p]);
 function line(a, b, steps) {
   return Array.from({ length: steps + 1 }, (_, i) => [a[0] + (b[0] - a[0]) * i / steps,
                                                      a[1] + (b[1] - a[1]) * i / steps]);
 }
 
-// Where the native automatic player touches to win level 1 at this screen size, in top-left
-// pixels: the taps to reach it, each piece's drag and the tap-action half's first tap.
-function levelOnePlan() {
+// Acts (a tap, a drag) until what it should bring about is in the trace, a few times at most: a
+// screen may still be sliding in and take no touch. Never acts again once it has worked.
+async function actUntil(game, what, act, happened, { tries = kTries, each = kTry } = {}) {
+  const mark = game.trace.length;
+  const seen = () => happened(game.trace.slice(mark));
+  for (let k = 0; k < tries; ++k) {
+    if (seen()) return;
+    await act(k);
+    try {
+      await until(what, seen, { timeout: each, errors: game.errors, game });
+      return;
+    } catch (e) {
+      if (game.errors.length) throw e;
+    }
+  }
+  assert.ok(seen(), `${what}: did not happen after ${tries} tries`);
+}
+const has = (test) => (lines) => lines.some(test);
+
+// Where the native automatic player touches to win level 1 on a screen of w x h pixels, in
+// top-left pixels: the tap to leave the menu, the card, each piece's drag and the tap-action
+// half's first tap (as far as it got: a shape the levels are not made for may end its run).
+function levelOnePlan(w = W, h = H) {
   const dir = mkdtempSync(join(tmpdir(), 'pieceplay-web-'));
-  execFileSync(binary, ['--headless', '--autoplay-level', '1', '--size', `${W}x${H}`,
-                        '--data-dir', dir, '--trace', join(dir, 'trace.jsonl')], { stdio: 'ignore' });
-  const events = readFileSync(join(dir, 'trace.jsonl'), 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+  spawnSync(binary, ['--headless', '--autoplay-level', '1', '--size', `${w}x${h}`,
+                     '--data-dir', dir, '--trace', join(dir, 'trace.jsonl')], { stdio: 'ignore' });
+  const trace = join(dir, 'trace.jsonl');
+  assert.ok(existsSync(trace), `${binary} wrote no trace: is the native game built?`);
+  const events = readFileSync(trace, 'utf8').trim().split('\n').map((l) => JSON.parse(l));
   let state = '';
   const plan = { menu: null, card: null, drags: [], tap: null };
   let down = null;
   for (const e of events) {
     if (e.kind === 'state' && e.op === 'begin') state = e.name;
     if (e.kind !== 'touch') continue;
-    const p = [e.x, H - 1 - e.y];
+    const p = [e.x, h - 1 - e.y];
     if (e.phase === 'began') down = p;
     if (e.phase !== 'ended') continue;
     if (state === 'MenuState' && !plan.menu) plan.menu = p;
@@ -123,16 +207,14 @@ function levelOnePlan() {
     else if (state === 'PuzzleState') plan.drags.push([down, p]);
     else if (state === 'LogicState' && !plan.tap) plan.tap = p;
   }
-  assert.ok(plan.menu && plan.card && plan.drags.length > 0 && plan.tap, 'the automatic player won no level 1');
   return plan;
 }
 
-test('the page loads, draws its first frame and runs the menu; figures', async () => {
+test('the page loads, draws its first frame and runs the menu; figures', { timeout: kTestTimeout }, async () => {
   const context = await browser.createBrowserContext();
   const game = await openGame(context);
-  await waitFor(game, stateBegins('MenuState'));
-  const first = game.logs.find((l) => l.includes('first frame presented'));
-  assert.ok(first, 'no first frame was logged');
+  await waitForState(game, 'MenuState');
+  const first = game.logs[await firstFrame(game)];
   // Frames the page draws in two seconds of the menu: the game's loop is the browser's frame.
   const fps = await game.page.evaluate(() => new Promise((resolve) => {
     let frames = 0;
@@ -155,90 +237,275 @@ test('the page loads, draws its first frame and runs the menu; figures', async (
   await context.close();
 });
 
-test('real touches take level 1\'s pieces into place and a tap in the tap-action half plays its sound', async () => {
+test('real touches take level 1\'s pieces into place and a tap in the tap-action half plays its sound', { timeout: kTestTimeout }, async () => {
   const plan = levelOnePlan();
+  assert.ok(plan.menu && plan.card && plan.drags.length > 0 && plan.tap, 'the automatic player won no level 1');
   const context = await browser.createBrowserContext();
   const game = await openGame(context);
-  await waitFor(game, stateBegins('MenuState'));
-  await pause(500);
-  await tap(game.page, plan.menu);
-  await waitFor(game, stateBegins('ChooseLevelState'));
-  await pause(500);
-  await tap(game.page, plan.card);
-  await waitFor(game, stateBegins('PuzzleState'));
-  await pause(1000);
+  await waitForState(game, 'MenuState');
+  await actUntil(game, 'tapping Play opens the level selection', () => tap(game, plan.menu),
+                 has(stateBegins('ChooseLevelState')));
+  await actUntil(game, 'tapping card 1 starts level 1', () => tap(game, plan.card), has(stateBegins('PuzzleState')));
 
   // The browser's sound device starts with the first touch.
-  const audio = await game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-  assert.equal(audio, 'running');
+  await until('the sound device running after the first touch',
+              () => game.page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                             Module.SDL2.audioContext.state === 'running'),
+              { errors: game.errors, game });
 
   for (const [k, [from, to]] of plan.drags.entries()) {
     const mark = game.trace.length;
-    await touch(game.page, line(from, to, 20));
-    const ended = await waitFor(game, (e) => e.kind === 'touch' && e.phase === 'ended', mark);
-    const began = game.trace.slice(mark).find((e) => e.kind === 'touch' && e.phase === 'began');
-    assert.ok(Math.abs(began.x - from[0]) < 1 && Math.abs(H - 1 - began.y - from[1]) < 1,
-              `piece ${k + 1}: the game saw the touch start at ${began.x},${began.y}`);
     // The piece lands: the game plays its put-down sound (a piece that flies back does not);
     // in easy mode it is pulled in as it comes near, before the finger lifts.
-    await waitFor(game, (e) => e.kind === 'sound' && e.clip === 'sounds/put.recipe', mark);
-    assert.ok(ended > mark);
-    await pause(300);
+    await actUntil(game, `piece ${k + 1} landing in its place`, () => touch(game, line(from, to, 20)),
+                   has((e) => e.kind === 'sound' && e.clip === 'sounds/put.recipe'));
+    const began = game.trace.slice(mark).find((e) => e.kind === 'touch' && e.phase === 'began');
+    assert.ok(Math.abs(began.x - from[0]) < 1 && Math.abs(H - 1 - began.y - from[1]) < 1,
+              `piece ${k + 1}: the game saw the touch start at ${began.x},${began.y}, not at ${from}`);
   }
-  await waitFor(game, stateBegins('LogicState'));
-  await pause(1000);
-  const mark = game.trace.length;
-  await tap(game.page, plan.tap);
-  const began = await waitFor(game, (e) => e.kind === 'touch' && e.phase === 'began', mark);
-  const sound = await waitFor(game, (e) => e.kind === 'sound', began);
-  assert.ok(game.trace[sound].frame - game.trace[began].frame <= 1, 'the tap played no sound at once');
+  await waitForState(game, 'LogicState');
+  // A tap plays its sound in the frame the game sees the finger, or the next.
+  const soundAtOnce = (lines) => {
+    const began = lines.find((e) => e.kind === 'touch' && e.phase === 'began');
+    return !!began && lines.some((e) => e.kind === 'sound' && e.frame >= began.frame && e.frame - began.frame <= 1);
+  };
+  await actUntil(game, 'a tap in the tap-action half playing a sound at once', () => tap(game, plan.tap), soundAtOnce);
   await context.close();
 });
 
-test('the automatic player, asked through the page\'s address, wins every level', { timeout: 1200000 }, async () => {
+test('the automatic player, asked through the page\'s address, wins every level', { timeout: 900000 }, async () => {
   const context = await browser.createBrowserContext();
-  const game = await openGame(context, '&autoplay=1');
-  const verdict = async () => {
-    for (;;) {
-      const l = game.logs.find((t) => t.includes('autoplay: '));
-      if (l) return l;
-      assert.deepEqual(game.errors, [], 'the page stopped with an error');
-      await pause(200);
-    }
+  const started = Date.now();
+  // The browser's frames are counted, to see that the game took kFast steps in each.
+  const countFrames = () => {
+    const ask = window.requestAnimationFrame.bind(window);
+    window.shownFrames = 0;
+    window.requestAnimationFrame = (f) => ask((t) => { window.shownFrames++; f(t); });
   };
-  const said = await verdict();
-  assert.match(said, /autoplay: won/);
+  const game = await openGame(context, { query: `&autoplay=1&fast=${kFast}`, prepare: countFrames });
+  const verdict = await until('the automatic player\'s verdict',
+                              () => game.logs.find((t) => t.includes('autoplay: ')),
+                              { timeout: 840000, errors: game.errors, game });
+  assert.match(verdict, /autoplay: won/);
   // Every level was played: each one's puzzle began.
-  const levels = game.trace.filter((e) => e.kind === 'state' && e.op === 'begin' && e.name === 'PuzzleState').length;
+  const levels = game.trace.filter(stateBegins('PuzzleState')).length;
   const all = readdirSync(join(root, 'assets', 'levels')).filter((f) => /^level\d+\.yaml$/.test(f)).length;
   assert.equal(levels, all, `${levels} of the ${all} levels were played`);
+  const last = game.trace[game.trace.length - 1];
+  const shown = await game.page.evaluate(() => window.shownFrames);
+  assert.ok(shown > 0 && last.frame / shown > kFast / 2,
+            `the game took ${last.frame} steps in ${shown} frames of the browser's, not ${kFast} in each`);
+  console.log(`figures: every level won in ${((Date.now() - started) / 1000).toFixed(0)} s ` +
+              `for ${last.t.toFixed(0)} s of game clock, ${last.frame} steps in ${shown} frames shown`);
   await context.close();
 });
 
-test('easy mode switched off in the parents\' area stays off after a reload', async () => {
+// The preferences the page keeps in the browser's storage, as the storage holds them now.
+function storedPreferences(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/prefs');
+    open.onerror = () => resolve('');
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(''); return; }
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/prefs/preferences.txt');
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : '');
+      };
+      get.onerror = () => { db.close(); resolve(''); };
+    };
+  }));
+}
+
+test('easy mode switched off in the parents\' area stays off after a reload', { timeout: kTestTimeout }, async () => {
   const context = await browser.createBrowserContext();
   const game = await openGame(context);
   const easyAtStart = (g) => g.trace.find((e) => e.kind === 'pref' && e.key === 'easyMode');
-  await waitFor(game, stateBegins('MenuState'));
+  await waitForState(game, 'MenuState');
   assert.equal(easyAtStart(game).value, 1, 'a first visit starts in easy mode');
   // The padlock, held for three seconds, then the easy-mode switch (where the native game has them).
   const plan = { lock: [71.2, H - 1 - 655.2], mode: [424.0, H - 1 - 388.8] };
-  await pause(500);
   const cdp = await game.page.createCDPSession();
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...xy(plan.lock), id: 0 }] });
-  await waitFor(game, stateBegins('ParentsState'));
+  await actUntil(game, 'holding the padlock opening the parents\' area', async (k) => {
+    if (k > 0) await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: plan.lock[0], y: plan.lock[1], id: 0 }] });
+  }, has(stateBegins('ParentsState')));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await pause(600);
-  const mark = game.trace.length;
-  await tap(game.page, plan.mode);
-  await waitFor(game, (e) => e.kind === 'pref' && e.key === 'easyMode' && e.value === 0, mark);
-  await pause(2500);  // the page writes its storage every second
+  await cdp.detach();
+  await actUntil(game, 'the easy-mode switch turning easy mode off', () => tap(game, plan.mode),
+                 has((e) => e.kind === 'pref' && e.key === 'easyMode' && e.value === 0));
+  // The page writes its storage every second and when it is left; a closed tab may not wait
+  // for the write, so the test does.
+  await until('easy mode off in the browser\'s storage',
+              async () => /^easyMode=0$/m.test(await storedPreferences(game.page)), { errors: game.errors, game });
 
-  await game.page.close();
-  const again = await openGame(context);
-  await waitFor(again, (e) => e.kind === 'pref' && e.key === 'easyMode');
-  assert.equal(easyAtStart(again).value, 0, 'easy mode came back on after the reload');
+  const mark = game.trace.length;
+  const reply = await game.page.reload({ timeout: kWait });
+  assert.ok(reply && reply.ok(), 'the page was not served again');
+  const read = await waitFor(game, 'the preferences read after the reload',
+                             (e) => e.kind === 'pref' && e.key === 'easyMode', { from: mark });
+  assert.equal(game.trace[read].value, 0, 'easy mode came back on after the reload');
   await context.close();
 });
 
-function xy([x, y]) { return { x, y }; }
+test('at twice the pixel density and through a rotation the canvas and the touches follow', { timeout: kTestTimeout }, async () => {
+  const dpr = 2;
+  const wide = levelOnePlan(W * dpr, H * dpr);
+  const tall = levelOnePlan(H * dpr, W * dpr);
+  assert.ok(wide.card, `the automatic player found no card on a ${W * dpr}x${H * dpr} screen`);
+  assert.ok(tall.menu, `the automatic player found no Play button on a ${H * dpr}x${W * dpr} screen`);
+  const context = await browser.createBrowserContext();
+  const landscape = { ...kDefaultViewport, deviceScaleFactor: dpr };
+  const portrait = { ...landscape, width: H, height: W, isLandscape: false };
+  const game = await openGame(context, { viewport: landscape });
+  await waitForState(game, 'MenuState');
+
+  const canvasIs = async (w, h) => {
+    const what = `the canvas at ${w}x${h} CSS pixels, its backing store ${w * dpr}x${h * dpr}`;
+    await until(what, () => game.page.evaluate((w, h, dpr) => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return c.width === w * dpr && c.height === h * dpr && r.width === w && r.height === h;
+    }, w, h, dpr), { errors: game.errors, game });
+  };
+  // A touch aimed at a pixel of the game's screen (top-left pixels), given in CSS pixels; the
+  // game must see it there, on a screen of the canvas's backing size.
+  const aimedTap = async (what, p, w, h, next) => {
+    const mark = game.trace.length;
+    await actUntil(game, what, () => tap(game, [p[0] / dpr, p[1] / dpr]), has(stateBegins(next)));
+    const began = game.trace.slice(mark).find((e) => e.kind === 'touch' && e.phase === 'began');
+    assert.deepEqual(began.screen, [w * dpr, h * dpr], `${what}: the game's screen`);
+    // The browser takes a touch at whole CSS pixels: within one of them, dpr screen pixels.
+    assert.ok(Math.abs(began.x - p[0]) <= dpr && Math.abs(h * dpr - 1 - began.y - p[1]) <= dpr,
+              `${what}: the game saw the touch at ${began.x},${h * dpr - 1 - began.y}, not at ${p}`);
+  };
+
+  await canvasIs(W, H);
+  await game.page.setViewport(portrait);
+  await canvasIs(H, W);
+  await aimedTap('turned upright, tapping Play opens the level selection', tall.menu, H, W, 'ChooseLevelState');
+  await game.page.setViewport(landscape);
+  await canvasIs(W, H);
+  await aimedTap('turned back, tapping card 1 starts level 1', wide.card, W, H, 'PuzzleState');
+  await context.close();
+});
+
+test('after one visit the page starts again without a network', { timeout: kTestTimeout }, async () => {
+  // A host of its own, to be stopped: nothing can come from it afterwards.
+  const own = await serve(pageDir);
+  const context = await browser.createBrowserContext();
+  let game;
+  try {
+    game = await openGame(context, { base: own.base });
+    await firstFrame(game);
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: kWait })
+      .catch(() => assert.fail('the service worker took no control of the page'));
+  } finally {
+    await own.close();
+  }
+  await game.page.setOfflineMode(true);
+  const from = game.logs.length, fromTrace = game.trace.length;
+  const reply = await game.page.reload();
+  assert.ok(reply && reply.ok() && reply.fromServiceWorker(), 'the page did not come from the service worker');
+  await firstFrame(game, from);
+  await waitForState(game, 'MenuState', fromTrace);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
+
+// A file from the host, as a browser would fetch it: its status, type and bytes.
+function fetchFile(url) {
+  return new Promise((resolve, reject) => {
+    httpGet(url, (res) => {
+      const parts = [];
+      res.on('data', (d) => parts.push(d));
+      res.on('end', () => resolve({ status: res.statusCode, type: res.headers['content-type'], bytes: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+}
+
+// The width and height a PNG's header declares.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG', 'not a PNG');
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+test('the page can be added to a home screen with the game\'s own icon', { timeout: kTestTimeout }, async () => {
+  const reply = await fetchFile(host.base + 'manifest.webmanifest');
+  assert.equal(reply.status, 200, 'the manifest is not served');
+  const manifest = JSON.parse(reply.bytes.toString('utf8'));
+  for (const key of ['name', 'short_name', 'start_url', 'display', 'icons'])
+    assert.ok(manifest[key], `the manifest has no ${key}`);
+  assert.ok(['fullscreen', 'standalone', 'minimal-ui'].includes(manifest.display), `display: ${manifest.display}`);
+  assert.equal((await fetchFile(new URL(manifest.start_url, host.base))).status, 200, 'the start_url is not served');
+  // Every icon is served, is one of the game's own (the desktop's, or the page's), and is the
+  // size it says it is.
+  const own = [join(root, 'web', 'icon.svg'), join(root, 'dist', 'icons', 'org.pieceplay.game.svg'),
+               ...readdirSync(join(root, 'dist', 'icons')).filter((d) => /^\d+$/.test(d))
+                 .map((d) => join(root, 'dist', 'icons', d, 'org.pieceplay.game.png'))]
+    .map((f) => readFileSync(f));
+  let large = false;
+  for (const icon of manifest.icons) {
+    const got = await fetchFile(new URL(icon.src, host.base));
+    assert.equal(got.status, 200, `the icon ${icon.src} is not served`);
+    const bytes = got.bytes;
+    assert.ok(own.some((b) => b.equals(bytes)), `the icon ${icon.src} is none of the game's own`);
+    if (icon.type === 'image/png') assert.equal(pngSize(bytes), icon.sizes, `the icon ${icon.src}`);
+    if (icon.type === 'image/png' && parseInt(icon.sizes, 10) >= 192) large = true;
+  }
+  assert.ok(large, 'no icon of 192 pixels or more for a home screen');
+
+  // And Chromium's own judgement, on the page that links it, once its service worker runs. A
+  // private window installs nothing: this is the browser's own profile (the other tests keep to
+  // private ones, so that each starts as a first visit).
+  const game = await openGame(browser.defaultBrowserContext());
+  await firstFrame(game);
+  await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: kWait });
+  const cdp = await game.page.createCDPSession();
+  const parsed = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(parsed.errors, [], 'Chromium found errors in the manifest');
+  assert.ok(parsed.url.endsWith('/manifest.webmanifest'), `Chromium read the manifest from ${parsed.url}`);
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, [], 'Chromium would not offer to install the page');
+  await cdp.detach();
+  await game.page.close();
+});
+
+// Browsers below the page's floor: each lacks one thing the game needs.
+const floors = [
+  { lacks: 'WebAssembly', hide: () => { delete window.WebAssembly; } },
+  { lacks: 'WebGL', hide: () => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/i.test(kind) ? null : get.call(this, kind, ...rest);
+    };
+  } },
+];
+for (const floor of floors) {
+  test(`a browser without ${floor.lacks} sees a picture and no error text`, { timeout: kTestTimeout }, async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport(kDefaultViewport);
+    const errors = [];
+    const asked = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await page.evaluateOnNewDocument(floor.hide);
+    await page.goto(host.base + 'index.html');
+    // The picture is drawn, and it is what lies in the middle of the screen.
+    await page.waitForFunction(() => {
+      const img = document.querySelector('#sorry img');
+      return img && img.complete && img.naturalWidth > 0;
+    }, { timeout: kWait }).catch(() => assert.fail('the sorry picture was never drawn'));
+    const shown = await page.evaluate(() => {
+      const hit = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+      return { src: hit && hit.getAttribute('src'), text: document.body.innerText.trim() };
+    });
+    assert.equal(shown.src, 'sorry.svg', 'the middle of the screen is not the sorry picture');
+    assert.equal(shown.text, '', 'the page shows words');
+    assert.deepEqual(errors, [], 'the page threw');
+    assert.ok(!asked.some((p) => p.endsWith('.wasm')), 'the page fetched the game anyway');
+    await context.close();
+  });
+}

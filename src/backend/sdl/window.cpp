@@ -117,6 +117,8 @@ std::string Window::open(const WindowSettings& s) {
   close();
   translator_ = InputTranslator{};
   beforeFrame_ = s.beforeFrame;
+  stepsPerFrame_ = std::max(s.stepsPerFrame, 1);
+  fixedStep_ = s.fixedStep > 0 ? s.fixedStep : 1.0 / 60.0;
   RendererKind kind = chooseRenderer(s.renderer, probeGpu());
   std::string why =
       s.renderer == "auto"
@@ -226,9 +228,13 @@ void Window::frame(double dt) {
   }
   if (translator_.quitRequested()) return;
   updateGeometry();
-  translator_.apply(engine_.input());
-  if (beforeFrame_) beforeFrame_();
-  engine_.frame(dt);
+  // Only the last of several steps is drawn: drawing is what a display's frame pays for.
+  const int steps = stepsPerFrame_;
+  for (int i = 0; i < steps && !engine_.quitRequested(); ++i) {
+    translator_.apply(engine_.input());
+    if (beforeFrame_) beforeFrame_();
+    engine_.frame(steps > 1 ? fixedStep_ : dt);
+  }
   const int w = translator_.pixelWidth(), h = translator_.pixelHeight();
   RenderSystem& render = engine_.system<RenderSystem>();
   const DrawList* list = &render.drawList();

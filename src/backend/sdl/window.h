@@ -30,6 +30,11 @@ struct WindowSettings {
   /// Called every frame once the window's events are in the engine's input, before the engine's
   /// frame: a driver may put its own touches there (the automatic player on the web page).
   std::function<void()> beforeFrame;
+  /// More than 1: every frame shown runs this many engine frames of fixedStep seconds each
+  /// instead of one of the real frame time, so the game's clock outruns the display's (the web
+  /// page's test of the whole game plays it so, as the headless runs do).
+  int stepsPerFrame = 1;
+  double fixedStep = 1.0 / 60.0;
 };
 
 /// The game's window: an SDL window with its renderer, the sound device as the engine's mixer,
@@ -51,8 +56,8 @@ class Window {
   void close();
 
   /// One frame: this frame's events into the engine's input, `Engine::frame(dt)` with dt in
-  /// seconds, then the picture drawn at the window's pixel size (not presented yet). Nothing
-  /// runs once the player has closed the window.
+  /// seconds (or stepsPerFrame fixed steps, see WindowSettings), then the picture drawn at the
+  /// window's pixel size (not presented yet). Nothing runs once the player has closed the window.
   void frame(double dt);
   /// Shows the picture drawn by the last `frame`: on the software renderer only what it
   /// painted, and nothing when nothing changed.
@@ -84,6 +89,8 @@ class Window {
   Engine& engine_;
   InputTranslator translator_;
   std::function<void()> beforeFrame_;
+  int stepsPerFrame_ = 1;
+  double fixedStep_ = 1.0 / 60.0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
