@@ -39,22 +39,13 @@ float readEulerZ(pp::SceneObject& o) {
 // Looked up at every read and write rather than kept from when the tween was added: a renderer
 // may be added to or removed from the object while its fade runs. Only the alpha is written, so
 // a tint changed elsewhere meanwhile is kept.
-pp::Color* materialColourOf(pp::SceneObject& o) {
-  for (const auto& c : o.components()) {
-    if (auto* d = dynamic_cast<pp::Drawable*>(c.get())) {
-      if (pp::Color* colour = d->materialColor()) return colour;
-    }
-  }
-  return nullptr;
-}
-
 float readAlpha(pp::SceneObject& o) {
-  const pp::Color* c = materialColourOf(o);
+  const pp::Color* c = pp::tintOf(o).colour;
   return c ? c->a : 0.0f;
 }
 
 void writeAlpha(pp::SceneObject& o, float v) {
-  if (pp::Color* c = materialColourOf(o)) c->a = v;
+  if (pp::Color* c = pp::tintOf(o).colour) c->a = v;
 }
 
 void writeScale(pp::SceneObject& o, float v) {

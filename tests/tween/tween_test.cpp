@@ -76,23 +76,28 @@ TEST_F(TweenCore, AlphaOffsetsAreReadFromTheRenderer) {
 }
 
 TEST_F(TweenCore, AlphaGoesToTheFirstDrawableWithAColourAndNowhereElse) {
-  // Which drawables the object has, in order: 'u' has no colour, 'c' records its colour.
+  // Which drawables the object has, in order: 'u' has no colour, 'c' records its colour, 'd'
+  // records it too but is destroyed before the tween starts (its memory goes at the frame's end).
   struct Case {
     const char* drawables;
     int written;  // index of the one that gets the writes, -1 for none
   };
-  const Case cases[] = {{"", -1}, {"u", -1}, {"c", 0}, {"uc", 1}, {"cc", 0}, {"ucuc", 1}};
+  const Case cases[] = {{"", -1},  {"u", -1},   {"c", 0},  {"uc", 1},
+                        {"cc", 0}, {"ucuc", 1}, {"d", -1}, {"dc", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drawables);
     pp::SceneObject& o = make("A");
     std::vector<ColourHistory*> coloured(std::string(c.drawables).size(), nullptr);
     for (std::size_t i = 0; c.drawables[i] != 0; ++i) {
-      if (c.drawables[i] == 'c') {
-        coloured[i] = &o.addComponent<ColourHistory>();
-        coloured[i]->start.a = 0.5f;
-      } else {
+      if (c.drawables[i] == 'u') {
         o.addComponent<Uncoloured>();
+        continue;
       }
+      coloured[i] = &o.addComponent<ColourHistory>();
+      coloured[i]->start.a = 0.5f;
+    }
+    for (std::size_t i = 0; c.drawables[i] != 0; ++i) {
+      if (c.drawables[i] == 'd') engine.scene().destroy(*coloured[i]);
     }
     // The one written sees three accesses: the offset read when the tween is added, its start
     // written at once, and the value half-way.
