@@ -22,7 +22,6 @@
 #include "platform/platform_setup.h"
 #include "platform/playback/sound_system.h"
 #include "platform/render/camera.h"
-#include "platform/render/drawable.h"
 #include "platform/render/editor_overlays.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
@@ -32,7 +31,6 @@
 #include "puzzle/puzzle_components.h"
 #include "shell/game.h"
 #include "shell/game_components.h"
-#include "tween/tween.h"
 #include "tween/tween_components.h"
 
 namespace pp::app {
@@ -56,23 +54,6 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 void bindGameToPlatform(Engine& engine) {
-  // The tween's ALPHA writes the material colour of whatever draws the object.
-  Tween::setAlphaAccess(
-      [](SceneObject& o) -> std::optional<Color> {
-        for (auto& c : o.components()) {
-          if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->materialColor())
-            return *d->materialColor();
-        }
-        return std::nullopt;
-      },
-      [](SceneObject& o, const Color& colour) {
-        for (auto& c : o.components()) {
-          if (auto* d = dynamic_cast<Drawable*>(c.get()); d && d->materialColor()) {
-            *d->materialColor() = colour;
-            return;
-          }
-        }
-      });
   installHouseAdvert(engine);
   installDebugConsoleOverlay(engine);
 }

@@ -4,18 +4,9 @@
 
 #include "common/utils.h"
 #include "platform/core/transform.h"
+#include "platform/render/drawable.h"
 
 namespace {
-
-struct AlphaAccess {
-  Tween::AlphaGetter get;
-  Tween::AlphaSetter set;
-};
-
-AlphaAccess& alphaAccess() {
-  static AlphaAccess access;
-  return access;
-}
 
 float readX(pp::SceneObject& o) {
   return o.transform().position().x;
@@ -45,21 +36,16 @@ float readEulerZ(pp::SceneObject& o) {
   return o.transform().eulerAngles().z;
 }
 
+// Looked up at every read and write rather than kept from when the tween was added: a renderer
+// may be added to or removed from the object while its fade runs. Only the alpha is written, so
+// a tint changed elsewhere meanwhile is kept.
 float readAlpha(pp::SceneObject& o) {
-  const AlphaAccess& a = alphaAccess();
-  if (!a.get) return 0.0f;
-  std::optional<pp::Color> c = a.get(o);
+  const pp::Color* c = pp::tintOf(o).colour;
   return c ? c->a : 0.0f;
 }
 
 void writeAlpha(pp::SceneObject& o, float v) {
-  const AlphaAccess& a = alphaAccess();
-  if (!a.get || !a.set) return;
-  // Read the colour at the moment of writing, so a tint changed elsewhere is kept.
-  std::optional<pp::Color> c = a.get(o);
-  if (!c) return;
-  c->a = v;
-  a.set(o, *c);
+  if (pp::Color* c = pp::tintOf(o).colour) c->a = v;
 }
 
 void writeScale(pp::SceneObject& o, float v) {
@@ -88,10 +74,6 @@ bool validType(TweenType type) {
 }
 
 }  // namespace
-
-void Tween::setAlphaAccess(AlphaGetter get, AlphaSetter set) {
-  alphaAccess() = AlphaAccess{std::move(get), std::move(set)};
-}
 
 // --- segments ---------------------------------------------------------------------------------
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -52,18 +51,12 @@ class TweenGetCallback {
 
 /// Animates numeric properties of scene objects along timed segments, at most one tween per
 /// object. A plain object: its owner calls `update` once per frame; nothing else advances it.
+/// `ALPHA` is the alpha of the material colour of the object's first drawable that has one; on
+/// an object without such a drawable it reads 0 and writes nothing.
 /// The owner must clear it (or stop updating) before a tweened object is destroyed; a tween whose
 /// object is gone is dropped silently rather than written.
 class Tween {
  public:
-  /// The material colour of an object's renderer, or none when it has no renderer.
-  using AlphaGetter = std::function<std::optional<pp::Color>(pp::SceneObject&)>;
-  /// Stores a new material colour on an object's renderer.
-  using AlphaSetter = std::function<void(pp::SceneObject&, const pp::Color&)>;
-  /// Binds `ALPHA` to the renderers, for the whole process; call at start-up. Unbound, `ALPHA`
-  /// reads 0 and writes nothing.
-  static void setAlphaAccess(AlphaGetter get, AlphaSetter set);
-
   /// Reader and writer of one property of one object.
   struct _TweenCallbacks {
     /// Writes the property.

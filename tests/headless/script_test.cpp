@@ -257,6 +257,38 @@ TEST(ScriptPlayer, DragMovesOncePerFrameInAStraightLineAndEndsOnTheEndPoint) {
             (Frames{"Began 1,478", "Moved 9,470", "Ended 9,470", "finished"}));
 }
 
+TEST(ScriptPlayer, ADragLandsExactlyOnItsEndPoint) {
+  // The straight line alone would stop a rounding step short here: in floats,
+  // 1.1 + (3.7 - 1.1) * 1 is not 3.7.
+  ScriptPlayer player(parseScript("drag 1.1 2 3.7 9 0", "t.pps"), 1);
+  const FrameContext ctx{kHeight, {}, {}};
+  player.next(ctx);
+  const FrameInput moved = player.next(ctx);
+  ASSERT_EQ(moved.touches.size(), 1u);
+  EXPECT_EQ(moved.touches[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(moved.touches[0].x, 3.7f);
+}
+
+TEST(ScriptPlayer, AScriptWithNothingToPlayEndsWithoutRunningAFrame) {
+  struct Case {
+    const char* text;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"", "finished"},
+      {"# nothing but a comment", "finished"},
+      {"wait 0", "finished"},
+      {"quit\ntap 1 1", "quit finished"},
+      {"wait 0.001\nquit", "quit finished"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int framesRun = 0;
+    EXPECT_EQ(play(c.text, 1.0 / 60, {kHeight, {}, {}}, &framesRun).frames, (Frames{c.end}));
+    EXPECT_EQ(framesRun, 0);
+  }
+}
+
 TEST(ScriptPlayer, DownMoveCancelTakeAFrameEachAndAHeldTouchIsStationary) {
   EXPECT_EQ(play("down 1 1\nmove 2 3\nback\nmove 4 4\ncancel\nback", 1).frames,
             (Frames{"Began 1,478", "Moved 2,476", "Stationary 2,476 back", "Moved 4,475",

@@ -1,12 +1,12 @@
 #pragma once
-#include <map>
-#include <optional>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/render/drawable.h"
 #include "platform/render/editor_overlays.h"
 #include "tween/tween.h"
 #include "tween/tween_param.h"
@@ -29,25 +29,42 @@ inline TweenParam seg(TweenType type, float t0, float t1, float v0, float v1,
   return p;
 }
 
-/// Binds ALPHA to colours kept here for the life of the fixture, recording every alpha written.
-struct AlphaBinding {
-  std::map<const pp::SceneObject*, pp::Color> colours;
-  std::vector<float> writes;
-  AlphaBinding() {
-    Tween::setAlphaAccess(
-        [this](pp::SceneObject& o) -> std::optional<pp::Color> {
-          auto it = colours.find(&o);
-          if (it == colours.end()) return std::nullopt;
-          return it->second;
-        },
-        [this](pp::SceneObject& o, const pp::Color& c) {
-          colours[&o] = c;
-          writes.push_back(c.a);
-        });
+/// A drawable whose material colour keeps its history: every access hands out a fresh copy of
+/// the latest colour, so each copy ends up holding what that one access left in it. The tween
+/// looks the colour up once for each read and each write, so while it only writes, alphas() is
+/// the alpha values it wrote, in order.
+class ColourHistory : public pp::Drawable {
+  PP_COMPONENT(ColourHistory)
+  /// The colour before the first access.
+  pp::Color start;
+
+  void collect(pp::DrawContext&) const override {}
+  pp::Color* materialColor() override {
+    copies_.push_back(current());
+    return &copies_.back();  // a deque keeps it in place while more are added
   }
-  ~AlphaBinding() { Tween::setAlphaAccess({}, {}); }
-  AlphaBinding(const AlphaBinding&) = delete;
-  AlphaBinding& operator=(const AlphaBinding&) = delete;
+  /// The colour as the last access left it.
+  pp::Color current() const { return copies_.empty() ? start : copies_.back(); }
+  /// The alpha each access left, in order.
+  std::vector<float> alphas() const {
+    std::vector<float> out;
+    for (const pp::Color& c : copies_) out.push_back(c.a);
+    return out;
+  }
+  /// Starts the history afresh from the current colour.
+  void forget() {
+    start = current();
+    copies_.clear();
+  }
+
+ private:
+  std::deque<pp::Color> copies_;
+};
+
+/// A drawable that has no material colour, as a label or a particle system may be.
+class Uncoloured : public pp::Drawable {
+  PP_COMPONENT(Uncoloured)
+  void collect(pp::DrawContext&) const override {}
 };
 
 /// Keeps every overlay shape in the order drawn.

@@ -6,13 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/sprite_renderer.h"
 #include "tween/tween_fixture.h"
 
 namespace {
 
-using tween_testing::AlphaBinding;
+using tween_testing::ColourHistory;
 using tween_testing::seg;
 using tween_testing::TweenEngine;
+using tween_testing::Uncoloured;
 
 constexpr OffsetType kGlobal = OffsetType::GLOBAL;
 constexpr OffsetType kLocal = OffsetType::LOCAL;
@@ -38,48 +40,81 @@ TEST_F(TweenCore, LinearSegmentWritesEveryQuarterAndItsEndExactly) {
 }
 
 TEST_F(TweenCore, ALargeStepWritesEveryFinishedEndValueInOrder) {
-  AlphaBinding alpha;
   pp::SceneObject& o = make("A");
-  alpha.colours[&o] = {0.2f, 0.4f, 0.6f, 1.0f};
+  ColourHistory& colour = o.addComponent<ColourHistory>();
+  colour.start = {0.2f, 0.4f, 0.6f, 1.0f};
   tween.addObjectTween(&o,
                        {seg(TweenType::ALPHA, 0, 1, 0, 1), seg(TweenType::ALPHA, 1, 2, 1, 5),
                         seg(TweenType::ALPHA, 2, 3, 5, 2), seg(TweenType::ALPHA, 3, 4, 2, 3)},
                        false, 0);
-  alpha.writes.clear();
+  colour.forget();
   tween.update(3.5f);
-  EXPECT_EQ(alpha.writes, (std::vector<float>{1, 5, 2, 2.5f}));
+  EXPECT_EQ(colour.alphas(), (std::vector<float>{1, 5, 2, 2.5f}));
 }
 
 TEST_F(TweenCore, AlphaFadesTheMaterialColourAndKeepsItsTint) {
-  AlphaBinding alpha;
   pp::SceneObject& o = make("A");
-  alpha.colours[&o] = {0.2f, 0.4f, 0.6f, 0.9f};
+  pp::SpriteRenderer& sprite = o.addComponent<pp::SpriteRenderer>();
+  sprite.color = {0.2f, 0.4f, 0.6f, 0.9f};
   tween.addObjectTween(&o, {seg(TweenType::ALPHA, 0, 1, 1, 0)}, false, 0);
-  EXPECT_FLOAT_EQ(alpha.colours[&o].a, 1.0f);
+  EXPECT_FLOAT_EQ(sprite.color.a, 1.0f);
+  sprite.color.g = 0.8f;  // a tint changed while the fade runs is kept
   tween.update(0.75f);
-  const pp::Color& c = alpha.colours[&o];
-  EXPECT_FLOAT_EQ(c.a, 0.25f);
-  EXPECT_EQ(c.r, 0.2f);
-  EXPECT_EQ(c.g, 0.4f);
-  EXPECT_EQ(c.b, 0.6f);
+  EXPECT_FLOAT_EQ(sprite.color.a, 0.25f);
+  EXPECT_EQ(sprite.color.r, 0.2f);
+  EXPECT_EQ(sprite.color.g, 0.8f);
+  EXPECT_EQ(sprite.color.b, 0.6f);
 }
 
 TEST_F(TweenCore, AlphaOffsetsAreReadFromTheRenderer) {
-  AlphaBinding alpha;
   pp::SceneObject& o = make("A");
-  alpha.colours[&o] = {1, 1, 1, 0.5f};
+  pp::SpriteRenderer& sprite = o.addComponent<pp::SpriteRenderer>();
+  sprite.color = {1, 1, 1, 0.5f};
   tween.addObjectTween(&o, {seg(TweenType::ALPHA, 0, 1, 0, 0.25f, kLocal)}, false, 0);
   tween.update(1.0f);
-  EXPECT_FLOAT_EQ(alpha.colours[&o].a, 0.75f);
+  EXPECT_FLOAT_EQ(sprite.color.a, 0.75f);
 }
 
-TEST_F(TweenCore, AlphaOnAnObjectWithoutRendererWritesNothing) {
-  AlphaBinding alpha;
-  pp::SceneObject& o = make("NoRenderer");
-  tween.addObjectTween(&o, {seg(TweenType::ALPHA, 0, 1, 1, 0)}, false, 0);
-  tween.update(0.5f);
-  EXPECT_TRUE(alpha.writes.empty());
-  EXPECT_TRUE(alpha.colours.empty());
+TEST_F(TweenCore, AlphaGoesToTheFirstDrawableWithAColourAndNowhereElse) {
+  // Which drawables the object has, in order: 'u' has no colour, 'c' records its colour, 'd'
+  // records it too but is destroyed before the tween starts (its memory goes at the frame's end).
+  struct Case {
+    const char* drawables;
+    int written;  // index of the one that gets the writes, -1 for none
+  };
+  const Case cases[] = {{"", -1},  {"u", -1},   {"c", 0},  {"uc", 1},
+                        {"cc", 0}, {"ucuc", 1}, {"d", -1}, {"dc", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawables);
+    pp::SceneObject& o = make("A");
+    std::vector<ColourHistory*> coloured(std::string(c.drawables).size(), nullptr);
+    for (std::size_t i = 0; c.drawables[i] != 0; ++i) {
+      if (c.drawables[i] == 'u') {
+        o.addComponent<Uncoloured>();
+        continue;
+      }
+      coloured[i] = &o.addComponent<ColourHistory>();
+      coloured[i]->start.a = 0.5f;
+    }
+    for (std::size_t i = 0; c.drawables[i] != 0; ++i) {
+      if (c.drawables[i] == 'd') engine.scene().destroy(*coloured[i]);
+    }
+    // The one written sees three accesses: the offset read when the tween is added, its start
+    // written at once, and the value half-way.
+    tween.addObjectTween(&o, {seg(TweenType::ALPHA, 0, 1, 0, 0.25f, kLocal)}, false, 0);
+    tween.update(0.5f);
+    ASSERT_NE(tween.find(&o), nullptr) << "a tween with nothing to write runs on all the same";
+    for (std::size_t i = 0; i < coloured.size(); ++i) {
+      if (coloured[i] == nullptr) continue;
+      if (static_cast<int>(i) == c.written) {
+        EXPECT_EQ(coloured[i]->alphas(), (std::vector<float>{0.5f, 0.5f, 0.625f})) << i;
+      } else {
+        EXPECT_TRUE(coloured[i]->alphas().empty()) << i;
+      }
+    }
+    tween.clear();
+    engine.scene().destroy(o);
+  }
 }
 
 TEST_F(TweenCore, PlayOnceSegmentsAreDroppedAfterTheFirstPass) {
@@ -164,15 +199,14 @@ TEST_F(TweenCore, AddingWithProgressAdvancesEveryTweenOfTheInstance) {
 }
 
 TEST_F(TweenCore, ZeroStepRewritesRunningSegmentsOnly) {
-  AlphaBinding alpha;
   pp::SceneObject& o = make("A");
-  alpha.colours[&o] = {};
+  ColourHistory& colour = o.addComponent<ColourHistory>();
   tween.addObjectTween(&o, {seg(TweenType::ALPHA, 0, 1, 0, 1), seg(TweenType::ALPHA, 1, 3, 1, 0)},
                        false, 0);
   tween.update(2.0f);
-  alpha.writes.clear();
+  colour.forget();
   tween.update(0.0f);
-  EXPECT_EQ(alpha.writes, (std::vector<float>{0.5f}));
+  EXPECT_EQ(colour.alphas(), (std::vector<float>{0.5f}));
 }
 
 TEST_F(TweenCore, EmptyListEndsOrWrapsOnTheFirstPositiveStep) {

@@ -324,28 +324,30 @@ FrameInput ScriptPlayer::fail(std::string message) {
   return out;
 }
 
-FrameInput ScriptPlayer::next(const FrameContext& context) {
-  FrameInput out;
-  if (error_) {
-    out.error = error_;
-    return out;
-  }
+bool ScriptPlayer::presses(CommandKind kind) {
+  return kind == CommandKind::Down || kind == CommandKind::Tap || kind == CommandKind::Hold ||
+         kind == CommandKind::TapObject || kind == CommandKind::HoldObject ||
+         kind == CommandKind::Drag;
+}
 
-  // Expectations written after the previous frame's command see the game after that frame.
+std::string ScriptPlayer::checkExpectations(const FrameContext& context) {
   for (const auto& p : pending_) {
     if (!context.currentState) {
-      return fail(where(p.line) + "expect-state: this run cannot tell the current state");
+      return where(p.line) + "expect-state: this run cannot tell the current state";
     }
     const std::string now = context.currentState();
     if (now != p.state) {
-      return fail(where(p.line) + "expect-state: expected state " + quoted(p.state) +
-                  " but the game is in '" + now + "'");
+      return where(p.line) + "expect-state: expected state " + quoted(p.state) +
+             " but the game is in '" + now + "'";
     }
   }
   pending_.clear();
+  return {};
+}
 
+bool ScriptPlayer::reachEnd() {
   const auto& cmds = script_.commands;
-  // Zero-length waits cost nothing, not even the empty first frame below.
+  // Zero-length waits cost nothing, not even the empty first frame of a script.
   while (index_ < cmds.size() && cmds[index_].kind == CommandKind::Wait &&
          framesFor(cmds[index_].seconds) == 0) {
     ++index_;
@@ -353,101 +355,89 @@ FrameInput ScriptPlayer::next(const FrameContext& context) {
   if (!done_ && !quit_ && index_ < cmds.size() && cmds[index_].kind == CommandKind::Quit) {
     quit_ = true;
   }
-  if (quit_ || done_ || index_ >= cmds.size()) {
-    done_ = true;
-    out.quit = quit_;
-    out.finished = true;
-    return out;
+  if (quit_ || done_ || index_ >= cmds.size()) done_ = true;
+  return done_;
+}
+
+Point ScriptPlayer::toEngine(const FrameContext& context, float x, float yTop) {
+  return Point{x, static_cast<float>(context.screenHeight - 1) - yTop};
+}
+
+std::string ScriptPlayer::pressAndLift(const Command& c, const FrameContext& context,
+                                       std::optional<TouchPhase>& phase) {
+  if (progress_ > 0) {
+    // Held in between: the touch stays where it went down until the last frame lifts it.
+    if (progress_ == frameCountOf(c) - 1) phase = TouchPhase::Ended;
+    return {};
   }
-
-  const Command& c = cmds[index_];
-  if (isInstant(c)) {
-    // Only a script that starts with screenshots or expectations gets here: they ride on an
-    // empty first frame so there is something drawn to capture and check.
-    advancePastInstant(out);
-    return out;
+  if (c.kind == CommandKind::Tap || c.kind == CommandKind::Hold) {
+    touch_ = toEngine(context, c.x, c.y);
+  } else {
+    const std::string name(commandName(c.kind));
+    if (!context.resolveObject) return where(c.line) + name + ": this run cannot find objects";
+    auto found = context.resolveObject(c.text);
+    if (!found) {
+      return where(c.line) + name + ": no active object " + quoted(c.text) + " with a hit area";
+    }
+    touch_ = *found;
   }
+  phase = TouchPhase::Began;
+  return {};
+}
 
-  const float flipBase = static_cast<float>(context.screenHeight - 1);
-  auto toEngine = [flipBase](float x, float yTop) { return Point{x, flipBase - yTop}; };
-
-  std::optional<TouchPhase> phase;
+TouchPhase ScriptPlayer::dragStep(const Command& c, const FrameContext& context) {
   const int i = progress_;
-  const int count = frameCountOf(c);
-  // A finger that lifted on the last frame cannot be down again on this one: the game would see
-  // one long touch. A press right after a release gets a frame without a touch first.
-  const bool presses = c.kind == CommandKind::Down || c.kind == CommandKind::Tap ||
-                       c.kind == CommandKind::Hold || c.kind == CommandKind::TapObject ||
-                       c.kind == CommandKind::HoldObject || c.kind == CommandKind::Drag;
-  if (presses && i == 0 && liftedLastFrame_) {
-    liftedLastFrame_ = false;
-    return out;
+  const int moves = frameCountOf(c) - 2;
+  if (i == 0) {
+    touch_ = toEngine(context, c.x, c.y);
+    return TouchPhase::Began;
   }
+  if (i > moves) return TouchPhase::Ended;
+  // Land exactly on the end point; interpolation alone could miss it by a rounding step.
+  const float t = static_cast<float>(i) / static_cast<float>(moves);
+  touch_ = i == moves ? toEngine(context, c.x2, c.y2)
+                      : toEngine(context, c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t);
+  return TouchPhase::Moved;
+}
+
+std::string ScriptPlayer::playFrameOf(const Command& c, const FrameContext& context,
+                                      FrameInput& out, std::optional<TouchPhase>& phase) {
   switch (c.kind) {
     case CommandKind::Wait:
     case CommandKind::Screenshot:
     case CommandKind::ExpectState:
     case CommandKind::Quit:
-      break;
+      return {};
     case CommandKind::Down:
-      touch_ = toEngine(c.x, c.y);
+      touch_ = toEngine(context, c.x, c.y);
       phase = TouchPhase::Began;
-      break;
+      return {};
     case CommandKind::Move:
-      touch_ = toEngine(c.x, c.y);
+      touch_ = toEngine(context, c.x, c.y);
       phase = TouchPhase::Moved;
-      break;
+      return {};
     case CommandKind::Up:
       phase = TouchPhase::Ended;
-      break;
+      return {};
     case CommandKind::Cancel:
       phase = TouchPhase::Cancelled;
-      break;
+      return {};
     case CommandKind::Back:
       out.backDown = true;
-      break;
+      return {};
     case CommandKind::Tap:
     case CommandKind::Hold:
     case CommandKind::TapObject:
     case CommandKind::HoldObject:
-      if (i == 0) {
-        if (c.kind == CommandKind::Tap || c.kind == CommandKind::Hold) {
-          touch_ = toEngine(c.x, c.y);
-        } else {
-          const std::string_view name = commandName(c.kind);
-          if (!context.resolveObject) {
-            return fail(where(c.line) + std::string(name) + ": this run cannot find objects");
-          }
-          auto found = context.resolveObject(c.text);
-          if (!found) {
-            return fail(where(c.line) + std::string(name) + ": no active object " + quoted(c.text) +
-                        " with a hit area");
-          }
-          touch_ = *found;
-        }
-        phase = TouchPhase::Began;
-      } else if (i == count - 1) {
-        phase = TouchPhase::Ended;
-      }
-      break;
-    case CommandKind::Drag: {
-      const int moves = count - 2;
-      if (i == 0) {
-        touch_ = toEngine(c.x, c.y);
-        phase = TouchPhase::Began;
-      } else if (i <= moves) {
-        // Land exactly on the end point; interpolation alone could miss it by a rounding step.
-        const float t = static_cast<float>(i) / static_cast<float>(moves);
-        touch_ = i == moves ? toEngine(c.x2, c.y2)
-                            : toEngine(c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t);
-        phase = TouchPhase::Moved;
-      } else {
-        phase = TouchPhase::Ended;
-      }
-      break;
-    }
+      return pressAndLift(c, context, phase);
+    case CommandKind::Drag:
+      phase = dragStep(c, context);
+      return {};
   }
+  return {};
+}
 
+void ScriptPlayer::addTouch(FrameInput& out, std::optional<TouchPhase> phase) {
   if (phase == TouchPhase::Began) touchDown_ = true;
   if (phase) {
     out.touches.push_back({0, touch_.x, touch_.y, *phase});
@@ -456,12 +446,49 @@ FrameInput ScriptPlayer::next(const FrameContext& context) {
   }
   liftedLastFrame_ = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
   if (liftedLastFrame_) touchDown_ = false;
+}
 
-  if (++progress_ >= count) {
+void ScriptPlayer::moveOn(const Command& c, FrameInput& out) {
+  if (++progress_ >= frameCountOf(c)) {
     progress_ = 0;
     ++index_;
     advancePastInstant(out);
   }
+}
+
+FrameInput ScriptPlayer::next(const FrameContext& context) {
+  FrameInput out;
+  if (error_) {
+    out.error = error_;
+    return out;
+  }
+  // Expectations written after the previous frame's command see the game after that frame.
+  if (std::string failure = checkExpectations(context); !failure.empty()) return fail(failure);
+  if (reachEnd()) {
+    out.quit = quit_;
+    out.finished = true;
+    return out;
+  }
+
+  const Command& c = script_.commands[index_];
+  if (isInstant(c)) {
+    // Only a script that starts with screenshots or expectations gets here: they ride on an
+    // empty first frame so there is something drawn to capture and check.
+    advancePastInstant(out);
+    return out;
+  }
+  // A finger that lifted on the last frame cannot be down again on this one: the game would see
+  // one long touch. A press right after a release gets a frame without a touch first.
+  if (presses(c.kind) && progress_ == 0 && liftedLastFrame_) {
+    liftedLastFrame_ = false;
+    return out;
+  }
+  std::optional<TouchPhase> phase;
+  if (std::string failure = playFrameOf(c, context, out, phase); !failure.empty()) {
+    return fail(failure);
+  }
+  addTouch(out, phase);
+  moveOn(c, out);
   return out;
 }
 

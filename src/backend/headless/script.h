@@ -141,6 +141,20 @@ class ScriptPlayer {
   std::string where(int line) const;
   FrameInput fail(std::string message);
 
+  // The steps of next(), in the order it takes them. Those returning a string return the
+  // message of a failed run, or an empty one.
+  static bool presses(CommandKind kind);                       // puts touch 0 down
+  std::string checkExpectations(const FrameContext& context);  // left by the last frame
+  bool reachEnd();  // past zero-length waits: true once finished or quit
+  std::string playFrameOf(const Command& c, const FrameContext& context, FrameInput& out,
+                          std::optional<TouchPhase>& phase);  // this frame of c
+  std::string pressAndLift(const Command& c, const FrameContext& context,
+                           std::optional<TouchPhase>& phase);  // tap, hold, their -object forms
+  TouchPhase dragStep(const Command& c, const FrameContext& context);
+  static Point toEngine(const FrameContext& context, float x, float yTop);  // flips y
+  void addTouch(FrameInput& out, std::optional<TouchPhase> phase);          // touch 0 on this frame
+  void moveOn(const Command& c, FrameInput& out);  // to the next command once c is played
+
   bool liftedLastFrame_ = false;  // the last frame ended a touch
   Script script_;
   double step_;

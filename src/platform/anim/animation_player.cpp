@@ -116,13 +116,7 @@ void AnimationPlayer::bind(LayerRun& run) {
     run.targets[i] = ObjectRef(o);
     run.renderers[i] = Ref<SpriteRenderer>(o->getComponent<SpriteRenderer>());
     // Colour tracks tint whatever draws the object (a sprite, a label), as colour tweens do.
-    for (const auto& c : o->components()) {
-      auto* d = dynamic_cast<Drawable*>(c.get());
-      if (d && c->alive() && d->materialColor()) {
-        run.tinted[i] = Ref<Drawable>(d);
-        break;
-      }
-    }
+    if (Drawable* d = tintOf(*o).drawable) run.tinted[i] = Ref<Drawable>(d);
   }
 }
 

@@ -30,4 +30,13 @@ float DrawContext::distanceTo(const glm::vec3& world) const {
   return w[0][2] * world.x + w[1][2] * world.y + w[2][2] * world.z + w[3][2];
 }
 
+Tint tintOf(const SceneObject& object) {
+  for (const auto& c : object.components()) {
+    auto* d = dynamic_cast<Drawable*>(c.get());
+    if (!d || !c->alive()) continue;
+    if (Color* colour = d->materialColor()) return Tint{d, colour};
+  }
+  return {};
+}
+
 }  // namespace pp

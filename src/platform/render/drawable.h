@@ -66,4 +66,13 @@ class Drawable : public Component {
   virtual Color* materialColor() { return nullptr; }
 };
 
+/// What colour tracks and alpha tweens tint on an object: the first live drawable that has a
+/// material colour, and that colour. Both null when the object has none.
+struct Tint {
+  Drawable* drawable = nullptr;
+  Color* colour = nullptr;
+};
+/// The tint of object, looked up now (an object's drawables may come and go).
+Tint tintOf(const SceneObject& object);
+
 }  // namespace pp

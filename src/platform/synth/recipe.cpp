@@ -1,94 +1,34 @@
 #include "platform/synth/recipe.h"
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/data/number_text.h"
+#include "platform/synth/recipe_notes.h"
+#include "platform/synth/recipe_words.h"
+
+// The reader of a recipe's own settings and of its voices (wave, pitch, envelope, filter and the
+// rest); the words come from recipe_words, the "notes" lines and patterns go to recipe_notes.
 
 namespace pp::synth {
 
 namespace {
 
-// Bounds that keep a hostile or mistyped recipe from asking for hours of audio or billions of
-// notes.
+using reading::formatNumber;
+using reading::LineWords;
+using reading::SeqItem;
+
+// Bounds that keep a hostile or mistyped recipe from asking for hours of audio.
 constexpr double kMaxSeconds = 300.0;
-constexpr double kMaxBeats = 20000.0;
-constexpr std::size_t kMaxNotes = 100000;
-constexpr int kMaxRepeat = 1000;
 constexpr std::size_t kMaxVoices = 64;
-constexpr double kMinBeats = 1.0 / 64.0;
 // Seconds of notes (held, released and echoed) a whole recipe may ask for: a busy minute of
 // music is a few hundred; this bounds the render to a second or two.
 constexpr double kMaxNoteSeconds = 3000.0;
-
-std::string num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
-bool parseNumber(std::string_view word, double& out) {
-  if (word.empty()) return false;
-  const char* first = word.data();
-  const char* last = word.data() + word.size();
-  if (*first == '+') ++first;
-  double v = 0;
-  auto [ptr, ec] = readNumber(first, last, v);
-  if (ec != std::errc() || ptr != last || !std::isfinite(v)) return false;
-  out = v;
-  return true;
-}
-
-// A duration in beats: "2", "0.5" or "1/3".
-bool parseBeats(std::string_view word, double& out) {
-  auto slash = word.find('/');
-  if (slash == std::string_view::npos) return parseNumber(word, out);
-  double a = 0, b = 0;
-  if (!parseNumber(word.substr(0, slash), a) || !parseNumber(word.substr(slash + 1), b) || b == 0)
-    return false;
-  out = a / b;
-  return true;
-}
-
-bool isRepeatWord(std::string_view w, int& count) {
-  if (w.size() < 2 || w[0] != 'x') return false;
-  int v = 0;
-  auto [ptr, ec] = std::from_chars(w.data() + 1, w.data() + w.size(), v);
-  if (ec != std::errc() || ptr != w.data() + w.size()) return false;
-  count = v;
-  return true;
-}
-
-bool isPatternName(std::string_view w) {
-  if (w.empty() || !std::isalpha(static_cast<unsigned char>(w[0]))) return false;
-  return std::all_of(w.begin(), w.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-  });
-}
-
-// One word of a "notes" line, before repeats and patterns are expanded.
-struct SeqItem {
-  enum class Kind { Note, Rest, Group, Ref };
-  Kind kind = Kind::Note;
-  std::vector<double> midis;   // Note: one per chord member
-  double beats = 0.0;          // 0 = the voice's step
-  std::vector<SeqItem> items;  // Group
-  std::string ref;             // Ref
-  int repeat = 1;
-  int line = 0;
-};
-
-struct PatternDef {
-  std::string name;
-  int line = 0;
-  std::vector<SeqItem> items;
-};
 
 struct VoiceDraft {
   Voice voice;
@@ -100,9 +40,17 @@ struct VoiceDraft {
   int notesLine = 0;
 };
 
+bool isVoiceKey(std::string_view k) {
+  static const std::string_view keys[] = {
+      "wave",   "duty", "pitch", "bend",      "vibrato", "envelope", "volume", "pan",  "start",
+      "length", "step", "gate",  "transpose", "lowpass", "highpass", "echo",   "notes"};
+  return std::find(std::begin(keys), std::end(keys), k) != std::end(keys);
+}
+
 class Parser {
  public:
-  Parser(std::string_view text, std::string_view name) : text_(text), name_(name) {}
+  Parser(std::string_view text, std::string_view name)
+      : text_(text), name_(name), errors_(name), sequences_(errors_) {}
 
   Loaded<Recipe> run() {
     recipe_.name = std::string(name_);
@@ -117,137 +65,74 @@ class Parser {
     }
     if (ok()) finishBlock();
     if (ok()) resolve();
-    if (!ok()) return Loaded<Recipe>::failure(error_);
+    if (!ok()) return Loaded<Recipe>::failure(errors_.first());
     return Loaded<Recipe>::success(std::move(recipe_));
   }
 
  private:
   enum class Block { Top, Voice, Pattern };
 
-  bool ok() const { return error_.empty(); }
-  bool fail(int line, const std::string& what) {
-    if (ok()) error_ = std::string(name_) + ":" + std::to_string(line) + ": " + what;
-    return false;
-  }
+  bool ok() const { return errors_.ok(); }
 
-  static std::vector<std::string_view> splitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-      while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-      if (i >= line.size()) break;
-      // A '#' that starts a word opens a comment; inside a word it is a sharp (C#4).
-      if (line[i] == '#') break;
-      std::size_t start = i;
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-      words.push_back(line.substr(start, i - start));
-    }
-    return words;
-  }
+  // --- blocks ---
 
   void parseLine(int line, std::string_view text) {
-    auto words = splitWords(text);
+    auto words = reading::splitWords(text);
     if (words.empty()) return;
-    line_ = line;
-    words_ = std::move(words);
-    at_ = 1;
-    std::string_view key = words_[0];
+    LineWords w(line, std::move(words), errors_);
+    std::string_view key = w.key();
     if (key == "voice") {
+      startVoice(w);
+    } else if (key == "pattern") {
       finishBlock();
       if (!ok()) return;
-      if (drafts_.size() >= kMaxVoices) {
-        fail(line, "too many voices (at most " + std::to_string(kMaxVoices) + ")");
-        return;
-      }
-      block_ = Block::Voice;
-      voice_ = VoiceDraft{};
-      voice_->voice.line = line;
-      voice_->voice.name =
-          words_.size() > 1 ? std::string(words_[1]) : "voice " + std::to_string(voiceCount_ + 1);
-      ++voiceCount_;
-      if (words_.size() > 2) extra();
-      return;
-    }
-    if (key == "pattern") {
-      finishBlock();
-      if (!ok()) return;
-      if (words_.size() < 2) {
-        fail(line, "a pattern needs a name: 'pattern NAME'");
-        return;
-      }
-      std::string_view name = words_[1];
-      double midi = 0;
-      int count = 0;
-      if (!isPatternName(name) || name == "r" || parseNoteName(name, midi) ||
-          isRepeatWord(name, count)) {
-        fail(line, "'" + std::string(name) +
-                       "' cannot name a pattern: use letters, digits, '_' or '-', starting with a "
-                       "letter, and not a note name, 'r' or 'xN'");
-        return;
-      }
-      for (const auto& p : patterns_)
-        if (p.name == name) {
-          fail(line, "pattern '" + std::string(name) + "' is already defined on line " +
-                         std::to_string(p.line));
-          return;
-        }
+      sequences_.startPattern(w);
       block_ = Block::Pattern;
-      pattern_ = PatternDef{std::string(name), line, {}};
-      if (words_.size() > 2) extra();
+    } else if (block_ == Block::Top) {
+      topKey(w);
+    } else if (block_ == Block::Voice) {
+      voiceKey(w);
+    } else {
+      sequences_.readPatternLine(w);
+    }
+  }
+
+  void startVoice(LineWords& w) {
+    finishBlock();
+    if (!ok()) return;
+    if (drafts_.size() >= kMaxVoices) {
+      w.fail("too many voices (at most " + std::to_string(kMaxVoices) + ")");
       return;
     }
-    switch (block_) {
-      case Block::Top:
-        topKey(key);
-        break;
-      case Block::Voice:
-        voiceKey(key);
-        break;
-      case Block::Pattern:
-        if (key == "notes") {
-          notes(pattern_->items);
-        } else {
-          fail(line, "a pattern holds only 'notes' lines, not '" + std::string(key) + "'");
-        }
-        break;
-    }
+    block_ = Block::Voice;
+    voice_ = VoiceDraft{};
+    voice_->voice.line = w.line();
+    voice_->voice.name =
+        w.size() > 1 ? std::string(w.second()) : "voice " + std::to_string(voiceCount_ + 1);
+    ++voiceCount_;
+    if (w.size() > 2) w.extra();
   }
 
-  // --- words of the current line ---
-
-  bool more() const { return at_ < words_.size(); }
-  std::string_view next() { return more() ? words_[at_++] : std::string_view{}; }
-  std::string_view peek() const { return more() ? words_[at_] : std::string_view{}; }
-  bool extra() {
-    return fail(line_, "unexpected '" + std::string(words_[std::min(at_, words_.size() - 1)]) +
-                           "' after '" + std::string(words_[0]) + "'");
+  void finishBlock() {
+    if (!sequences_.endBlock()) return;
+    if (voice_) drafts_.push_back(std::move(*voice_));
+    voice_.reset();
   }
-  bool done() { return more() ? extra() : true; }
 
-  bool number(std::string_view what, double& out, double lo, double hi) {
-    if (!more()) return fail(line_, std::string(words_[0]) + " needs " + std::string(what));
-    std::string_view w = next();
-    double v = 0;
-    if (!parseNumber(w, v))
-      return fail(line_, "'" + std::string(w) + "' is not a number (" + std::string(what) + ")");
-    if (v < lo || v > hi)
-      return fail(line_, std::string(what) + " must be between " + num(lo) + " and " + num(hi) +
-                             ", not " + num(v));
-    out = v;
-    return true;
-  }
+  // --- values ---
 
   // Seconds, or beats when followed by "beats" (at the recipe's tempo).
-  bool time(std::string_view what, double& seconds, double lo, double hi, bool* inBeats = nullptr) {
+  bool time(LineWords& w, std::string_view what, double& seconds, double lo, double hi,
+            bool* inBeats = nullptr) {
     double v = 0;
-    if (!number(what, v, 0.0, kMaxBeats)) return false;
-    std::string_view unit = peek();
+    if (!w.number(what, v, 0.0, reading::kMaxBeats)) return false;
+    std::string_view unit = w.peek();
     bool beats = false;
     if (unit == "beat" || unit == "beats") {
       beats = true;
-      ++at_;
+      w.skip();
     } else if (unit == "s" || unit == "sec" || unit == "seconds" || unit == "second") {
-      ++at_;
+      w.skip();
     }
     if (inBeats) {
       *inBeats = beats;
@@ -256,472 +141,280 @@ class Parser {
     }
     if (beats) v *= recipe_.secondsPerBeat();
     if (v < lo || v > hi)
-      return fail(line_, std::string(what) + " must be between " + num(lo) + " and " + num(hi) +
-                             " seconds, not " + num(v));
+      return w.fail(std::string(what) + " must be between " + formatNumber(lo) + " and " +
+                    formatNumber(hi) + " seconds, not " + formatNumber(v));
     seconds = v;
     return true;
   }
 
-  bool flag(bool& out) {
-    std::string_view w = next();
-    if (w.empty() || w == "yes" || w == "on" || w == "true") {
-      out = true;
-    } else if (w == "no" || w == "off" || w == "false") {
-      out = false;
-    } else {
-      return fail(line_,
-                  std::string(words_[0]) + " is 'yes' or 'no', not '" + std::string(w) + "'");
-    }
-    return done();
-  }
-
-  bool frequency(std::string_view what, double& hz) {
-    if (!more()) return fail(line_, std::string(words_[0]) + " needs " + std::string(what));
-    std::string_view w = next();
+  bool frequency(LineWords& w, std::string_view what, double& hz) {
+    if (!w.more()) return w.fail(std::string(w.key()) + " needs " + std::string(what));
+    std::string_view word = w.next();
     double midi = 0;
-    if (parseNoteName(w, midi)) {
+    if (parseNoteName(word, midi)) {
       hz = midiToHz(midi);
       return true;
     }
     double v = 0;
-    if (!parseNumber(w, v))
-      return fail(line_, "'" + std::string(w) + "' is neither a frequency in Hz nor a note name");
+    if (!reading::parseNumber(word, v))
+      return w.fail("'" + std::string(word) + "' is neither a frequency in Hz nor a note name");
     if (v < 1.0 || v > 20000.0)
-      return fail(line_, std::string(what) + " must be between 1 and 20000 Hz, not " + num(v));
+      return w.fail(std::string(what) + " must be between 1 and 20000 Hz, not " + formatNumber(v));
     hz = v;
     return true;
   }
 
   // VALUE [to VALUE [over TIME]]...: only the last leg may leave out "over" (= the held note).
   template <typename ReadValue>
-  bool sweep(Sweep& s, ReadValue read) {
+  bool sweep(LineWords& w, Sweep& s, ReadValue read) {
     s.legs.clear();
     if (!read(s.start)) return false;
-    while (peek() == "to") {
-      ++at_;
+    while (w.peek() == "to") {
+      w.skip();
       if (!s.legs.empty() && s.legs.back().seconds < 0)
-        return fail(line_, "every 'to' but the last needs 'over SECONDS'");
+        return w.fail("every 'to' but the last needs 'over SECONDS'");
       Sweep::Leg leg;
       if (!read(leg.to)) return false;
-      if (peek() == "over") {
-        ++at_;
-        if (!time("the glide time after 'over'", leg.seconds, 0.0, kMaxSeconds)) return false;
+      if (w.peek() == "over") {
+        w.skip();
+        if (!time(w, "the glide time after 'over'", leg.seconds, 0.0, kMaxSeconds)) return false;
       }
       s.legs.push_back(leg);
     }
     return true;
   }
 
-  void topKey(std::string_view key) {
+  // --- the recipe's own settings ---
+
+  void topKey(LineWords& w) {
+    std::string_view key = w.key();
     if (key == "tempo") {
-      number("the beats per minute", recipe_.tempo, 20, 400) && done();
+      w.number("the beats per minute", recipe_.tempo, 20, 400) && w.done();
     } else if (key == "loop") {
-      flag(recipe_.loop);
+      w.flag(recipe_.loop);
     } else if (key == "stereo") {
-      flag(recipe_.stereo);
+      w.flag(recipe_.stereo);
     } else if (key == "volume") {
-      number("the master volume", recipe_.volume, 0, 4) && done();
+      w.number("the master volume", recipe_.volume, 0, 4) && w.done();
     } else if (key == "seed") {
       double v = 0;
-      if (number("the noise seed", v, 0, 4294967295.0) && done())
+      if (w.number("the noise seed", v, 0, 4294967295.0) && w.done())
         recipe_.seed = static_cast<std::uint64_t>(v);
     } else if (key == "length") {
-      lengthLine_ = line_;
-      time("the length", lengthValue_, 0, kMaxSeconds, &lengthInBeats_) && done();
+      lengthLine_ = w.line();
+      time(w, "the length", lengthValue_, 0, kMaxSeconds, &lengthInBeats_) && w.done();
     } else if (isVoiceKey(key)) {
-      fail(line_, "'" + std::string(key) +
-                      "' belongs to a voice: start one first with a line 'voice NAME'");
+      w.fail("'" + std::string(key) +
+             "' belongs to a voice: start one first with a line 'voice NAME'");
     } else {
-      fail(line_, "unknown setting '" + std::string(key) +
-                      "' (the recipe takes tempo, loop, stereo, volume, seed, length, then voices "
-                      "and patterns)");
+      w.fail("unknown setting '" + std::string(key) +
+             "' (the recipe takes tempo, loop, stereo, volume, seed, length, then voices and "
+             "patterns)");
     }
   }
 
-  static bool isVoiceKey(std::string_view k) {
-    static const std::string_view keys[] = {
-        "wave",   "duty", "pitch", "bend",      "vibrato", "envelope", "volume", "pan",  "start",
-        "length", "step", "gate",  "transpose", "lowpass", "highpass", "echo",   "notes"};
-    return std::find(std::begin(keys), std::end(keys), k) != std::end(keys);
-  }
+  // --- a voice's settings ---
 
-  void voiceKey(std::string_view key) {
+  void voiceKey(LineWords& w) {
     Voice& v = voice_->voice;
+    std::string_view key = w.key();
     if (key == "wave") {
-      std::string_view w = next();
-      if (w == "sine")
-        v.wave = Wave::Sine;
-      else if (w == "square")
-        v.wave = Wave::Square;
-      else if (w == "triangle")
-        v.wave = Wave::Triangle;
-      else if (w == "saw")
-        v.wave = Wave::Saw;
-      else if (w == "noise")
-        v.wave = Wave::Noise;
-      else {
-        fail(line_, "unknown wave '" + std::string(w) + "' (sine, square, triangle, saw or noise)");
-        return;
-      }
-      done();
+      wave(w, v.wave);
     } else if (key == "duty") {
-      number("the square's duty", v.duty, 0.01, 0.99) && done();
+      w.number("the square's duty", v.duty, 0.01, 0.99) && w.done();
     } else if (key == "pitch") {
-      voice_->pitchLine = line_;
-      sweep(v.pitch, [&](double& hz) { return frequency("the pitch", hz); }) && done();
+      voice_->pitchLine = w.line();
+      sweep(w, v.pitch, [&](double& hz) { return frequency(w, "the pitch", hz); }) && w.done();
     } else if (key == "bend") {
-      if (!number("the bend in semitones", v.bend, -48, 48)) return;
-      v.bendSeconds = -1;
-      if (peek() == "over") {
-        ++at_;
-        if (!time("the bend time", v.bendSeconds, 0, kMaxSeconds)) return;
-      }
-      done();
+      bend(w, v);
     } else if (key == "vibrato") {
-      if (!number("the vibrato rate in Hz", v.vibrato.rate, 0, 50)) return;
-      v.vibrato.depth.exponential = false;
-      if (!sweep(v.vibrato.depth, [&](double& d) { return number("the vibrato depth", d, 0, 24); }))
-        return;
-      if (peek() == "delay") {
-        ++at_;
-        if (!time("the vibrato delay", v.vibrato.delay, 0, kMaxSeconds)) return;
-      }
-      done();
+      vibrato(w, v.vibrato);
     } else if (key == "envelope") {
-      envelope(v.envelope);
+      envelope(w, v.envelope);
     } else if (key == "volume") {
-      number("the voice volume", v.volume, 0, 4) && done();
+      w.number("the voice volume", v.volume, 0, 4) && w.done();
     } else if (key == "pan") {
-      number("the pan", v.pan, -1, 1) && done();
+      w.number("the pan", v.pan, -1, 1) && w.done();
     } else if (key == "start") {
-      time("the start", v.start, 0, kMaxSeconds) && done();
+      time(w, "the start", v.start, 0, kMaxSeconds) && w.done();
     } else if (key == "length") {
-      voice_->lengthLine = line_;
-      time("the held length", v.length, 0, kMaxSeconds) && done();
+      voice_->lengthLine = w.line();
+      time(w, "the held length", v.length, 0, kMaxSeconds) && w.done();
     } else if (key == "step") {
-      if (!more()) {
-        fail(line_, "step needs a duration in beats");
-        return;
-      }
-      std::string_view w = next();
-      double b = 0;
-      if (!parseBeats(w, b) || b < kMinBeats || b > 64) {
-        fail(line_, "step is a duration in beats from 1/64 to 64, not '" + std::string(w) + "'");
-        return;
-      }
-      voice_->step = b;
-      done();
+      step(w, voice_->step);
     } else if (key == "gate") {
-      number("the gate", v.gate, 0.05, 4) && done();
+      w.number("the gate", v.gate, 0.05, 4) && w.done();
     } else if (key == "transpose") {
-      number("the transposition in semitones", voice_->transpose, -48, 48) && done();
+      w.number("the transposition in semitones", voice_->transpose, -48, 48) && w.done();
     } else if (key == "lowpass" || key == "highpass") {
-      v.filter.kind = key == "lowpass" ? Filter::Kind::Lowpass : Filter::Kind::Highpass;
-      if (!sweep(v.filter.cutoff, [&](double& hz) { return frequency("the cutoff", hz); })) return;
-      if (peek() == "resonance") {
-        ++at_;
-        if (!number("the resonance", v.filter.resonance, 0.1, 20)) return;
-      }
-      done();
+      filter(w, v.filter);
     } else if (key == "echo") {
-      number("the echo delay in seconds", v.echo.delay, 0.01, 5) &&
-          number("the echo feedback", v.echo.feedback, 0, 0.95) && done();
+      w.number("the echo delay in seconds", v.echo.delay, 0.01, 5) &&
+          w.number("the echo feedback", v.echo.feedback, 0, 0.95) && w.done();
     } else if (key == "notes") {
-      if (!voice_->notesLine) voice_->notesLine = line_;
-      notes(voice_->items);
+      if (!voice_->notesLine) voice_->notesLine = w.line();
+      sequences_.readNotes(w, voice_->items);
     } else if (key == "tempo" || key == "loop" || key == "stereo" || key == "seed") {
-      fail(line_, "'" + std::string(key) +
-                      "' is a setting of the whole recipe: put it before the first voice");
+      w.fail("'" + std::string(key) +
+             "' is a setting of the whole recipe: put it before the first voice");
     } else {
-      fail(line_, "unknown voice setting '" + std::string(key) + "'");
+      w.fail("unknown voice setting '" + std::string(key) + "'");
     }
   }
 
-  void envelope(Envelope& e) {
-    if (!more()) {
-      fail(line_, "envelope needs settings, e.g. 'envelope attack 0.01 release 0.2'");
+  void wave(LineWords& w, Wave& out) {
+    static const std::pair<std::string_view, Wave> kWaves[] = {{"sine", Wave::Sine},
+                                                               {"square", Wave::Square},
+                                                               {"triangle", Wave::Triangle},
+                                                               {"saw", Wave::Saw},
+                                                               {"noise", Wave::Noise}};
+    std::string_view name = w.next();
+    for (const auto& [word, kind] : kWaves) {
+      if (word == name) {
+        out = kind;
+        w.done();
+        return;
+      }
+    }
+    w.fail("unknown wave '" + std::string(name) + "' (sine, square, triangle, saw or noise)");
+  }
+
+  void bend(LineWords& w, Voice& v) {
+    if (!w.number("the bend in semitones", v.bend, -48, 48)) return;
+    v.bendSeconds = -1;
+    if (w.peek() == "over") {
+      w.skip();
+      if (!time(w, "the bend time", v.bendSeconds, 0, kMaxSeconds)) return;
+    }
+    w.done();
+  }
+
+  void vibrato(LineWords& w, Vibrato& vib) {
+    if (!w.number("the vibrato rate in Hz", vib.rate, 0, 50)) return;
+    vib.depth.exponential = false;
+    if (!sweep(w, vib.depth, [&](double& d) { return w.number("the vibrato depth", d, 0, 24); }))
+      return;
+    if (w.peek() == "delay") {
+      w.skip();
+      if (!time(w, "the vibrato delay", vib.delay, 0, kMaxSeconds)) return;
+    }
+    w.done();
+  }
+
+  void step(LineWords& w, double& beats) {
+    if (!w.more()) {
+      w.fail("step needs a duration in beats");
       return;
     }
-    while (more()) {
-      std::string_view k = next();
+    std::string_view word = w.next();
+    double b = 0;
+    if (!reading::parseBeats(word, b) || b < reading::kMinBeats || b > 64) {
+      w.fail("step is a duration in beats from 1/64 to 64, not '" + std::string(word) + "'");
+      return;
+    }
+    beats = b;
+    w.done();
+  }
+
+  void filter(LineWords& w, Filter& f) {
+    f.kind = w.key() == "lowpass" ? Filter::Kind::Lowpass : Filter::Kind::Highpass;
+    if (!sweep(w, f.cutoff, [&](double& hz) { return frequency(w, "the cutoff", hz); })) return;
+    if (w.peek() == "resonance") {
+      w.skip();
+      if (!w.number("the resonance", f.resonance, 0.1, 20)) return;
+    }
+    w.done();
+  }
+
+  void envelope(LineWords& w, Envelope& e) {
+    if (!w.more()) {
+      w.fail("envelope needs settings, e.g. 'envelope attack 0.01 release 0.2'");
+      return;
+    }
+    while (w.more()) {
+      std::string_view k = w.next();
       if (k == "attack") {
-        if (!time("the attack", e.attack, 0, kMaxSeconds)) return;
+        if (!time(w, "the attack", e.attack, 0, kMaxSeconds)) return;
       } else if (k == "decay") {
-        if (!time("the decay", e.decay, 0, kMaxSeconds)) return;
+        if (!time(w, "the decay", e.decay, 0, kMaxSeconds)) return;
       } else if (k == "sustain") {
-        if (!number("the sustain level", e.sustain, 0, 1)) return;
+        if (!w.number("the sustain level", e.sustain, 0, 1)) return;
       } else if (k == "release") {
-        if (!time("the release", e.release, 0, kMaxSeconds)) return;
+        if (!time(w, "the release", e.release, 0, kMaxSeconds)) return;
       } else if (k == "curve") {
-        std::string_view c = next();
-        if (c == "exp")
+        std::string_view c = w.next();
+        if (c == "exp") {
           e.curved = true;
-        else if (c == "linear")
+        } else if (c == "linear") {
           e.curved = false;
-        else {
-          fail(line_, "curve is 'exp' or 'linear', not '" + std::string(c) + "'");
+        } else {
+          w.fail("curve is 'exp' or 'linear', not '" + std::string(c) + "'");
           return;
         }
       } else {
-        fail(line_, "unknown envelope part '" + std::string(k) +
-                        "' (attack, decay, sustain, release, curve)");
+        w.fail("unknown envelope part '" + std::string(k) +
+               "' (attack, decay, sustain, release, curve)");
         return;
       }
     }
   }
 
-  // Splits a word into brackets and the text between them: "E4]x2" -> "E4", "]", "x2".
-  static void splitBrackets(std::string_view w, std::vector<std::string_view>& out) {
-    std::size_t i = 0;
-    while (i < w.size()) {
-      if (w[i] == '[' || w[i] == ']') {
-        out.push_back(w.substr(i, 1));
-        ++i;
-        continue;
-      }
-      std::size_t start = i;
-      while (i < w.size() && w[i] != '[' && w[i] != ']') ++i;
-      out.push_back(w.substr(start, i - start));
-    }
-  }
-
-  std::vector<SeqItem>& target(std::vector<SeqItem>& root) {
-    return openGroups_.empty() ? root : openGroups_.back().items;
-  }
-
-  void notes(std::vector<SeqItem>& root) {
-    std::vector<std::string_view> tokens;
-    while (more()) splitBrackets(next(), tokens);
-    if (tokens.empty()) {
-      fail(line_, "notes needs at least one note, rest or pattern");
-      return;
-    }
-    bool canRepeat = false;
-    for (std::string_view t : tokens) {
-      int count = 0;
-      if (t == "[") {
-        SeqItem g;
-        g.kind = SeqItem::Kind::Group;
-        g.line = line_;
-        openGroups_.push_back(std::move(g));
-        canRepeat = false;
-      } else if (t == "]") {
-        if (openGroups_.empty()) {
-          fail(line_, "']' without a '[' before it");
-          return;
-        }
-        SeqItem g = std::move(openGroups_.back());
-        openGroups_.pop_back();
-        if (g.items.empty()) {
-          fail(line_, "empty '[ ]' group");
-          return;
-        }
-        target(root).push_back(std::move(g));
-        canRepeat = true;
-      } else if (isRepeatWord(t, count)) {
-        if (!canRepeat) {
-          fail(line_, "'" + std::string(t) + "' has no note, group or pattern before it to repeat");
-          return;
-        }
-        if (count < 1 || count > kMaxRepeat) {
-          fail(line_, "a repeat count is between 1 and " + std::to_string(kMaxRepeat) + ", not " +
-                          std::string(t.substr(1)));
-          return;
-        }
-        target(root).back().repeat = count;
-        canRepeat = false;
-      } else {
-        SeqItem item;
-        if (!noteWord(t, item)) return;
-        target(root).push_back(std::move(item));
-        canRepeat = true;
-      }
-    }
-  }
-
-  // "C4", "C4+E4+G4:2", "r:1/2" or a pattern name.
-  bool noteWord(std::string_view t, SeqItem& item) {
-    item.line = line_;
-    std::string_view body = t;
-    auto colon = t.find(':');
-    if (colon != std::string_view::npos) {
-      body = t.substr(0, colon);
-      std::string_view d = t.substr(colon + 1);
-      double b = 0;
-      if (!parseBeats(d, b))
-        return fail(line_, "'" + std::string(d) + "' in '" + std::string(t) +
-                               "' is not a duration in beats (like 2, 0.5 or 1/3)");
-      if (b < kMinBeats || b > 1024)
-        return fail(line_,
-                    "the duration of '" + std::string(t) + "' must be from 1/64 to 1024 beats");
-      item.beats = b;
-    }
-    if (body == "r") {
-      item.kind = SeqItem::Kind::Rest;
-      return true;
-    }
-    double midi = 0;
-    if (body.find('+') != std::string_view::npos || parseNoteName(body, midi)) {
-      item.kind = SeqItem::Kind::Note;
-      std::size_t pos = 0;
-      while (pos <= body.size()) {
-        std::size_t plus = body.find('+', pos);
-        if (plus == std::string_view::npos) plus = body.size();
-        std::string_view n = body.substr(pos, plus - pos);
-        if (!parseNoteName(n, midi))
-          return fail(line_, "'" + std::string(n) + "' in '" + std::string(t) +
-                                 "' is not a note name (like C4, F#3 or Bb2)");
-        item.midis.push_back(midi);
-        pos = plus + 1;
-      }
-      return true;
-    }
-    if (colon == std::string_view::npos && isPatternName(body)) {
-      item.kind = SeqItem::Kind::Ref;
-      item.ref = std::string(body);
-      return true;
-    }
-    return fail(line_, "'" + std::string(t) +
-                           "' is not a note (C4, F#3, Bb2), a rest (r), a repeat (x2) or a pattern "
-                           "name");
-  }
-
-  void finishBlock() {
-    if (!openGroups_.empty()) {
-      fail(openGroups_.back().line, "'[' is never closed");
-      return;
-    }
-    if (voice_) drafts_.push_back(std::move(*voice_));
-    if (pattern_) {
-      if (pattern_->items.empty()) {
-        fail(pattern_->line, "pattern '" + pattern_->name + "' has no notes");
-        return;
-      }
-      patterns_.push_back(std::move(*pattern_));
-    }
-    voice_.reset();
-    pattern_.reset();
-  }
-
-  const PatternDef* findPattern(std::string_view name) const {
-    for (const auto& p : patterns_)
-      if (p.name == name) return &p;
-    return nullptr;
-  }
-
-  struct Expansion {
-    double step = 1.0;
-    double transpose = 0.0;
-    double cursor = 0.0;
-    std::vector<NoteEvent>* out = nullptr;
-    std::vector<std::string> stack;  // patterns being expanded, to catch cycles
-  };
-
-  bool advance(Expansion& x, double beats, int line) {
-    x.cursor += beats;
-    if (x.cursor > kMaxBeats)
-      return fail(line, "the notes run past " + num(kMaxBeats) + " beats; check the repeats");
-    return true;
-  }
-
-  bool expand(const std::vector<SeqItem>& items, Expansion& x) {
-    for (const SeqItem& item : items) {
-      for (int r = 0; r < item.repeat; ++r) {
-        double beats = item.beats > 0 ? item.beats : x.step;
-        switch (item.kind) {
-          case SeqItem::Kind::Note:
-            for (double m : item.midis) {
-              if (x.out->size() >= kMaxNotes)
-                return fail(item.line,
-                            "more than " + std::to_string(kMaxNotes) + " notes; check the repeats");
-              x.out->push_back(NoteEvent{x.cursor, beats, m + x.transpose});
-            }
-            if (!advance(x, beats, item.line)) return false;
-            break;
-          case SeqItem::Kind::Rest:
-            if (!advance(x, beats, item.line)) return false;
-            break;
-          case SeqItem::Kind::Group:
-            if (!expand(item.items, x)) return false;
-            break;
-          case SeqItem::Kind::Ref: {
-            const PatternDef* p = findPattern(item.ref);
-            if (!p) return fail(item.line, "no pattern named '" + item.ref + "'");
-            if (std::find(x.stack.begin(), x.stack.end(), item.ref) != x.stack.end())
-              return fail(item.line, "pattern '" + item.ref + "' uses itself");
-            x.stack.push_back(item.ref);
-            bool good = expand(p->items, x);
-            x.stack.pop_back();
-            if (!good) return false;
-            break;
-          }
-        }
-      }
-    }
-    return true;
-  }
+  // --- from drafts to voices ---
 
   void resolve() {
-    // Every pattern is checked once on its own, so a broken one is reported even when unused.
-    for (const auto& p : patterns_) {
-      std::vector<NoteEvent> scratch;
-      Expansion x;
-      x.out = &scratch;
-      x.stack.push_back(p.name);
-      if (!expand(p.items, x)) return;
-    }
+    if (!sequences_.checkPatterns()) return;
     if (lengthLine_) {
       double s = lengthInBeats_ ? lengthValue_ * recipe_.secondsPerBeat() : lengthValue_;
       if (s <= 0 || s > kMaxSeconds) {
-        fail(lengthLine_, "the length must be above 0 and at most " + num(kMaxSeconds) +
-                              " seconds, not " + num(s));
+        errors_.fail(lengthLine_, "the length must be above 0 and at most " +
+                                      formatNumber(kMaxSeconds) + " seconds, not " +
+                                      formatNumber(s));
         return;
       }
       recipe_.lengthSeconds = s;
     }
     if (drafts_.empty()) {
-      fail(1, "the recipe has no voice (start one with a line 'voice NAME')");
+      errors_.fail(1, "the recipe has no voice (start one with a line 'voice NAME')");
       return;
     }
     for (auto& d : drafts_) {
       Voice& v = d.voice;
-      double scale = std::exp2(d.transpose / 12.0);
       if (!d.items.empty()) {
-        if (d.pitchLine) {
-          fail(d.pitchLine, "voice '" + v.name +
-                                "' has notes, which set its pitch; use 'bend' or 'transpose' "
-                                "instead of 'pitch'");
-          return;
-        }
-        if (d.lengthLine) {
-          fail(d.lengthLine, "voice '" + v.name +
-                                 "' has notes, which have their own durations; use 'gate' or "
-                                 "'step' instead of 'length'");
-          return;
-        }
-        v.sequenced = true;
-        Expansion x;
-        x.step = d.step;
-        x.transpose = d.transpose;
-        x.out = &v.notes;
-        if (!expand(d.items, x)) return;
-        v.sequenceBeats = x.cursor;
-        std::stable_sort(
-            v.notes.begin(), v.notes.end(),
-            [](const NoteEvent& a, const NoteEvent& b) { return a.startBeat < b.startBeat; });
-        if (v.start + x.cursor * recipe_.secondsPerBeat() > kMaxSeconds) {
-          fail(d.notesLine,
-               "voice '" + v.name + "' plays for more than " + num(kMaxSeconds) + " seconds");
-          return;
-        }
+        if (!playNotes(d)) return;
       } else {
-        if (!d.pitchLine) v.pitch.start = v.wave == Wave::Noise ? 0.0 : 440.0;
-        v.pitch.start *= scale;
-        for (auto& leg : v.pitch.legs) leg.to *= scale;
+        tunePitch(d);
       }
       if (!withinBudget(v)) return;
       recipe_.voices.push_back(std::move(v));
     }
+  }
+
+  // A voice with notes: their own pitches and durations take the place of pitch and length.
+  bool playNotes(VoiceDraft& d) {
+    Voice& v = d.voice;
+    if (d.pitchLine)
+      return errors_.fail(d.pitchLine, "voice '" + v.name +
+                                           "' has notes, which set its pitch; use 'bend' or "
+                                           "'transpose' instead of 'pitch'");
+    if (d.lengthLine)
+      return errors_.fail(d.lengthLine, "voice '" + v.name +
+                                            "' has notes, which have their own durations; use "
+                                            "'gate' or 'step' instead of 'length'");
+    v.sequenced = true;
+    if (!sequences_.playOut(d.items, d.step, d.transpose, v.notes, v.sequenceBeats)) return false;
+    if (v.start + v.sequenceBeats * recipe_.secondsPerBeat() > kMaxSeconds)
+      return errors_.fail(d.notesLine, "voice '" + v.name + "' plays for more than " +
+                                           formatNumber(kMaxSeconds) + " seconds");
+    return true;
+  }
+
+  // A single note: A4 unless the voice says otherwise (noise: white), transposed.
+  static void tunePitch(VoiceDraft& d) {
+    Voice& v = d.voice;
+    const double scale = std::exp2(d.transpose / 12.0);
+    if (!d.pitchLine) v.pitch.start = v.wave == Wave::Noise ? 0.0 : 440.0;
+    v.pitch.start *= scale;
+    for (auto& leg : v.pitch.legs) leg.to *= scale;
   }
 
   // Checks that the voice ends in time and that the notes of all voices so far stay in budget.
@@ -740,32 +433,27 @@ class Parser {
       note(v.start, v.length);
     }
     if (end > 2 * kMaxSeconds)
-      return fail(v.line, "voice '" + v.name + "' rings on for more than " + num(2 * kMaxSeconds) +
-                              " seconds");
+      return errors_.fail(v.line, "voice '" + v.name + "' rings on for more than " +
+                                      formatNumber(2 * kMaxSeconds) + " seconds");
     if (noteSeconds_ > kMaxNoteSeconds)
-      return fail(v.line, "the voices up to '" + v.name + "' ask for more than " +
-                              num(kMaxNoteSeconds) + " seconds of notes");
+      return errors_.fail(v.line, "the voices up to '" + v.name + "' ask for more than " +
+                                      formatNumber(kMaxNoteSeconds) + " seconds of notes");
     return true;
   }
 
   std::string_view text_;
   std::string_view name_;
+  reading::ParseErrors errors_;
+  reading::NoteSequences sequences_;
   double noteSeconds_ = 0;
   Recipe recipe_;
   Block block_ = Block::Top;
   std::optional<VoiceDraft> voice_;
-  std::optional<PatternDef> pattern_;
   std::vector<VoiceDraft> drafts_;
-  std::vector<PatternDef> patterns_;
-  std::vector<SeqItem> openGroups_;
   int voiceCount_ = 0;
   int lengthLine_ = 0;
   double lengthValue_ = 0;
   bool lengthInBeats_ = false;
-  int line_ = 0;
-  std::vector<std::string_view> words_;
-  std::size_t at_ = 0;
-  std::string error_;
 };
 
 }  // namespace
@@ -792,29 +480,6 @@ int Echo::repeats() const {
   if (delay <= 0 || feedback <= 0) return 0;
   int n = static_cast<int>(std::ceil(std::log(0.001) / std::log(feedback)));
   return std::clamp(n, 0, 16);
-}
-
-double midiToHz(double midi) {
-  return 440.0 * std::exp2((midi - 69.0) / 12.0);
-}
-
-bool parseNoteName(std::string_view w, double& midi) {
-  if (w.size() < 2) return false;
-  static const int kSemis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-  if (w[0] < 'A' || w[0] > 'G') return false;
-  int semis = kSemis[w[0] - 'A'];
-  std::size_t i = 1;
-  if (w[i] == '#') {
-    ++semis;
-    ++i;
-  } else if (w[i] == 'b') {
-    --semis;
-    ++i;
-  }
-  if (i + 1 != w.size() || w[i] < '0' || w[i] > '9') return false;
-  int octave = w[i] - '0';
-  midi = 12.0 * (octave + 1) + semis;
-  return true;
 }
 
 Loaded<Recipe> parseRecipe(std::string_view text, std::string_view fileName) {

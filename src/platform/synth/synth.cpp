@@ -255,23 +255,174 @@ class Renderer {
     return toFrames(std::max(seqEnd, tailEnd));
   }
 
+  // The pitch of one note at t seconds into it, every modulation included.
+  struct PitchCurve {
+    const Voice& voice;
+    // Seconds the note is held, on whole frames: "over the note" glides end there.
+    double held;
+    // The pitch before any modulation: the note's, or the start of the voice's sweep.
+    double baseHz;
+    bool sweeps;
+    bool vibrato;
+
+    // False when the pitch stays put, so the oscillator need not ask for it.
+    bool modulated() const { return sweeps || voice.bend != 0 || vibrato; }
+
+    double operator()(double t) const {
+      const Voice& v = voice;
+      double semis = 0.0;
+      if (v.bend != 0) {
+        double f = v.bendSeconds == 0  ? 1.0
+                   : v.bendSeconds > 0 ? t / v.bendSeconds
+                                       : (held > 0 ? t / held : 1.0);
+        semis += v.bend * std::min(f, 1.0);
+      }
+      if (vibrato && t > v.vibrato.delay) {
+        double since = t - v.vibrato.delay;
+        double depth = v.vibrato.depth.at(t, held) * std::min(since / kVibratoFadeIn, 1.0);
+        semis += depth * std::sin(kTwoPi * v.vibrato.rate * since);
+      }
+      return (sweeps ? v.pitch.at(t, held) : baseHz) * std::exp2(semis / 12.0);
+    }
+  };
+
+  static PitchCurve pitchOf(const Voice& v, const Note& n, double held) {
+    const bool vibrato =
+        v.vibrato.rate > 0 && (v.vibrato.depth.start > 0 || !v.vibrato.depth.constant());
+    return PitchCurve{v, held, v.sequenced ? midiToHz(n.midi) : v.pitch.start,
+                      !v.sequenced && !v.pitch.constant(), vibrato};
+  }
+
   // Fills scratch_ with wave(hz) sample by sample; the pitch is worked out once per control step
   // and moves in a straight line in between.
-  template <typename PitchAt, typename WaveFn>
-  void oscillate(std::size_t count, bool modulated, double baseHz, const PitchAt& pitchAt,
-                 WaveFn&& wave) {
+  template <typename WaveFn>
+  void oscillate(const PitchCurve& pitch, WaveFn&& wave) {
+    const std::size_t count = scratch_.size();
+    const bool modulated = pitch.modulated();
     const double invRate = 1.0 / rate_;
-    double blockEndHz = modulated ? pitchAt(0.0) : baseHz;
+    double blockEndHz = modulated ? pitch(0.0) : pitch.baseHz;
     for (std::size_t block = 0; block < count; block += kControlStep) {
       const std::size_t end = std::min(count, block + kControlStep);
       double hz = blockEndHz;
       double step = 0.0;
       if (modulated) {
-        blockEndHz = pitchAt(static_cast<double>(block + kControlStep) * invRate);
+        blockEndHz = pitch(static_cast<double>(block + kControlStep) * invRate);
         step = (blockEndHz - hz) / kControlStep;
       }
       for (std::size_t i = block; i < end; ++i, hz += step)
         scratch_[i] = static_cast<float>(wave(hz * invRate));
+    }
+  }
+
+  // Each wave below is a function of the phase step (cycles per sample); phase is in cycles and
+  // starts at 0 with every note.
+
+  static void advancePhase(double& phase, double dt) {
+    phase += dt;
+    if (phase >= 1.0) phase -= std::floor(phase);
+  }
+
+  void sine(const PitchCurve& pitch) {
+    double phase = 0.0;
+    oscillate(pitch, [&](double dt) {
+      double value = std::sin(kTwoPi * phase);
+      advancePhase(phase, dt);
+      return value;
+    });
+  }
+
+  void square(const PitchCurve& pitch, double duty) {
+    double phase = 0.0;
+    oscillate(pitch, [&](double dt) {
+      const double smooth = std::min(dt, 0.5);
+      double value = phase < duty ? 1.0 : -1.0;
+      double down = phase - duty;
+      if (down < 0) down += 1.0;
+      value += polyBlep(phase, smooth) - polyBlep(down, smooth);
+      advancePhase(phase, dt);
+      return value;
+    });
+  }
+
+  void triangle(const PitchCurve& pitch) {
+    double phase = 0.0;
+    oscillate(pitch, [&](double dt) {
+      double value = phase < 0.25   ? 4.0 * phase
+                     : phase < 0.75 ? 2.0 - 4.0 * phase
+                                    : 4.0 * phase - 4.0;
+      advancePhase(phase, dt);
+      return value;
+    });
+  }
+
+  void saw(const PitchCurve& pitch) {
+    double phase = 0.0;
+    oscillate(pitch, [&](double dt) {
+      // Starts at 0 like the sine; the fall sits mid-cycle.
+      double q = phase + 0.5;
+      if (q >= 1.0) q -= 1.0;
+      double value = 2.0 * q - 1.0 - polyBlep(q, std::min(dt, 0.5));
+      advancePhase(phase, dt);
+      return value;
+    });
+  }
+
+  // Without a pitch, white noise; with one, a new random point twice a cycle, joined by straight
+  // lines: lower pitch, darker hiss.
+  void noise(const PitchCurve& pitch, std::uint64_t seed) {
+    std::uint64_t rng = seed;
+    if (pitch.baseHz <= 0) {
+      for (float& s : scratch_) s = noiseSample(rng);
+      return;
+    }
+    double phase = 0.0;
+    float from = 0.0f, to = noiseSample(rng);
+    oscillate(pitch, [&](double dt) {
+      phase += 2.0 * dt;
+      while (phase >= 1.0) {
+        phase -= 1.0;
+        from = to;
+        to = noiseSample(rng);
+      }
+      return from + (to - from) * phase;
+    });
+  }
+
+  void oscillateWave(const Voice& v, const Note& n, const PitchCurve& pitch) {
+    switch (v.wave) {
+      case Wave::Sine:
+        sine(pitch);
+        break;
+      case Wave::Square:
+        square(pitch, v.duty);
+        break;
+      case Wave::Triangle:
+        triangle(pitch);
+        break;
+      case Wave::Saw:
+        saw(pitch);
+        break;
+      case Wave::Noise:
+        noise(pitch, n.seed);
+        break;
+    }
+  }
+
+  // Runs scratch_ through the voice's filter, retuned once per control step while it sweeps.
+  void filterScratch(const Filter& f, double held) {
+    if (f.kind == Filter::Kind::None) return;
+    const double rate = rate_;
+    const std::size_t count = scratch_.size();
+    const bool highpass = f.kind == Filter::Kind::Highpass;
+    const bool sweeps = !f.cutoff.constant();
+    SvFilter filter;
+    filter.tune(f.cutoff.start, f.resonance, rate);
+    for (std::size_t block = 0; block < count; block += kControlStep) {
+      if (sweeps && block > 0)
+        filter.tune(f.cutoff.at(static_cast<double>(block) / rate, held), f.resonance, rate);
+      const std::size_t end = std::min(count, block + kControlStep);
+      for (std::size_t i = block; i < end; ++i)
+        scratch_[i] = static_cast<float>(filter.run(scratch_[i], highpass));
     }
   }
 
@@ -300,118 +451,14 @@ class Renderer {
 
   // Renders one note, envelope and gain applied, into scratch_.
   void renderNote(const Voice& v, const Note& n) {
-    const double rate = rate_;
     const double attack = std::max(v.envelope.attack, kMinRamp);
     const double release = std::max(v.envelope.release, kMinRamp);
     const std::size_t heldFrames = toFrames(n.held);
-    const std::size_t count = heldFrames + toFrames(release);
-    const double held = static_cast<double>(heldFrames) / rate;
-    scratch_.assign(count, 0.0f);
-
-    const bool pitchSweeps = !v.sequenced && !v.pitch.constant();
-    const double baseHz = v.sequenced ? midiToHz(n.midi) : v.pitch.start;
-    const bool vibrato =
-        v.vibrato.rate > 0 && (v.vibrato.depth.start > 0 || !v.vibrato.depth.constant());
-    const bool modulated = pitchSweeps || v.bend != 0 || vibrato;
-
-    // The pitch at t seconds into the note, every modulation included.
-    auto pitchAt = [&](double t) {
-      double semis = 0.0;
-      if (v.bend != 0) {
-        double f = v.bendSeconds == 0  ? 1.0
-                   : v.bendSeconds > 0 ? t / v.bendSeconds
-                                       : (held > 0 ? t / held : 1.0);
-        semis += v.bend * std::min(f, 1.0);
-      }
-      if (vibrato && t > v.vibrato.delay) {
-        double since = t - v.vibrato.delay;
-        double depth = v.vibrato.depth.at(t, held) * std::min(since / kVibratoFadeIn, 1.0);
-        semis += depth * std::sin(kTwoPi * v.vibrato.rate * since);
-      }
-      return (pitchSweeps ? v.pitch.at(t, held) : baseHz) * std::exp2(semis / 12.0);
-    };
-
-    // Each wave is a function of the phase step (cycles per sample); phase is in cycles.
-    double phase = 0.0;
-    auto advance = [&](double dt) {
-      phase += dt;
-      if (phase >= 1.0) phase -= std::floor(phase);
-    };
-    std::uint64_t rng = n.seed;
-    switch (v.wave) {
-      case Wave::Sine:
-        oscillate(count, modulated, baseHz, pitchAt, [&](double dt) {
-          double value = std::sin(kTwoPi * phase);
-          advance(dt);
-          return value;
-        });
-        break;
-      case Wave::Square: {
-        const double duty = v.duty;
-        oscillate(count, modulated, baseHz, pitchAt, [&](double dt) {
-          const double smooth = std::min(dt, 0.5);
-          double value = phase < duty ? 1.0 : -1.0;
-          double down = phase - duty;
-          if (down < 0) down += 1.0;
-          value += polyBlep(phase, smooth) - polyBlep(down, smooth);
-          advance(dt);
-          return value;
-        });
-        break;
-      }
-      case Wave::Triangle:
-        oscillate(count, modulated, baseHz, pitchAt, [&](double dt) {
-          double value = phase < 0.25   ? 4.0 * phase
-                         : phase < 0.75 ? 2.0 - 4.0 * phase
-                                        : 4.0 * phase - 4.0;
-          advance(dt);
-          return value;
-        });
-        break;
-      case Wave::Saw:
-        oscillate(count, modulated, baseHz, pitchAt, [&](double dt) {
-          // Starts at 0 like the sine; the fall sits mid-cycle.
-          double q = phase + 0.5;
-          if (q >= 1.0) q -= 1.0;
-          double value = 2.0 * q - 1.0 - polyBlep(q, std::min(dt, 0.5));
-          advance(dt);
-          return value;
-        });
-        break;
-      case Wave::Noise:
-        if (baseHz <= 0) {
-          for (std::size_t i = 0; i < count; ++i) scratch_[i] = noiseSample(rng);
-        } else {
-          // A new random point twice a cycle, joined by straight lines: lower pitch, darker hiss.
-          float from = 0.0f, to = noiseSample(rng);
-          oscillate(count, modulated, baseHz, pitchAt, [&](double dt) {
-            phase += 2.0 * dt;
-            while (phase >= 1.0) {
-              phase -= 1.0;
-              from = to;
-              to = noiseSample(rng);
-            }
-            return from + (to - from) * phase;
-          });
-        }
-        break;
-    }
-
-    if (v.filter.kind != Filter::Kind::None) {
-      const bool highpass = v.filter.kind == Filter::Kind::Highpass;
-      const bool sweeps = !v.filter.cutoff.constant();
-      SvFilter filter;
-      filter.tune(v.filter.cutoff.start, v.filter.resonance, rate);
-      for (std::size_t block = 0; block < count; block += kControlStep) {
-        if (sweeps && block > 0)
-          filter.tune(v.filter.cutoff.at(static_cast<double>(block) / rate, held),
-                      v.filter.resonance, rate);
-        const std::size_t end = std::min(count, block + kControlStep);
-        for (std::size_t i = block; i < end; ++i)
-          scratch_[i] = static_cast<float>(filter.run(scratch_[i], highpass));
-      }
-    }
-    applyEnvelope(scratch_.data(), count, v.envelope, attack, release, held, rate);
+    const double held = static_cast<double>(heldFrames) / rate_;
+    scratch_.assign(heldFrames + toFrames(release), 0.0f);
+    oscillateWave(v, n, pitchOf(v, n, held));
+    filterScratch(v.filter, held);
+    applyEnvelope(scratch_.data(), scratch_.size(), v.envelope, attack, release, held, rate_);
     const float gain = static_cast<float>(v.volume);
     for (float& x : scratch_) x *= gain;
   }
