@@ -36,6 +36,9 @@ struct GameRun {
 inline std::filesystem::path workFolder(const std::string& name) {
   auto dir =
       std::filesystem::temp_directory_path() / ("pp-e2e-" + std::to_string(::getpid())) / name;
+  // Emptied first: process ids come round again, and an earlier run's folder of the same id
+  // would hand this run its preferences (a launch count one too high, a level already won).
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
 }
