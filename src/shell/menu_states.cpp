@@ -32,6 +32,12 @@ void BaseMenuState::ContinuedState() {
   refreshMoreGames();
 }
 
+void BaseMenuState::shownObjects(std::vector<const pp::SceneObject*>& out) {
+  BaseState::shownObjects(out);
+  pp::SceneObject* cam = scene().find(pp::kMainCameraName);
+  if (pp::SceneObject* bg = Game::getChildGameObject(cam, "MainBackground", true)) out.push_back(bg);
+}
+
 void BaseMenuState::playOn(pp::SceneObject* widget, const std::string& state) {
   if (!widget) return;
   if (auto* anim = widget->getComponent<pp::AnimationPlayer>()) anim->play(state, -1, 0.0f);
@@ -105,6 +111,8 @@ void BaseMenuState::refreshMoreGames() {
 void LogoState::BeginState() {
   BaseState::BeginState();
   if (MusicManager* music = MusicManager::Instance(engine())) music->PlayMusic();
+  // The logo stands for seconds: time enough to make the whole main menu behind it.
+  if (Game* game = Game::Instance(engine())) game->makeScreenAhead(game->GetState("MenuState"));
   startSequence(WiatGoToNextLevel(), "WiatGoToNextLevel");
 }
 
@@ -116,6 +124,13 @@ void LogoState::EndState() {
 pp::Sequence LogoState::WiatGoToNextLevel() {
   co_await StateWaitForSeconds(time);
   if (Game* game = Game::Instance(engine())) game->setState("MenuState", "FadeTransition");
+}
+
+void MenuState::BeginState() {
+  BaseMenuState::BeginState();
+  // The level selection follows at a touch, with no transition to make its pictures in.
+  if (Game* game = Game::Instance(engine()))
+    game->makeScreenAhead(game->GetState("ChooseLevelState"));
 }
 
 void MenuState::onStartGame(pp::SceneObject*) {
