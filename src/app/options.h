@@ -37,6 +37,7 @@ struct Options {
   long long monkey = -1;     // headless: random touches for this many events (-1: not asked)
   bool frameBudget = false;  // headless: time every frame's logic and software drawing
   std::string levelFile;     // development: play this level file instead of the game's
+  int startLevel = 0;        // development: begin in this level, past the logo and menus (0: no)
 };
 
 /// Parsed options, or an error message naming the bad argument.

@@ -12,6 +12,7 @@ struct Line {
   long long monkey = -1;
   int autoplayLevel = 0;
   bool headless = false;
+  int startLevel = 0;
 };
 void PrintTo(const Line& l, std::ostream* os) {
   *os << l.name;
@@ -30,6 +31,7 @@ TEST_P(PlayerOptions, ParseIntoTheirFieldsOrNameWhatIsWrong) {
   EXPECT_EQ(r.options.monkey, l.monkey);
   EXPECT_EQ(r.options.autoplayLevel, l.autoplayLevel);
   EXPECT_EQ(r.options.headless, l.headless);
+  EXPECT_EQ(r.options.startLevel, l.startLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
              {"--monkey", "9223372036854775807"},
              "is more events than a day of game clock holds (at most 5184000)"},
         Line{"MonkeyOfADay", {"--monkey", "5184000"}, "", 5184000, 0, true},
+        Line{"StartLevel", {"--skip-puzzle", "--start-level", "4"}, "", -1, 0, false, 4},
+        Line{"StartLevelZero", {"--start-level", "0"}, "--start-level: '0' is not a level number"},
+        Line{"StartLevelWithAutoplay",
+             {"--headless", "--autoplay", "--start-level", "2"},
+             "--start-level goes without --autoplay"},
         Line{"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
