@@ -111,14 +111,20 @@ void BaseMenuState::refreshMoreGames() {
 void LogoState::BeginState() {
   BaseState::BeginState();
   if (MusicManager* music = MusicManager::Instance(engine())) music->PlayMusic();
-  // The logo stands for seconds: time enough to make the whole main menu behind it.
-  if (Game* game = Game::Instance(engine())) game->makeScreenAhead(game->GetState("MenuState"));
   startSequence(WiatGoToNextLevel(), "WiatGoToNextLevel");
+  startSequence(MakeMenuAhead(), "MakeMenuAhead");
 }
 
 void LogoState::EndState() {
   BaseState::EndState();
   if (logo) logo->setActive(false);
+}
+
+pp::Sequence LogoState::MakeMenuAhead() {
+  // The logo stands for seconds: time enough to make the whole main menu behind it, begun once
+  // the first frame is up so that it never waits for the menu's pictures either.
+  co_await pp::NextFrame{};
+  if (Game* game = Game::Instance(engine())) game->makeScreenAhead(game->GetState("MenuState"));
 }
 
 pp::Sequence LogoState::WiatGoToNextLevel() {

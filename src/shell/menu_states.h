@@ -65,6 +65,7 @@ class LogoState : public BaseState {
 
  private:
   pp::Sequence WiatGoToNextLevel();
+  pp::Sequence MakeMenuAhead();
 };
 
 /// The main menu.
