@@ -122,7 +122,10 @@ void LogoState::EndState() {
 
 pp::Sequence LogoState::MakeMenuAhead() {
   // The logo stands for seconds: time enough to make the whole main menu behind it, begun once
-  // the first frame is up so that it never waits for the menu's pictures either.
+  // the first frame is up so that it never waits for the menu's pictures either. A sequence
+  // begun in a frame's hooks meets that frame's own sequence step first: two steps on, the
+  // first frame is drawn.
+  co_await pp::NextFrame{};
   co_await pp::NextFrame{};
   if (Game* game = Game::Instance(engine())) game->makeScreenAhead(game->GetState("MenuState"));
 }
