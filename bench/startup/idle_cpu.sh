@@ -14,6 +14,7 @@
 #   PIECEPLAY=path            another game binary
 #   PIECEPLAY_BEFORE=path     a second game binary (an earlier build) measured in the same rounds
 #   PIECEPLAY_ARGS="..."      extra arguments for every game run
+#   TAP_LEVEL=1               the level whose tap-action half is measured untouched (0: none)
 set -euo pipefail
 
 build=${1:-build}
@@ -21,6 +22,7 @@ runs=${2:-3}
 seconds=${3:-10}
 warm=${WARM:-5}
 renderers=${RENDERERS:-software gpu}
+tap_level=${TAP_LEVEL:-1}
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   command -v xvfb-run >/dev/null || { echo "idle_cpu.sh: no display and no xvfb-run" >&2; exit 2; }
@@ -73,17 +75,25 @@ summary() {
 printf "%-40s %8s %8s %8s %9s   (%d runs of %d s, %% of one core)\n" case median min max "peak MiB" \
   "$runs" "$seconds"
 for renderer in $renderers; do
-  rm -f "$work"/menu* "$work"/bare* "$work"/before*
+  rm -f "$work"/menu* "$work"/bare* "$work"/before* "$work"/tap*
   for ((i = 0; i < runs; i++)); do
     sample "$work/menu" "$game" --renderer "$renderer" --data-dir "$work/data" "${extra[@]}"
     if [[ -n ${PIECEPLAY_BEFORE:-} ]]; then
       sample "$work/before" "$PIECEPLAY_BEFORE" --renderer "$renderer" --data-dir "$work/data" \
         "${extra[@]}"
     fi
+    if ((tap_level > 0)); then
+      # Straight into the level's tap-action half, where nothing is touched: what stands
+      # still there and what the level keeps moving by itself.
+      sample "$work/tap" "$game" --renderer "$renderer" --data-dir "$work/data" --skip-puzzle \
+        --start-level "$tap_level" "${extra[@]}"
+    fi
     sample "$work/bare" "$bare" "$renderer" $((warm + seconds + 5))
   done
   printf "%-40s %s\n" "game, main menu, $renderer" "$(summary "$work/menu")"
   [[ -n ${PIECEPLAY_BEFORE:-} ]] &&
     printf "%-40s %s\n" "earlier game, main menu, $renderer" "$(summary "$work/before")"
+  ((tap_level > 0)) &&
+    printf "%-40s %s\n" "game, level $tap_level tap-action, $renderer" "$(summary "$work/tap")"
   printf "%-40s %s\n" "bare window, textured quad, $renderer" "$(summary "$work/bare")"
 done

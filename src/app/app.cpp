@@ -27,6 +27,7 @@
 #include "platform/services/data_folder.h"
 #include "platform/services/services.h"
 #include "platform/text/translations.h"
+#include "shell/game.h"
 
 namespace pp::app {
 
@@ -59,6 +60,12 @@ void chooseLanguage(Engine& engine, const std::string& asked) {
   if (!asked.empty() && !wanted.empty() && shown == "en" && wanted.front().rfind("en", 0) != 0) {
     engine.log().warning("no texts in '" + asked + "' yet; the game speaks English");
   }
+}
+
+// A development start in a level: asked once the game has woken (its first frame), as the
+// level selection's card would, so the level begins the way a child's touch begins it.
+void startInLevel(Engine& engine, int level) {
+  if (Game* game = Game::Instance(engine)) game->startLevel(level);
 }
 
 }  // namespace
@@ -154,6 +161,7 @@ int runApp(const std::vector<std::string>& args) {
     }
     const int code = sdl::runWindow(engine, ws, [&] {
       if (o.quitAfterFirstFrame) engine.requestQuit();
+      if (o.startLevel > 0) startInLevel(engine, o.startLevel);
     });
     engine.shutdown();
     return finished(code);
@@ -188,6 +196,16 @@ int runApp(const std::vector<std::string>& args) {
     hooks.driverMessage = [&] { return autoplayer->message(); };
     if (rs.seconds < 0 && rs.frames < 0)
       rs.seconds = 3600;  // an hour of game clock is stuck enough
+  }
+  if (o.startLevel > 0) {
+    auto driver = hooks.driver;
+    hooks.driver = [&engine, driver, level = o.startLevel, asked = false]() mutable {
+      if (!asked && engine.clock().frame() > 0) {
+        asked = true;
+        startInLevel(engine, level);
+      }
+      return driver ? driver() : std::nullopt;
+    };
   }
   if (monkeying) {
     // The soak, then the automatic player from wherever it left the game, for one level's win.

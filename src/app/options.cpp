@@ -123,6 +123,15 @@ const std::vector<Option>& table() {
          o.skipPuzzle = true;
          return std::string();
        }},
+      {"--start-level", "N",
+       "development: begin in level N past the logo and the menus (with --skip-puzzle, in its "
+       "tap-action half)",
+       [](Options& o, const std::string& v) {
+         long long n;
+         if (!parseInt(v, n) || n < 1 || n > 999) return "'" + v + "' is not a level number";
+         o.startLevel = static_cast<int>(n);
+         return std::string();
+       }},
       {"--always-ads", nullptr, "development: try an advert at every chance",
        [](Options& o, const std::string&) {
          o.alwaysAds = true;
@@ -296,6 +305,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   }
   if (!o.shots.empty() && !o.autoplay && o.autoplayLevel <= 0) {
     r.error = "--shots goes with --autoplay or --autoplay-level";
+    return r;
+  }
+  if (o.startLevel > 0 && (o.autoplay || o.autoplayLevel > 0 || o.monkey >= 0)) {
+    // Those begin at the logo and find their way through the menus themselves.
+    r.error = "--start-level goes without --autoplay, --autoplay-level and --monkey";
     return r;
   }
   const int drivers = (o.monkey >= 0) + (o.autoplay || o.autoplayLevel > 0) + !o.script.empty();

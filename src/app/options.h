@@ -38,6 +38,7 @@ struct Options {
   bool frameBudget = false;  // headless: time every frame's logic and software drawing
   int fastForward = 1;       // in a window: fixed frames of game clock per frame shown (1: real time)
   std::string levelFile;     // development: play this level file instead of the game's
+  int startLevel = 0;        // development: begin in this level, past the logo and menus (0: no)
 };
 
 /// Parsed options, or an error message naming the bad argument.

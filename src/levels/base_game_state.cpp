@@ -45,6 +45,21 @@ void BaseGameState::Load(bool withInteraction) {
   for (auto* c : back->getComponentsInChildren<ActionBase>(true)) scene().destroy(*c);
 }
 
+void BaseGameState::shownObjects(std::vector<const pp::SceneObject*>& out) {
+  BaseState::shownObjects(out);
+  if (!gameTemplate) return;
+  const std::string name = "Level" + std::to_string(levelIndex);
+  pp::SceneObject* container = Game::getChildGameObject(gameTemplate.get(), "Levels", true);
+  if (pp::SceneObject* level = Game::getChildGameObject(container, name, true)) {
+    out.push_back(level);
+    return;
+  }
+  // Read now rather than when the level begins (the store keeps it): a broken file is then
+  // reported a transition earlier.
+  if (const pp::SceneObject* tpl = engine().system<pp::ResourceStore>().load("Levels/" + name))
+    out.push_back(tpl);
+}
+
 void BaseGameState::EndState() {
   BaseState::EndState();
   if (gameWorldObject) scene().destroy(*gameWorldObject);

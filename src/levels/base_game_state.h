@@ -23,6 +23,8 @@ class BaseGameState : public BaseState {
   }
 
   void EndState() override;
+  /// The level to play, as it stands in the world template or the resource store.
+  void shownObjects(std::vector<const pp::SceneObject*>& out) override;
 
  protected:
   /// Builds the level: a fresh world copy with only this level's slot shown (or the level from

@@ -33,6 +33,10 @@ void BaseState::ContinuedState() {
   if (rootMenu && rootMenuInstance) rootMenuInstance->setActive(true);
 }
 
+void BaseState::shownObjects(std::vector<const pp::SceneObject*>& out) {
+  if (rootMenu) out.push_back(rootMenu.get());
+}
+
 bool BaseState::IsStateActive() const {
   Game* game = Game::Instance(engine());
   return game && game->GetState() == this;

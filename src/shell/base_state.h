@@ -54,6 +54,9 @@ class BaseState : public pp::Component {
   virtual void onUpdate() {}
   /// The back key went down while current.
   virtual void onKeyBack() {}
+  /// Adds the objects (templates included) whose pictures this state shows when it begins next,
+  /// so that they can be made while another screen is still on show.
+  virtual void shownObjects(std::vector<const pp::SceneObject*>& out);
   /// The level a level state plays when it begins next; the other states have none to play.
   virtual void setLevel(std::int32_t) {}
 

@@ -7,6 +7,7 @@
 #include "platform/core/scene_names.h"
 #include "platform/core/trace.h"
 #include "platform/playback/sound_source.h"
+#include "platform/render/render_system.h"
 #include "platform/services/advertising.h"
 #include "platform/services/json.h"
 #include "platform/services/services.h"
@@ -124,12 +125,20 @@ void Game::setState(BaseState* state, std::string_view transitionName) {
     }
   }
   if (found && curState) {
+    makeScreenAhead(state);  // the first half of the transition is theirs
     startSequence(
         TransitionSequence(pp::ComponentRef<BaseState>(state), pp::ComponentRef<Transition>(found)),
         "Transition");
     return;
   }
   switchNow(state);
+}
+
+void Game::makeScreenAhead(BaseState* state) {
+  if (!state) return;
+  std::vector<const pp::SceneObject*> shown;
+  state->shownObjects(shown);
+  for (const pp::SceneObject* o : shown) pp::makePicturesAhead(*o);
 }
 
 pp::Sequence Game::TransitionSequence(pp::ComponentRef<BaseState> state,

@@ -66,6 +66,9 @@ class Game : public pp::Component {
   void setState(std::string_view stateName, std::string_view transitionName);
   void setState(BaseState* state);
   void setState(BaseState* state, std::string_view transitionName);
+  /// Starts making the pictures state shows when it begins, off the frame's thread, so that the
+  /// frame it first shows in does not wait for them. Null does nothing.
+  void makeScreenAhead(BaseState* state);
   void pushState(std::string_view stateName);
   void pushState(BaseState* state);
   void popState();

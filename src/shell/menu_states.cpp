@@ -32,6 +32,12 @@ void BaseMenuState::ContinuedState() {
   refreshMoreGames();
 }
 
+void BaseMenuState::shownObjects(std::vector<const pp::SceneObject*>& out) {
+  BaseState::shownObjects(out);
+  pp::SceneObject* cam = scene().find(pp::kMainCameraName);
+  if (pp::SceneObject* bg = Game::getChildGameObject(cam, "MainBackground", true)) out.push_back(bg);
+}
+
 void BaseMenuState::playOn(pp::SceneObject* widget, const std::string& state) {
   if (!widget) return;
   if (auto* anim = widget->getComponent<pp::AnimationPlayer>()) anim->play(state, -1, 0.0f);
@@ -106,6 +112,7 @@ void LogoState::BeginState() {
   BaseState::BeginState();
   if (MusicManager* music = MusicManager::Instance(engine())) music->PlayMusic();
   startSequence(WiatGoToNextLevel(), "WiatGoToNextLevel");
+  startSequence(MakeMenuAhead(), "MakeMenuAhead");
 }
 
 void LogoState::EndState() {
@@ -113,9 +120,26 @@ void LogoState::EndState() {
   if (logo) logo->setActive(false);
 }
 
+pp::Sequence LogoState::MakeMenuAhead() {
+  // The logo stands for seconds: time enough to make the whole main menu behind it, begun once
+  // the first frame is up so that it never waits for the menu's pictures either. A sequence
+  // begun in a frame's hooks meets that frame's own sequence step first: two steps on, the
+  // first frame is drawn.
+  co_await pp::NextFrame{};
+  co_await pp::NextFrame{};
+  if (Game* game = Game::Instance(engine())) game->makeScreenAhead(game->GetState("MenuState"));
+}
+
 pp::Sequence LogoState::WiatGoToNextLevel() {
   co_await StateWaitForSeconds(time);
   if (Game* game = Game::Instance(engine())) game->setState("MenuState", "FadeTransition");
+}
+
+void MenuState::BeginState() {
+  BaseMenuState::BeginState();
+  // The level selection follows at a touch, with no transition to make its pictures in.
+  if (Game* game = Game::Instance(engine()))
+    game->makeScreenAhead(game->GetState("ChooseLevelState"));
 }
 
 void MenuState::onStartGame(pp::SceneObject*) {

@@ -13,6 +13,8 @@ class BaseMenuState : public BaseState {
   void BeginState() override;
   void PoppedState() override;
   void ContinuedState() override;
+  /// The menu and the menu background.
+  void shownObjects(std::vector<const pp::SceneObject*>& out) override;
 
   void onParentsStart(pp::SceneObject* sender);
   void onParentsFinish(pp::SceneObject* sender);
@@ -63,11 +65,13 @@ class LogoState : public BaseState {
 
  private:
   pp::Sequence WiatGoToNextLevel();
+  pp::Sequence MakeMenuAhead();
 };
 
 /// The main menu.
 class MenuState : public BaseMenuState {
   PP_COMPONENT(MenuState)
+  void BeginState() override;
   void onStartGame(pp::SceneObject* sender);
   void onQuit(pp::SceneObject* sender);
   PP_STATE_HANDLERS(MenuState, BaseMenuState, PP_HANDLER(MenuState, onStartGame),

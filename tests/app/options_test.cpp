@@ -13,6 +13,7 @@ struct Line {
   int autoplayLevel = 0;
   bool headless = false;
   int fastForward = 1;
+  int startLevel = 0;
 };
 void PrintTo(const Line& l, std::ostream* os) {
   *os << l.name;
@@ -32,6 +33,7 @@ TEST_P(PlayerOptions, ParseIntoTheirFieldsOrNameWhatIsWrong) {
   EXPECT_EQ(r.options.autoplayLevel, l.autoplayLevel);
   EXPECT_EQ(r.options.headless, l.headless);
   EXPECT_EQ(r.options.fastForward, l.fastForward);
+  EXPECT_EQ(r.options.startLevel, l.startLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"FastForwardInAWindow", {"--autoplay", "--fast-forward", "8"}, "", -1, 0, false, 8},
         Line{"FastForwardZero", {"--fast-forward", "0"}, "'0' is not a number of frames"},
         Line{"FastForwardTooMany", {"--fast-forward", "101"}, "'101' is not a number of frames"},
+        Line{"StartLevel", {"--skip-puzzle", "--start-level", "4"}, "", -1, 0, false, 1, 4},
+        Line{"StartLevelZero", {"--start-level", "0"}, "--start-level: '0' is not a level number"},
+        Line{"StartLevelWithAutoplay",
+             {"--headless", "--autoplay", "--start-level", "2"},
+             "--start-level goes without --autoplay"},
         Line{"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -29,6 +29,33 @@ TEST(ShellFlow, StartUpShowsTheLogoThenTheMenuAndCountsTheLaunch) {
   EXPECT_TRUE(full.lines({"\"name\":\"First Play\""}).empty());
 }
 
+// The measurements' way into a level: the state a child's card would begin, and that level.
+TEST(ShellFlow, StartLevelBeginsThatLevelPastTheMenusInTheHalfAsked) {
+  const struct {
+    const char* args;
+    const char* state;
+    const char* levelSound;  // a sound only that level plays in the run's two seconds, or none
+  } cases[] = {
+      {"--start-level 3", "PuzzleState", nullptr},
+      {"--skip-puzzle --start-level 5", "LogicState", "sounds/level5_"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    auto dir = workFolder(std::string("start-level-") + c.state);
+    GameRun run =
+        play(dir, std::string(c.args) + " --seconds 2 --data-dir " + (dir / "data").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string state = std::string("\"name\":\"") + c.state + "\"";
+    auto begun = run.lines({"\"kind\":\"state\"", "\"op\":\"begin\""});
+    ASSERT_EQ(begun.size(), 2u);  // the logo, then the level at once
+    EXPECT_NE(begun[1].find(state), std::string::npos) << begun[1];
+    EXPECT_TRUE(run.lines({"\"name\":\"MenuState\""}).empty());
+    if (c.levelSound) {
+      EXPECT_FALSE(run.lines({"\"kind\":\"sound\"", c.levelSound}).empty());
+    }
+  }
+}
+
 TEST(ShellFlow, ChoosingALevelStartsItsPuzzleBehindTheMainTransitionAndFadesTheMusic) {
   auto dir = workFolder("choose");
   GameRun r = play(dir, "--data-dir " + (dir / "data").string(),

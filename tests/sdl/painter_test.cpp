@@ -125,6 +125,49 @@ TEST(Painter, ATextureChangedInPlaceIsUploadedAgain) {
   EXPECT_EQ(s.painter->uploadedCount(), 1u);
 }
 
+// With the renderer a frame is drawn whole or not at all: its back buffer after a present is
+// undefined, so only a frame where nothing changed may be left undrawn (and unpresented).
+TEST(Painter, TheRendererDrawsAWholeFrameWhenAnythingChangedAndNothingWhenNothingDid) {
+  SurfacePainter s;
+  ASSERT_TRUE(s.painter);
+  Texture a(2, 2, "a");
+  const DrawList first = listWith({quad(&a, {0, 0}, {8, 8})});
+  const DrawList moved = listWith({quad(&a, {4, 0}, {8, 8})});
+  const DrawList bigger = [&] {
+    DrawList l = listWith({quad(&a, {4, 0}, {8, 8})});
+    l.width = 32;
+    l.passes.front().viewport = {0, 0, 32, 48};
+    return l;
+  }();
+  enum class Before { Nothing, Invalidate };
+  const struct {
+    const char* what;
+    const DrawList* list;
+    Before before;
+    bool whole;
+  } frames[] = {
+      {"the first frame", &first, Before::Nothing, true},
+      {"the same again", &first, Before::Nothing, false},
+      {"and again", &first, Before::Nothing, false},
+      {"a sprite moved", &moved, Before::Nothing, true},
+      {"still after the move", &moved, Before::Nothing, false},
+      {"the window's pixels lost", &moved, Before::Invalidate, true},
+      {"a new size", &bigger, Before::Nothing, true},
+      {"still at the new size", &bigger, Before::Nothing, false},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.what);
+    if (f.before == Before::Invalidate) s.painter->invalidate();
+    const std::vector<PixelRect>& painted = s.painter->draw(*f.list);
+    if (f.whole) {
+      ASSERT_EQ(painted.size(), 1u);
+      EXPECT_EQ(painted.front(), (PixelRect{0, 0, f.list->width, f.list->height}));
+    } else {
+      EXPECT_TRUE(painted.empty());
+    }
+  }
+}
+
 TEST(Painter, TexturesLeftUndrawnForAWhileAreFreed) {
   SurfacePainter s;
   ASSERT_TRUE(s.painter);

@@ -196,6 +196,24 @@ const std::vector<PixelRect>& Painter::draw(const DrawList& list) {
   whole_.assign(1, screen);
   SDL_Surface* target = target_ ? target_() : nullptr;
   if (!target) {
+    // A renderer's back buffer is undefined after a present: the whole frame is drawn when
+    // anything changed, and nothing (to be presented: nothing) when nothing did.
+    if (list.width != lastWidth_ || list.height != lastHeight_) damage_.invalidate();
+    lastWidth_ = list.width;
+    lastHeight_ = list.height;
+    if (damage_.update(list).empty()) {
+      // Still on show, so still wanted; what the list no longer holds ages as it would.
+      for (const CameraPass& pass : list.passes) {
+        for (const DrawItem& item : pass.items) {
+          if (!item.texture) continue;
+          if (auto it = uploads_.find(item.texture); it != uploads_.end())
+            it->second.lastFrame = frame_;
+        }
+      }
+      if (frame_ % 60 == 0) evictUnused();
+      whole_.clear();
+      return whole_;
+    }
     paintAll(list);
   } else {
     if (framebuffer_.width() != list.width || framebuffer_.height() != list.height ||

@@ -30,8 +30,9 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   /// Draws a list over black: each pass clears if it says so, then draws its items in order.
-  /// Returns the rectangles it painted, which the caller presents: the whole framebuffer, or
-  /// with partial drawing on only what changed since the last call (none when nothing did).
+  /// Returns the rectangles it painted, which the caller presents: with the renderer, the whole
+  /// framebuffer, or none when nothing changed since the last call (nothing is drawn then);
+  /// with partial drawing, only what changed (none when nothing did).
   const std::vector<PixelRect>& draw(const DrawList& list);
   /// Paints from now on with the software rasteriser straight into the pixels of the surface
   /// target gives at each draw (the window's own surface, which keeps its pixels between
@@ -76,6 +77,7 @@ class Painter {
   std::function<SDL_Surface*()> target_;
   DamageTracker damage_;
   std::vector<PixelRect> whole_;
+  int lastWidth_ = -1, lastHeight_ = -1;  // the size of the renderer's last list
   Framebuffer framebuffer_;  // the picture the target shows, as the rasteriser paints it
   bool warnedUpload_ = false;
   bool warnedDraw_ = false;

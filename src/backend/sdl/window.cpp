@@ -249,7 +249,10 @@ void Window::frame(double dt) {
 void Window::present() {
   if (!renderer_) return;
   if (kind_ != RendererKind::Software) {
-    SDL_RenderPresent(renderer_);
+    // Nothing drawn, nothing presented: the display keeps the last frame, and the loop sleeps
+    // away the time vsync would have waited.
+    if (!shown_.empty()) SDL_RenderPresent(renderer_);
+    shown_.clear();
     return;
   }
   // A still screen shows nothing new and costs nothing more; otherwise only the painted
@@ -267,6 +270,13 @@ bool Window::quitRequested() const {
 
 bool Window::readPixels(Texture& out) const {
   if (!renderer_) return false;
+  // A frame that drew nothing left the renderer's back buffer as a present left it, undefined:
+  // it is drawn whole again (and shown by the next present) before it is read.
+  if (kind_ != RendererKind::Software && shown_.empty() && painter_) {
+    painter_->invalidate();
+    const DrawList& list = engine_.system<RenderSystem>().drawList();
+    for (const PixelRect& r : painter_->draw(list)) shown_.push_back({r.x, r.y, r.w, r.h});
+  }
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   out.resize(w, h);

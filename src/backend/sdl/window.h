@@ -98,7 +98,7 @@ class Window {
   bool videoStarted_ = false;
   bool hasAudio_ = false;
   bool audioStarted_ = false;    // our own hold on SDL's audio, kept until close
-  std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
+  mutable std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
 };
 
 /// Opens the window and runs the game in it until the player closes it or the game quits:

@@ -64,6 +64,9 @@ class Drawable : public Component {
   /// The material colour that colour and alpha tweens and animations change, or null when this
   /// kind of drawable has none.
   virtual Color* materialColor() { return nullptr; }
+  /// Adds the textures this drawable draws from (whatever its object's active flag), so that a
+  /// screen's pictures can be made before the screen shows; none by default.
+  virtual void pictures(std::vector<const Texture*>&) const {}
 };
 
 /// What colour tracks and alpha tweens tint on an object: the first live drawable that has a

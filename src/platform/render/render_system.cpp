@@ -174,6 +174,17 @@ RenderSystem::ClassRole RenderSystem::roleOf(const Component& c) {
   return role;
 }
 
+void makePicturesAhead(const SceneObject& root) {
+  std::vector<const Texture*> textures;
+  const_cast<SceneObject&>(root).walk([&](SceneObject& o) {
+    for (auto& c : o.components()) {
+      if (!c->alive()) continue;
+      if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->pictures(textures);
+    }
+  });
+  Texture::makeAhead(textures);
+}
+
 void registerRenderComponents(ComponentRegistry& registry) {
   registry.add<Camera>();
   registry.add<SpriteRenderer>();

@@ -64,6 +64,11 @@ class RenderSystem : public EngineSystem {
   void sortPass(std::size_t passIndex, CameraPass& pass);
 };
 
+/// Starts making, off this thread, the pictures not made yet that the drawables under root
+/// (root included, inactive objects too) draw from: the pictures of a screen about to be shown.
+/// Returns at once; see Texture::makeAhead. Main thread.
+void makePicturesAhead(const SceneObject& root);
+
 /// Registers the components of rendering (Camera, SpriteRenderer) for the scene loader.
 void registerRenderComponents(ComponentRegistry& registry);
 

@@ -51,6 +51,10 @@ class SpriteRenderer : public Drawable {
   Affine2 localQuad() const;
 
   void collect(DrawContext& ctx) const override;
+  /// The sprite's texture.
+  void pictures(std::vector<const Texture*>& out) const override {
+    if (sprite && sprite->texture()) out.push_back(sprite->texture().get());
+  }
   /// The renderer's colour.
   Color* materialColor() override { return &color; }
 

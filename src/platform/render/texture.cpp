@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <pthread.h>
@@ -41,11 +43,159 @@ Color straightColor(Texel t) {
   return {channel(0), channel(8), channel(16), a / 255.0f};
 }
 
+// Pictures being made ahead, on threads of their own: the pieces of every picture (largest
+// first) go to whichever worker is free, each into the job's own texture. The owner's thread
+// touches a job only once it is done (settle) or, when the batch goes, after its workers are
+// joined.
+struct Texture::Ahead {
+  struct Job {
+    Texture made;
+    std::function<void(Texture&, int)> fill;
+    int parts = 1;
+    int width = 0, height = 0;
+    int left = 0;  // pieces not drawn yet; guarded by the mutex, as size is
+    enum class Size { No, Sizing, Yes } size = Size::No;
+  };
+  struct Piece {
+    int job, part;
+  };
+  std::vector<Job> jobs;
+  std::vector<Piece> pieces;
+  std::size_t next = 0;  // the first piece no worker took
+  bool cancelled = false;
+  std::mutex mutex;
+  std::condition_variable drawn;
+  std::vector<pthread_t> workers;
+
+  ~Ahead() {
+    {
+      std::lock_guard lock(mutex);
+      cancelled = true;  // the pictures are gone: what no worker took stays undrawn
+    }
+    for (pthread_t t : workers) pthread_join(t, nullptr);
+  }
+
+  static void* work(void* self) {
+    auto& a = *static_cast<Ahead*>(self);
+    std::unique_lock lock(a.mutex);
+    while (!a.cancelled && a.next < a.pieces.size()) {
+      const Piece p = a.pieces[a.next++];
+      Job& job = a.jobs[static_cast<std::size_t>(p.job)];
+      // Sized by the worker that takes its first piece, so that even the zeroing of a big
+      // picture is off the owner's thread; another piece of it waits for that.
+      if (job.size == Job::Size::No) {
+        job.size = Job::Size::Sizing;
+        lock.unlock();
+        job.made.resize(job.width, job.height);
+        lock.lock();
+        job.size = Job::Size::Yes;
+        a.drawn.notify_all();
+      }
+      a.drawn.wait(lock, [&] { return job.size == Job::Size::Yes; });
+      lock.unlock();
+      job.fill(job.made, p.part);
+      lock.lock();
+      if (--job.left == 0) a.drawn.notify_all();
+    }
+    return nullptr;
+  }
+
+  void wait(int job) {
+    std::unique_lock lock(mutex);
+    drawn.wait(lock, [&] { return jobs[static_cast<std::size_t>(job)].left == 0; });
+  }
+  bool done(int job) {
+    std::lock_guard lock(mutex);
+    return jobs[static_cast<std::size_t>(job)].left == 0;
+  }
+};
+
 Texture::Texture(int width, int height, std::string name) : name_(std::move(name)) {
   resize(width, height);
 }
 
+Texture::Texture(const Texture& other) {
+  *this = other;
+}
+
+Texture& Texture::operator=(const Texture& other) {
+  if (this == &other) return *this;
+  other.settle();
+  settle();
+  width_ = other.width_;
+  height_ = other.height_;
+  name_ = other.name_;
+  pixels_ = other.pixels_;
+  fill_ = other.fill_;
+  parts_ = other.parts_;
+  return *this;
+}
+
+Texture::Texture(Texture&&) noexcept = default;
+Texture& Texture::operator=(Texture&&) noexcept = default;
+Texture::~Texture() = default;
+
+void Texture::settle() const {
+  if (!ahead_) return;
+  ahead_->wait(aheadIndex_);
+  const_cast<Texture&>(*this).pixels_.swap(ahead_->jobs[static_cast<std::size_t>(aheadIndex_)].made.pixels_);
+  ahead_.reset();
+}
+
+bool Texture::makingAhead() const {
+  return ahead_ && !ahead_->done(aheadIndex_);
+}
+
+void Texture::makeAhead(std::span<const Texture* const> textures) {
+  std::vector<const Texture*> owners;
+  for (const Texture* t : textures) {
+    if (!t || !t->fill_ || t->ahead_ || std::find(owners.begin(), owners.end(), t) != owners.end())
+      continue;
+    owners.push_back(t);
+  }
+  if (owners.empty()) return;
+  auto ahead = std::make_shared<Ahead>();
+  ahead->jobs.resize(owners.size());
+  for (std::size_t i = 0; i < owners.size(); ++i) {
+    const Texture& t = *owners[i];
+    Ahead::Job& job = ahead->jobs[i];
+    job.width = t.width_;
+    job.height = t.height_;
+    job.made.name_ = t.name_;
+    job.parts = job.left = t.parts_;
+    job.fill = std::move(t.fill_);
+    t.fill_ = nullptr;
+    for (int p = 0; p < t.parts_; ++p) ahead->pieces.push_back({static_cast<int>(i), p});
+  }
+  // The largest pieces first, so the pictures that would hold a frame longest are done first.
+  std::stable_sort(ahead->pieces.begin(), ahead->pieces.end(),
+                   [&](const Ahead::Piece& a, const Ahead::Piece& b) {
+                     auto size = [&](const Ahead::Piece& p) {
+                       const Ahead::Job& j = ahead->jobs[static_cast<std::size_t>(p.job)];
+                       return std::int64_t{j.width} * j.height / j.parts;
+                     };
+                     return size(a) > size(b);
+                   });
+  // Two workers: a screen's pictures are ready in a fraction of a second while the frame's own
+  // thread and the sound keep a core each, and few bands are drawn (each its surface) at once.
+  for (int i = 0; i < 2; ++i) {
+    pthread_t t;
+    if (pthread_create(&t, nullptr, Ahead::work, ahead.get()) != 0) break;
+    ahead->workers.push_back(t);
+  }
+  if (ahead->workers.empty()) {
+    // No thread to be had (a page without threads): the first frame that shows them makes them.
+    for (std::size_t i = 0; i < owners.size(); ++i) owners[i]->fill_ = std::move(ahead->jobs[i].fill);
+    return;
+  }
+  for (std::size_t i = 0; i < owners.size(); ++i) {
+    owners[i]->ahead_ = ahead;
+    owners[i]->aheadIndex_ = static_cast<int>(i);
+  }
+}
+
 void Texture::resize(int width, int height) {
+  settle();
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   fill_ = nullptr;  // a new size is drawn by hand
@@ -53,6 +203,7 @@ void Texture::resize(int width, int height) {
 }
 
 void Texture::fill(Texel t) {
+  settle();
   fill_ = nullptr;  // filled by hand now; a deferred texture has no texels yet
   pixels_.assign(static_cast<std::size_t>(width_) * height_, t);
 }
@@ -65,6 +216,10 @@ void Texture::fillDeferred(std::span<const Texture* const> textures) {
   };
   std::vector<std::function<void(Texture&, int)>> fills;
   std::vector<Texture*> owners;
+  // Those being made ahead are waited for: shown now, they must be whole.
+  for (const Texture* t : textures) {
+    if (t) t->settle();
+  }
   for (const Texture* t : textures) {
     if (!t || t->filled() || std::find(owners.begin(), owners.end(), t) != owners.end()) continue;
     owners.push_back(const_cast<Texture*>(t));

@@ -36,6 +36,12 @@ class Texture {
   Texture() = default;
   /// A picture of width x height pixels, all transparent black.
   Texture(int width, int height, std::string name = {});
+  // A copy is of the picture as made: one being made ahead is waited for first.
+  Texture(const Texture& other);
+  Texture& operator=(const Texture& other);
+  Texture(Texture&&) noexcept;
+  Texture& operator=(Texture&&) noexcept;
+  ~Texture();
 
   /// Width in pixels.
   int width() const { return width_; }
@@ -68,6 +74,7 @@ class Texture {
   /// run at once on different threads: fill(texture, i) gets the texture at its size, all
   /// transparent, and draws piece i (0 to parts - 1), touching no texel another piece touches.
   void setDeferredFill(std::function<void(Texture&, int part)> fill, int parts) {
+    settle();
     fill_ = std::move(fill);
     parts_ = std::max(1, parts);
     std::vector<Texel>().swap(pixels_);  // no memory either until then
@@ -83,13 +90,21 @@ class Texture {
     t->setDeferredFill(std::move(fill), parts);
     return t;
   }
-  /// Whether the texels are made (false while a deferred fill waits).
-  bool filled() const { return !fill_; }
+  /// Whether the texels are made (false while a deferred fill waits or is being made ahead).
+  bool filled() const { return !fill_ && !ahead_; }
   /// Makes the texels of every texture listed whose deferred fill waits, their pieces spread
   /// over worker threads, and returns when all are made. Call it from the thread that owns the
   /// textures; nothing else may use them meanwhile. The texels come out as ensure would make
   /// them one by one.
   static void fillDeferred(std::span<const Texture* const> textures);
+  /// Starts making the texels of every texture listed whose deferred fill waits, on two
+  /// threads beside this one, and returns at once: the pictures of a screen about to be shown. The
+  /// first read of such a texture (or fillDeferred) waits for it to be done, so what is drawn is
+  /// never half made and the texels are those ensure would make. Call it from the thread that
+  /// owns the textures. Where no thread is to be had, the texture stays as it was.
+  static void makeAhead(std::span<const Texture* const> textures);
+  /// Whether this texture is being made ahead and is not done yet; never waits.
+  bool makingAhead() const;
   /// The texel at column x, row y from the top; both must be inside.
   Texel texel(int x, int y) const { return row(y)[x]; }
   void setTexel(int x, int y, Texel t) { row(y)[x] = t; }
@@ -106,6 +121,14 @@ class Texture {
   std::vector<Texel> pixels_;
   mutable std::function<void(Texture&, int)> fill_;
   mutable int parts_ = 1;
+  // The making ahead in flight, if any: its workers paint a texture of their own, and only this
+  // texture's owner thread takes the texels from it (settle). The batch is shared by the
+  // textures of one makeAhead; the last of them to let go ends its threads.
+  struct Ahead;
+  mutable std::shared_ptr<Ahead> ahead_;
+  mutable int aheadIndex_ = 0;  // this texture's job in the batch
+  // Waits for the making ahead (if any) and takes its texels in.
+  void settle() const;
   // Takes the waiting fill and gives the texture its (transparent) texels to draw into; the
   // fill is gone first, so the pieces' own reads of the texture find nothing left to do.
   std::function<void(Texture&, int)> takeFill() const {
@@ -115,6 +138,7 @@ class Texture {
     return fill;
   }
   void ensure() const {
+    if (ahead_) settle();
     if (!fill_) return;
     auto fill = takeFill();
     for (int i = 0; i < parts_; ++i) fill(const_cast<Texture&>(*this), i);

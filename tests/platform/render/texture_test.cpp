@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "backend/headless/png_writer.h"
@@ -125,6 +128,84 @@ TEST(Texture, PiecesMadeTogetherOnWorkersMatchPiecesMadeOneByOne) {
   EXPECT_EQ(b.texel(16, 63), premultipliedTexel(2, 63, 7, 255));
   EXPECT_EQ(c.texel(0, 4), premultipliedTexel(3, 4, 7, 255));
   for (auto& n : oneByOne.calls) EXPECT_EQ(n.load(), 1);
+}
+
+// Every way a picture made ahead can next be read: each must find the very texels a first read
+// would have made, made once, and made on another thread than the one that asked.
+TEST(Texture, PicturesMadeAheadAreWholeHoweverTheyAreNextRead) {
+  enum class Read { Texel, FillDeferred, Copy, Refill, Destroy };
+  const struct {
+    const char* what;
+    Read read;
+    int parts;
+  } cases[] = {
+      {"a texel, one piece", Read::Texel, 1},
+      {"a texel, four pieces", Read::Texel, 4},
+      {"the frame's own making", Read::FillDeferred, 3},
+      {"a copy", Read::Copy, 2},
+      {"a new deferred fill", Read::Refill, 2},
+      {"never read, only dropped", Read::Destroy, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::thread::id asker = std::this_thread::get_id();
+    std::atomic<int> onAsker{0};
+    BandedFill fill(c.parts), reference(c.parts);
+    auto made = std::make_unique<Texture>(33, 48, "made");
+    Texture expected(33, 48, "expected");
+    reference.install(expected, 9);
+    // The reference's fill, watched for the thread it runs on.
+    made->setDeferredFill(
+        [&](Texture& t, int part) {
+          if (std::this_thread::get_id() == asker) ++onAsker;
+          ++fill.calls[part];
+          const int y0 = t.height() * part / c.parts, y1 = t.height() * (part + 1) / c.parts;
+          for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < t.width(); ++x)
+              t.setTexel(x, y, premultipliedTexel(9, static_cast<std::uint8_t>(y), 7, 255));
+          }
+        },
+        c.parts);
+    const Texture* list[] = {made.get(), nullptr, made.get()};
+    Texture::makeAhead(list);
+    EXPECT_FALSE(made->filled());  // made or not, it is not taken in before it is read
+    Texture::makeAhead(list);       // asked twice: still made once
+    const Texture* shown = made.get();
+    Texture copy;
+    switch (c.read) {
+      case Read::Texel:
+        break;
+      case Read::FillDeferred: {
+        const Texture* frame[] = {made.get()};
+        Texture::fillDeferred(frame);
+        EXPECT_TRUE(made->filled());
+        break;
+      }
+      case Read::Copy:
+        copy = *made;
+        shown = &copy;
+        break;
+      case Read::Refill:
+        // The making ahead is over before the new fill takes its place, and the new one is
+        // what the next read makes.
+        made->setDeferredFill([](Texture& t, int) { t.setTexel(0, 0, 0x01020304u); }, 1);
+        for (auto& n : fill.calls) EXPECT_EQ(n.load(), 1);
+        EXPECT_EQ(made->texel(0, 0), 0x01020304u);
+        EXPECT_EQ(made->texel(1, 1), 0u);
+        continue;
+      case Read::Destroy:
+        made.reset();  // its workers finish or stop; nothing is left to touch the freed texture
+        for (auto& n : fill.calls) EXPECT_LE(n.load(), 1);
+        continue;
+    }
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 33; ++x)
+        ASSERT_EQ(shown->texel(x, y), expected.texel(x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(shown->filled());
+    for (auto& n : fill.calls) EXPECT_EQ(n.load(), 1);
+    EXPECT_EQ(onAsker.load(), 0);
+  }
 }
 
 // A picture the size of a screen: a gradient sky, a sun and two hills whose edges cross the
