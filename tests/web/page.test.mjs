@@ -63,14 +63,29 @@ async function serve(dir) {
 }
 
 let host, browser;
+const launch = () => puppeteer.launch({
+  executablePath: chromium, headless: true, protocolTimeout: kTestTimeout,
+  args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
 before(async () => {
   assert.ok(existsSync(join(pageDir, 'index.html')), `no page in ${pageDir}: run bash scripts/web.sh`);
   host = await serve(pageDir);
-  browser = await puppeteer.launch({
-    executablePath: chromium, headless: true, protocolTimeout: kTestTimeout,
-    args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  browser = await launch();
 });
+
+// A private window of its own for each test. Chromium now and then answers the asking for one,
+// just after another was closed, with "Session with given id not found": the browser is then
+// started again once, so one lost message of the browser's own does not fail a test of the game.
+async function newContext() {
+  try {
+    return await browser.createBrowserContext();
+  } catch (e) {
+    console.log(`# the browser refused a new window (${e.message}); starting it again`);
+    await browser.close().catch(() => {});
+    browser = await launch();
+    return browser.createBrowserContext();
+  }
+}
 after(async () => {
   if (browser) await browser.close();
   if (host) await host.close();
@@ -211,7 +226,7 @@ function levelOnePlan(w = W, h = H) {
 }
 
 test('the page loads, draws its first frame and runs the menu; figures', { timeout: kTestTimeout }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await newContext();
   const game = await openGame(context);
   await waitForState(game, 'MenuState');
   const first = game.logs[await firstFrame(game)];
@@ -240,7 +255,7 @@ test('the page loads, draws its first frame and runs the menu; figures', { timeo
 test('real touches take level 1\'s pieces into place and a tap in the tap-action half plays its sound', { timeout: kTestTimeout }, async () => {
   const plan = levelOnePlan();
   assert.ok(plan.menu && plan.card && plan.drags.length > 0 && plan.tap, 'the automatic player won no level 1');
-  const context = await browser.createBrowserContext();
+  const context = await newContext();
   const game = await openGame(context);
   await waitForState(game, 'MenuState');
   await actUntil(game, 'tapping Play opens the level selection', () => tap(game, plan.menu),
@@ -274,7 +289,7 @@ test('real touches take level 1\'s pieces into place and a tap in the tap-action
 });
 
 test('the automatic player, asked through the page\'s address, wins every level', { timeout: 900000 }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await newContext();
   const started = Date.now();
   // The browser's frames are counted, to see that the game took kFast steps in each.
   const countFrames = () => {
@@ -319,7 +334,7 @@ function storedPreferences(page) {
 }
 
 test('easy mode switched off in the parents\' area stays off after a reload', { timeout: kTestTimeout }, async () => {
-  const context = await browser.createBrowserContext();
+  const context = await newContext();
   const game = await openGame(context);
   const easyAtStart = (g) => g.trace.find((e) => e.kind === 'pref' && e.key === 'easyMode');
   await waitForState(game, 'MenuState');
@@ -355,7 +370,7 @@ test('at twice the pixel density and through a rotation the canvas and the touch
   const tall = levelOnePlan(H * dpr, W * dpr);
   assert.ok(wide.card, `the automatic player found no card on a ${W * dpr}x${H * dpr} screen`);
   assert.ok(tall.menu, `the automatic player found no Play button on a ${H * dpr}x${W * dpr} screen`);
-  const context = await browser.createBrowserContext();
+  const context = await newContext();
   const landscape = { ...kDefaultViewport, deviceScaleFactor: dpr };
   const portrait = { ...landscape, width: H, height: W, isLandscape: false };
   const game = await openGame(context, { viewport: landscape });
@@ -394,7 +409,7 @@ test('at twice the pixel density and through a rotation the canvas and the touch
 test('after one visit the page starts again without a network', { timeout: kTestTimeout }, async () => {
   // A host of its own, to be stopped: nothing can come from it afterwards.
   const own = await serve(pageDir);
-  const context = await browser.createBrowserContext();
+  const context = await newContext();
   let game;
   try {
     game = await openGame(context, { base: own.base });
@@ -484,7 +499,7 @@ const floors = [
 ];
 for (const floor of floors) {
   test(`a browser without ${floor.lacks} sees a picture and no error text`, { timeout: kTestTimeout }, async () => {
-    const context = await browser.createBrowserContext();
+    const context = await newContext();
     const page = await context.newPage();
     await page.setViewport(kDefaultViewport);
     const errors = [];
