@@ -180,7 +180,8 @@ const std::vector<Option>& table() {
        "show the game's texts in this language (de, pt_BR, ...) instead of the system's",
        [](Options& o, const std::string& v) {
          bool name = !v.empty() && v.size() <= 16;
-         for (char c : v) name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+         for (char c : v)
+           name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
          if (!name) return "'" + v + "' is not a language (de, pt_BR, ...)";
          o.lang = v;
          return std::string();

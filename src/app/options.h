@@ -36,9 +36,9 @@ struct Options {
   int autoplayLevel = 0;     // headless: play only this level through touches (0: not asked)
   long long monkey = -1;     // headless: random touches for this many events (-1: not asked)
   bool frameBudget = false;  // headless: time every frame's logic and software drawing
-  int fastForward = 1;       // in a window: fixed frames of game clock per frame shown (1: real time)
-  std::string levelFile;     // development: play this level file instead of the game's
-  int startLevel = 0;        // development: begin in this level, past the logo and menus (0: no)
+  int fastForward = 1;    // in a window: fixed frames of game clock per frame shown (1: real time)
+  std::string levelFile;  // development: play this level file instead of the game's
+  int startLevel = 0;     // development: begin in this level, past the logo and menus (0: no)
 };
 
 /// Parsed options, or an error message naming the bad argument.

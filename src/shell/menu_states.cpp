@@ -35,7 +35,8 @@ void BaseMenuState::ContinuedState() {
 void BaseMenuState::shownObjects(std::vector<const pp::SceneObject*>& out) {
   BaseState::shownObjects(out);
   pp::SceneObject* cam = scene().find(pp::kMainCameraName);
-  if (pp::SceneObject* bg = Game::getChildGameObject(cam, "MainBackground", true)) out.push_back(bg);
+  if (pp::SceneObject* bg = Game::getChildGameObject(cam, "MainBackground", true))
+    out.push_back(bg);
 }
 
 void BaseMenuState::playOn(pp::SceneObject* widget, const std::string& state) {

@@ -97,7 +97,7 @@ class Window {
   RendererKind kind_ = RendererKind::Software;
   bool videoStarted_ = false;
   bool hasAudio_ = false;
-  bool audioStarted_ = false;    // our own hold on SDL's audio, kept until close
+  bool audioStarted_ = false;            // our own hold on SDL's audio, kept until close
   mutable std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
 };
 

@@ -3,8 +3,8 @@
 #include "platform/render/editor_overlays.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/drawable.h"
 #include "platform/render/sprite_renderer.h"

@@ -138,7 +138,8 @@ Texture::~Texture() = default;
 void Texture::settle() const {
   if (!ahead_) return;
   ahead_->wait(aheadIndex_);
-  const_cast<Texture&>(*this).pixels_.swap(ahead_->jobs[static_cast<std::size_t>(aheadIndex_)].made.pixels_);
+  const_cast<Texture&>(*this).pixels_.swap(
+      ahead_->jobs[static_cast<std::size_t>(aheadIndex_)].made.pixels_);
   ahead_.reset();
 }
 
@@ -185,7 +186,8 @@ void Texture::makeAhead(std::span<const Texture* const> textures) {
   }
   if (ahead->workers.empty()) {
     // No thread to be had (a page without threads): the first frame that shows them makes them.
-    for (std::size_t i = 0; i < owners.size(); ++i) owners[i]->fill_ = std::move(ahead->jobs[i].fill);
+    for (std::size_t i = 0; i < owners.size(); ++i)
+      owners[i]->fill_ = std::move(ahead->jobs[i].fill);
     return;
   }
   for (std::size_t i = 0; i < owners.size(); ++i) {

@@ -169,7 +169,7 @@ TEST(Texture, PicturesMadeAheadAreWholeHoweverTheyAreNextRead) {
     const Texture* list[] = {made.get(), nullptr, made.get()};
     Texture::makeAhead(list);
     EXPECT_FALSE(made->filled());  // made or not, it is not taken in before it is read
-    Texture::makeAhead(list);       // asked twice: still made once
+    Texture::makeAhead(list);      // asked twice: still made once
     const Texture* shown = made.get();
     Texture copy;
     switch (c.read) {
