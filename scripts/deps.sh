@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
-# Usage: scripts/deps.sh [test]   ("test" adds what the test suite needs: Xvfb, clang's sanitizer runtime,
-# the desktop entry's and the metainfo's validators for the install check)
+# Installs the Debian packages a build needs, only those that are missing.
+# Usage: scripts/deps.sh [SET...]   with no set: the native build's packages; the sets:
+#   test     what the test suite adds: Xvfb, clang's sanitizer runtime, the desktop entry's and
+#            the metainfo's validators for the install check
+#   web      what the web page's build needs instead (scripts/web.sh)
+#   browser  what its browser test needs (scripts/web-test.sh)
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config python3 libglm-dev libbox2d-dev libyaml-dev
+native=(build-essential cmake pkg-config python3 libglm-dev libbox2d-dev libyaml-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
   fontconfig libfontconfig-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
-if [ "${1:-}" = "test" ]; then
-  packages+=(xvfb xauth clang libclang-rt-14-dev desktop-file-utils appstream man-db)
-fi
+packages=()
+[ $# -eq 0 ] && packages=("${native[@]}")
+for set in "$@"; do
+  case "$set" in
+    test) packages+=("${native[@]}" xvfb xauth clang libclang-rt-14-dev desktop-file-utils appstream man-db) ;;
+    web) packages+=(emscripten dpkg-dev cmake make python3 gzip fontconfig fonts-dejavu-core) ;;
+    browser) packages+=(chromium nodejs npm) ;;
+    *) echo "deps.sh: unknown set '$set' (test, web, browser)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+  # A command of the package's name counts too: a node installed from elsewhere brings its own npm.
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" &&
+    ! command -v "$p" >/dev/null 2>&1; then
     missing+=("$p")
   fi
 done

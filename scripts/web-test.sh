@@ -15,17 +15,7 @@ if [ ! -x "$PIECEPLAY_BINARY" ]; then
   cmake --build build -j"$(nproc)" --target pieceplay
   PIECEPLAY_BINARY="$(pwd)/build/pieceplay"
 fi
-need=(chromium nodejs npm)
-missing=()
-for p in "${need[@]}"; do
-  command -v "$p" >/dev/null 2>&1 || dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
-fi
+bash scripts/deps.sh browser
 cd tests/web
 # Exactly what the lock file pins, from the npm registry (or npm's own cache of it); puppeteer-core
 # downloads no browser. A stalled download is given up after a minute and tried again, instead of

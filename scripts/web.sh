@@ -30,17 +30,7 @@ sources=(
 )
 
 # --- Debian packages the build itself needs -------------------------------------------------
-need=(emscripten dpkg-dev cmake make python3 gzip fontconfig fonts-dejavu-core)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
-fi
+bash "$root/scripts/deps.sh" web
 
 # emscripten's tools load Debian's node modules (acorn); a node from elsewhere on the PATH does
 # not look in Debian's folder by itself.
