@@ -6,6 +6,7 @@
 #include "debug/debug_console.h"
 #include "platform/core/scene_names.h"
 #include "platform/core/trace.h"
+#include "platform/playback/screen_sounds.h"
 #include "platform/playback/sound_source.h"
 #include "platform/render/render_system.h"
 #include "platform/services/advertising.h"
@@ -139,6 +140,7 @@ void Game::makeScreenAhead(BaseState* state) {
   std::vector<const pp::SceneObject*> shown;
   state->shownObjects(shown);
   for (const pp::SceneObject* o : shown) pp::makePicturesAhead(*o);
+  pp::makeSoundsAhead(engine(), shown, state);
 }
 
 pp::Sequence Game::TransitionSequence(pp::ComponentRef<BaseState> state,
@@ -173,6 +175,11 @@ void Game::switchNow(BaseState* state) {
   stateStack.clear();
   lifecycle(engine(), curState.get(), &BaseState::EndState, "end");
   curState = pp::ComponentRef<BaseState>(state);
+  // Before it begins, so that what its beginning asks ahead for the screen after it stays.
+  if (std::vector<const pp::SceneObject*> shown; state) {
+    state->shownObjects(shown);
+    pp::keepSoundsOfScreen(engine(), shown, state);
+  }
   lifecycle(engine(), state, &BaseState::BeginState, "begin");
 }
 

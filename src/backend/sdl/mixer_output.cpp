@@ -137,59 +137,98 @@ bool MixerOutput::startStream(int channel, const std::shared_ptr<const SoundClip
 MixerOutput::~MixerOutput() {
   Mix_HaltChannel(-1);
   voices_.clear();
-  for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
   chunks_.clear();
   if (silentChunk_) Mix_FreeChunk(silentChunk_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+MixerOutput::Converted::~Converted() {
+  if (chunk) Mix_FreeChunk(chunk);
+}
+
+bool MixerOutput::Converted::stale() const {
+  auto c = clip.lock();
+  return !c || c->releases() != releases;
+}
+
 void MixerOutput::forgetExpiredClips() {
-  // A voice holds its clip until the channel is reused, so an expired clip plays nowhere.
-  for (auto it = chunks_.begin(); it != chunks_.end();) {
-    if (!it->second.clip.expired()) {
-      ++it;
-      continue;
-    }
-    Mix_FreeChunk(it->second.chunk);
-    it = chunks_.erase(it);
+  // A voice keeps what it plays, so a copy let go here lives on until its sound ends.
+  std::erase_if(chunks_, [](const auto& entry) { return entry.second->stale(); });
+}
+
+void MixerOutput::forgetReleased() {
+  for (std::size_t c = 0; c < voices_.size(); ++c) {
+    const Voice& v = voices_[c];
+    if (v.source != 0 && !v.stream && !Mix_Playing(static_cast<int>(c)))
+      release(static_cast<int>(c));
+  }
+  forgetExpiredClips();
+}
+
+void MixerOutput::addSoundingClips(std::vector<const SoundClip*>& out) const {
+  for (std::size_t c = 0; c < voices_.size(); ++c) {
+    if (voices_[c].clip && Mix_Playing(static_cast<int>(c))) out.push_back(voices_[c].clip.get());
   }
 }
 
-Mix_Chunk* MixerOutput::chunkFor(const std::shared_ptr<const SoundClip>& clip) {
+int MixerOutput::heldChannels() const {
+  return format_ == AUDIO_S16SYS ? deviceChannels_ : 0;
+}
+
+std::size_t MixerOutput::convertedBytes() const {
+  std::size_t n = 0;
+  for (const auto& [clip, c] : chunks_) n += c->bytes.size();
+  return n;
+}
+
+std::shared_ptr<const MixerOutput::Converted> MixerOutput::chunkFor(
+    const std::shared_ptr<const SoundClip>& clip) {
   forgetExpiredClips();
-  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
-  // A prefetched clip is kept in 16 bits; asking it for floats would hold them for good.
-  const synth::Pcm16* small = clip->compact().get();
+  if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second;
+  // Held in 16 bits, made now if nothing made them ahead: floats would take twice the memory
+  // for the clip's whole life.
+  const synth::Pcm16* small = clip->compactNow(heldChannels()).get();
   const synth::PcmBuffer* pcm = small ? nullptr : clip->pcm().get();
   const int channels = small ? small->channels : pcm ? pcm->channels : 0;
   const int rate = small ? small->sampleRate : pcm ? pcm->sampleRate : 0;
   const std::size_t count = small ? small->samples.size() : pcm ? pcm->samples.size() : 0;
   if (count == 0 || channels < 1 || channels > 2 || rate <= 0) return nullptr;
-  SDL_AudioStream* stream =
-      SDL_NewAudioStream(small ? AUDIO_S16SYS : AUDIO_F32SYS, static_cast<Uint8>(channels), rate,
-                         format_, static_cast<Uint8>(deviceChannels_), rate_);
-  if (!stream) return nullptr;
-  Converted c;
-  c.clip = clip;
-  const int bytesIn = static_cast<int>(count * (small ? sizeof(std::int16_t) : sizeof(float)));
-  const void* data = small ? static_cast<const void*>(small->samples.data())
-                           : static_cast<const void*>(pcm->samples.data());
-  if (SDL_AudioStreamPut(stream, data, bytesIn) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-    c.bytes.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-    int got = SDL_AudioStreamGet(stream, c.bytes.data(), static_cast<int>(c.bytes.size()));
-    c.bytes.resize(static_cast<std::size_t>(std::max(got, 0)));
-  }
-  SDL_FreeAudioStream(stream);
+  auto c = std::make_shared<Converted>();
+  c->clip = clip;
+  c->releases = clip->releases();
   const int frameBytes = SDL_AUDIO_BITSIZE(format_) / 8 * deviceChannels_;
-  c.bytes.resize(c.bytes.size() / frameBytes * frameBytes);
-  if (c.bytes.empty()) return nullptr;
-  // The bytes stay ours: a quick-loaded chunk does not free them.
-  c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
-  if (!c.chunk) return nullptr;
-  Mix_Chunk* chunk = c.chunk;
-  chunks_.emplace(clip.get(), std::move(c));
-  return chunk;
+  if (small && format_ == AUDIO_S16SYS && channels == deviceChannels_ && rate == rate_) {
+    // The device plays these samples as they are: a second copy would only double them.
+    c->direct = clip->compact();
+    // SDL_mixer only reads a quick-loaded chunk's bytes, never writes them.
+    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(c->direct->samples.data()));
+    const auto size = c->direct->samples.size() * sizeof(std::int16_t) /
+                      static_cast<std::size_t>(frameBytes) * static_cast<std::size_t>(frameBytes);
+    if (size == 0) return nullptr;
+    c->chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(size));
+  } else {
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(small ? AUDIO_S16SYS : AUDIO_F32SYS, static_cast<Uint8>(channels), rate,
+                           format_, static_cast<Uint8>(deviceChannels_), rate_);
+    if (!stream) return nullptr;
+    const int bytesIn = static_cast<int>(count * (small ? sizeof(std::int16_t) : sizeof(float)));
+    const void* data = small ? static_cast<const void*>(small->samples.data())
+                             : static_cast<const void*>(pcm->samples.data());
+    if (SDL_AudioStreamPut(stream, data, bytesIn) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+      c->bytes.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+      int got = SDL_AudioStreamGet(stream, c->bytes.data(), static_cast<int>(c->bytes.size()));
+      c->bytes.resize(static_cast<std::size_t>(std::max(got, 0)));
+    }
+    SDL_FreeAudioStream(stream);
+    c->bytes.resize(c->bytes.size() / frameBytes * frameBytes);
+    if (c->bytes.empty()) return nullptr;
+    // The bytes stay ours: a quick-loaded chunk does not free them.
+    c->chunk = Mix_QuickLoad_RAW(c->bytes.data(), static_cast<Uint32>(c->bytes.size()));
+  }
+  if (!c->chunk) return nullptr;
+  chunks_.emplace(clip.get(), c);
+  return c;
 }
 
 int MixerOutput::channelOf(SoundSourceId source) const {
@@ -212,18 +251,19 @@ void MixerOutput::start(SoundSourceId source, std::shared_ptr<const SoundClip> c
                         float volume) {
   stop(source);
   if (!clip) return;
-  Mix_Chunk* chunk = clip->streams() ? nullptr : chunkFor(clip);
-  if (!chunk && !clip->streams()) return;
+  std::shared_ptr<const Converted> held = clip->streams() ? nullptr : chunkFor(clip);
+  if (!held && !clip->streams()) return;
   int channel = freeChannel();
   if (channel < 0) return;
   release(channel);  // that sound ended by itself
   Mix_Volume(channel, mixVolume(volume));
-  const bool playing = chunk ? Mix_PlayChannel(channel, chunk, loop ? -1 : 0) >= 0
-                             : startStream(channel, clip, loop);
+  const bool playing = held ? Mix_PlayChannel(channel, held->chunk, loop ? -1 : 0) >= 0
+                            : startStream(channel, clip, loop);
   if (!playing) return;
   Voice& v = voices_[static_cast<std::size_t>(channel)];
   v.source = source;
   v.clip = std::move(clip);
+  v.held = std::move(held);
   channelOf_[source] = channel;
 }
 

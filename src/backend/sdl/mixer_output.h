@@ -12,12 +12,13 @@
 
 namespace pp::sdl {
 
-/// The sound device, through SDL_mixer: one mixer channel per playing source. Each held clip's
-/// samples are converted to the device's format once, on first play, and kept while the clip
-/// lives. A streamed clip (a tune) plays on its channel as a silent looping chunk whose sound an
-/// effect writes from a ring the StreamFeeder renders ahead, so a minute of music costs a few
-/// notes and a third of a second of memory. SDL_mixer is one per process, so at most one
-/// MixerOutput may exist at a time.
+/// The sound device, through SDL_mixer: one mixer channel per playing source. A held clip's
+/// 16-bit samples in the device's layout are played as they are; any other is converted to the
+/// device's format once, on first play, and the copy kept until the clip's samples are
+/// released (or the clip goes). A streamed clip (a tune) plays on its channel as a silent looping
+/// chunk whose sound an effect writes from a ring the StreamFeeder renders ahead, so a minute of
+/// music costs a few notes and a third of a second of memory. SDL_mixer is one per process, so at
+/// most one MixerOutput may exist at a time.
 class MixerOutput : public AudioMixer {
  public:
   /// Mixer channels made at the start; more are added (up to kMaxChannels) when all are busy.
@@ -41,30 +42,48 @@ class MixerOutput : public AudioMixer {
   void stop(SoundSourceId source) override;
   /// Whether the source's channel is still playing its sound on the device.
   bool isPlaying(SoundSourceId source) const override;
+  /// The device's channel count when it takes 16-bit samples (they then need no copy), else 0.
+  int heldChannels() const override;
+  /// See AudioMixer: the clips of the channels still playing.
+  void addSoundingClips(std::vector<const SoundClip*>& out) const override;
+  /// See AudioMixer: frees the copies of released or gone clips, and lets go of the voices
+  /// whose sound ended (they held their clip and its samples until their channel was reused).
+  void forgetReleased() override;
 
   /// The device's rate in frames per second.
   int sampleRate() const { return rate_; }
   /// Mixer channels allocated now.
   int channelCount() const { return static_cast<int>(voices_.size()); }
-  /// Clips converted and kept.
+  /// Clips ready to play (converted or played as they are) and kept.
   std::size_t convertedCount() const { return chunks_.size(); }
+  /// Bytes of the copies converted for the device (not counting samples played as they are).
+  std::size_t convertedBytes() const;
   /// Streamed clips playing (or ended but not yet cleared) now.
   std::size_t streamCount() const;
 
  private:
   MixerOutput(int rate, SDL_AudioFormat format, int channels);
   struct Stream;
+  // A held clip ready for the device: a chunk over the clip's own samples, or over a copy.
+  struct Converted {
+    std::weak_ptr<const SoundClip> clip;
+    unsigned releases = 0;                       // the clip's count when these were made
+    std::shared_ptr<const synth::Pcm16> direct;  // the samples played as they are, or null
+    std::vector<Uint8> bytes;                    // else the converted copy
+    Mix_Chunk* chunk = nullptr;
+    Converted() = default;
+    Converted(const Converted&) = delete;
+    Converted& operator=(const Converted&) = delete;
+    ~Converted();  // the chunk goes; a channel playing it is halted by SDL_mixer
+    bool stale() const;
+  };
   struct Voice {
     SoundSourceId source = 0;  // 0: free
     std::shared_ptr<const SoundClip> clip;
-    std::shared_ptr<Stream> stream;  // read by the audio thread while the channel plays
+    std::shared_ptr<const Converted> held;  // what the channel plays, kept while it plays
+    std::shared_ptr<Stream> stream;         // read by the audio thread while the channel plays
   };
-  struct Converted {
-    std::weak_ptr<const SoundClip> clip;
-    std::vector<Uint8> bytes;
-    Mix_Chunk* chunk = nullptr;
-  };
-  Mix_Chunk* chunkFor(const std::shared_ptr<const SoundClip>& clip);
+  std::shared_ptr<const Converted> chunkFor(const std::shared_ptr<const SoundClip>& clip);
   bool startStream(int channel, const std::shared_ptr<const SoundClip>& clip, bool loop);
   void release(int channel);
   static void writeStream(int channel, void* bytes, int length, void* stream);
@@ -77,7 +96,7 @@ class MixerOutput : public AudioMixer {
   int deviceChannels_;
   std::vector<Voice> voices_;
   std::unordered_map<SoundSourceId, int> channelOf_;
-  std::unordered_map<const SoundClip*, Converted> chunks_;
+  std::unordered_map<const SoundClip*, std::shared_ptr<const Converted>> chunks_;
   StreamFeeder feeder_;         // renders the streamed plays ahead; stops after the device closes
   std::vector<Uint8> silence_;  // the silent chunk's bytes, shared by every stream
   Mix_Chunk* silentChunk_ = nullptr;

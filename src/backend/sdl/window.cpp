@@ -306,12 +306,12 @@ void afterFirstFrame(Engine& engine, Window& window, const std::function<void()>
                 millisecondsSinceStart(), rendererName(window.renderer()).c_str(),
                 peakResidentKiB() / 1024);
   engine.log().info(line);
-  // The sounds are made on a worker once the first frame is up, so they never delay it;
-  // the logo's tune needs no making, it is played as it is rendered. A page has no worker
-  // thread: each sound is made when first played.
+  // The sounds of each screen are made on a worker ahead of it, from once the first frame is
+  // up, so they never delay it; the logo's tune needs no making, it is played as it is
+  // rendered. A page has no worker thread: each sound is made when first played.
 #ifndef __EMSCRIPTEN__
   if (window.hasAudio())
-    if (auto* library = engine.findSystem<SoundLibrary>()) library->setPrefetch(true);
+    if (auto* library = engine.findSystem<SoundLibrary>()) library->setMakeAhead(true);
 #endif
   if (onFirstFrame) onFirstFrame();
 }

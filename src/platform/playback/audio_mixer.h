@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/playback/sound_clip.h"
 
@@ -28,6 +29,16 @@ class AudioMixer {
   virtual void stop(SoundSourceId source) = 0;
   /// Whether the source's sound is still audible on this mixer.
   virtual bool isPlaying(SoundSourceId source) const = 0;
+
+  /// The channel count of held samples that this mixer plays without a converted copy, so
+  /// that sounds made ahead are made so; 0 when any will do.
+  virtual int heldChannels() const { return 0; }
+  /// Adds the clips whose sound the device still plays: a tail may outlast the game's own
+  /// playing flag by the device's latency, and its samples must stay until it ends.
+  virtual void addSoundingClips(std::vector<const SoundClip*>& out) const { (void)out; }
+  /// Lets go of what the mixer keeps for clips whose samples were released (converted
+  /// copies) or that are gone, and of the sounds that ended.
+  virtual void forgetReleased() {}
 };
 
 }  // namespace pp

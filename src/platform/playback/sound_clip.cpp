@@ -1,14 +1,17 @@
 #include "platform/playback/sound_clip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/data/asset_catalog.h"
+#include "platform/playback/sound_system.h"
 #include "platform/synth/synth.h"
 
 namespace pp {
@@ -45,6 +48,26 @@ bool readWhole(const std::filesystem::path& file, std::uintmax_t limit, const st
   return true;
 }
 
+// The samples as 16-bit in channels channels: a mono sound on both sides of a stereo device,
+// a stereo one as the mean of its sides on a mono device; any other layout stays the recipe's
+// own (the mixer converts it).
+synth::Pcm16 compactIn(const synth::PcmBuffer& pcm, int channels) {
+  if (channels == pcm.channels || (channels != 1 && channels != 2) || pcm.channels < 1 ||
+      pcm.channels > 2)
+    return synth::Pcm16::from(pcm);
+  synth::PcmBuffer laid{pcm.sampleRate, channels, {}};
+  const std::size_t frames = pcm.frameCount();
+  laid.samples.resize(frames * static_cast<std::size_t>(channels));
+  for (std::size_t f = 0; f < frames; ++f) {
+    if (channels == 2) {
+      laid.samples[2 * f] = laid.samples[2 * f + 1] = pcm.samples[f];
+    } else {
+      laid.samples[f] = 0.5f * (pcm.samples[2 * f] + pcm.samples[2 * f + 1]);
+    }
+  }
+  return synth::Pcm16::from(laid);
+}
+
 }  // namespace
 
 std::shared_ptr<const SoundClip> SoundClip::createDeferred(
@@ -70,6 +93,12 @@ const std::shared_ptr<const synth::Pcm16>& SoundClip::compact() const {
   return compact_;
 }
 
+const std::shared_ptr<const synth::Pcm16>& SoundClip::compactNow(int channels) const {
+  if (!compact() && !pcm_ && render_ && !open_)
+    compact_ = std::make_shared<const synth::Pcm16>(compactIn(render_(), channels));
+  return compact_;
+}
+
 const std::shared_ptr<const synth::PcmBuffer>& SoundClip::pcm() const {
   if (!pcm_) {
     if (compact()) {
@@ -77,20 +106,37 @@ const std::shared_ptr<const synth::PcmBuffer>& SoundClip::pcm() const {
     } else if (render_) {
       pcm_ = std::make_shared<const synth::PcmBuffer>(render_());
     }
-    render_ = nullptr;
+    // The recipe stays: released samples are made again from it.
   }
   return pcm_;
 }
 
-void SoundClip::prefetch(SoundWorker& worker) const {
+void SoundClip::prefetch(SoundWorker& worker, int channels) const {
   // A streamed clip is made as it plays; rendering it whole ahead would defeat the point.
-  if (pcm_ || pending_.valid() || !render_ || open_) return;
-  // The worker owns its copy of the recipe; the clip keeps only the future of the samples.
+  if (pcm_ || compact_ || pending_.valid() || !render_ || open_) return;
+  // The worker gets its own copy of the recipe (a shared pointer to it), so the clip can make
+  // its samples again once they are released.
   std::packaged_task<synth::Pcm16()> job(
-      [render = std::move(render_)] { return synth::Pcm16::from(render()); });
-  render_ = nullptr;
+      [render = render_, channels] { return compactIn(render(), channels); });
   pending_ = job.get_future();
   worker.push(std::move(job));
+}
+
+std::size_t SoundClip::release() const {
+  if (!releasable()) return 0;
+  if (samplesReady()) compact();  // what the worker has finished counts as held
+  std::size_t bytes = 0;
+  if (pcm_) bytes += pcm_->samples.size() * sizeof(float);
+  if (compact_) bytes += compact_->samples.size() * sizeof(std::int16_t);
+  // Samples still being made are dropped with their future: the worker finishes the job and
+  // throws the result away.
+  const bool pending = pending_.valid() && !compact_;
+  if (bytes == 0 && !pending) return 0;
+  pcm_.reset();
+  compact_.reset();
+  pending_ = {};
+  ++releases_;
+  return bytes;
 }
 
 SoundWorker::~SoundWorker() {
@@ -161,6 +207,34 @@ void SoundLibrary::setPrefetch(bool on) {
   prefetch_ = on;
   if (!on) return;
   for (const auto& clip : loadOrder_) clip->prefetch(worker_);
+}
+
+void SoundLibrary::setMakeAhead(bool on) {
+  makeAhead_ = on;
+  if (on) makeAhead(std::vector<std::shared_ptr<const SoundClip>>(ahead_));
+}
+
+void SoundLibrary::makeAhead(const std::vector<std::shared_ptr<const SoundClip>>& clips) {
+  int channels = 0;
+  if (makeAhead_)
+    if (auto* sound = engine().findSystem<SoundSystem>(); sound && sound->mixer())
+      channels = sound->mixer()->heldChannels();
+  for (const auto& clip : clips) {
+    if (!clip || !clip->releasable()) continue;
+    if (std::find(ahead_.begin(), ahead_.end(), clip) == ahead_.end()) ahead_.push_back(clip);
+    if (makeAhead_) clip->prefetch(worker_, channels);
+  }
+}
+
+std::size_t SoundLibrary::release(const std::vector<const SoundClip*>& keep) {
+  std::unordered_set<const SoundClip*> kept(keep.begin(), keep.end());
+  for (const auto& clip : ahead_) kept.insert(clip.get());
+  ahead_.clear();
+  std::size_t bytes = 0;
+  for (const auto& clip : loadOrder_) {
+    if (!kept.contains(clip.get())) bytes += clip->release();
+  }
+  return bytes;
 }
 
 SoundClipLoad SoundLibrary::load(std::string_view assetPath) {

@@ -48,12 +48,25 @@ class SoundClip {
   /// (waiting for a prefetch under way). Main thread.
   const std::shared_ptr<const synth::PcmBuffer>& pcm() const;
   /// Queues the making of deferred samples on a worker; nothing when they are made already
-  /// or the clip is streamed. They are kept as 16-bit samples (see compact): prefetching is
-  /// for a 16-bit sound device, and every sound of the game is made ahead.
-  void prefetch(class SoundWorker& worker) const;
+  /// or the clip is streamed. They are kept as 16-bit samples (see compact), in `channels`
+  /// channels (a mono recipe copied to both sides of a stereo device, so the device plays
+  /// them as they are) or, with 0, in the recipe's own: making ahead is for a 16-bit device.
+  void prefetch(class SoundWorker& worker, int channels = 0) const;
   /// The samples as 16-bit, when the clip keeps them so (prefetched; waits for the worker),
   /// else null: the caller then takes pcm(). Main thread.
   const std::shared_ptr<const synth::Pcm16>& compact() const;
+  /// The samples as 16-bit, made now in `channels` channels (0: the recipe's own) when they
+  /// are not made yet; null for a clip that holds floats (made whole, or asked for by pcm()):
+  /// the caller then takes pcm(). For a first play that nothing made ahead. Main thread.
+  const std::shared_ptr<const synth::Pcm16>& compactNow(int channels) const;
+  /// Lets go of the samples when the clip can make them again from its recipe, as if they
+  /// were never made: the next play or making ahead makes them anew. Returns the bytes let go
+  /// (0 for a clip made whole from samples, a streamed one, or one not made). Main thread.
+  std::size_t release() const;
+  /// How many times release let go of samples: a mixer's copy of older samples is stale.
+  unsigned releases() const { return releases_; }
+  /// Whether the clip is held whole and made from a recipe, so that release can let go of it.
+  bool releasable() const { return render_ && !open_; }
   /// Whether the samples are made (by pcm() or a finished prefetch): pcm() will not wait.
   bool samplesReady() const {
     using namespace std::chrono_literals;
@@ -89,6 +102,7 @@ class SoundClip {
   std::function<std::unique_ptr<synth::SynthStream>(int)> open_;
   mutable std::shared_ptr<const synth::Pcm16> compact_;
   mutable std::future<synth::Pcm16> pending_;
+  mutable unsigned releases_ = 0;
 };
 
 /// Sound fields of components: the scene loader fills them from asset paths through the loader
@@ -151,6 +165,19 @@ class SoundLibrary : public EngineSystem {
   /// Turning it on also queues every held clip loaded so far, in the order they were loaded.
   void setPrefetch(bool on);
 
+  /// From now on makeAhead makes samples on the worker, as 16-bit in the layout the sound
+  /// system's mixer plays (the window turns it on once the first frame is up and a device
+  /// plays; headless runs never do, so they never make samples). Turning it on queues what
+  /// makeAhead asked for before.
+  void setMakeAhead(bool on);
+  /// Queues the making of those of clips that are held and not made yet on the worker, in the
+  /// order given: the sounds of the next screen, asked for when its pictures are. They are
+  /// remembered until the next release, which keeps them. Main thread.
+  void makeAhead(const std::vector<std::shared_ptr<const SoundClip>>& clips);
+  /// Lets go of the samples of every held clip that is neither in keep nor asked ahead since
+  /// the last release; returns the bytes let go. Main thread.
+  std::size_t release(const std::vector<const SoundClip*>& keep);
+
   /// Frames per second that recipes are synthesised at (WAV files keep their own rate).
   int sampleRate() const { return sampleRate_; }
   /// Changes the synthesis rate for clips loaded from now on; call before loading (the window
@@ -162,6 +189,8 @@ class SoundLibrary : public EngineSystem {
  private:
   int sampleRate_ = synth::kDefaultSampleRate;
   bool prefetch_ = false;
+  bool makeAhead_ = false;
+  std::vector<std::shared_ptr<const SoundClip>> ahead_;  // asked ahead since the last release
   SoundWorker worker_;
   std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> cache_;
   std::vector<std::shared_ptr<const SoundClip>> loadOrder_;  // the cache's clips, as loaded

@@ -118,6 +118,11 @@ void SoundSystem::onShutdown() {
   mixer_.reset();
 }
 
+void SoundSystem::addPlayingClips(std::vector<const SoundClip*>& out) const {
+  for (const SoundSource* s : active_) out.push_back(s->playing_.get());
+  if (mixer_) mixer_->addSoundingClips(out);
+}
+
 void SoundSystem::setMixer(std::unique_ptr<AudioMixer> mixer) {
   if (mixer_) {
     for (SoundSource* s : active_) mixer_->stop(s->id_);

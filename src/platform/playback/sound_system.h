@@ -36,6 +36,9 @@ class SoundSystem : public EngineSystem {
   AudioMixer* mixer() const { return mixer_.get(); }
   /// Number of sources on the books (playing, or ended and not yet retired by a step).
   std::size_t activeCount() const { return active_.size(); }
+  /// Adds the clips that play now: those of the sources on the books and those the mixer
+  /// still sounds.
+  void addPlayingClips(std::vector<const SoundClip*>& out) const;
 
  private:
   friend class SoundSource;
