@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
@@ -179,6 +180,71 @@ TEST_F(DummyDevice, AClipThatIsGoneIsFreedAtTheNextStart) {
   EXPECT_EQ(mixer->convertedCount(), 1u);
   mixer->start(2, keep, false, 1.0f);
   EXPECT_EQ(mixer->convertedCount(), 1u);
+}
+
+// A clip made from a recipe, so that its samples can be let go of and made again.
+std::shared_ptr<const SoundClip> made(std::atomic<int>& renders, int channels, int rate) {
+  return SoundClip::createDeferred("made", 0.05, [&renders, channels, rate] {
+    ++renders;
+    synth::PcmBuffer pcm;
+    pcm.sampleRate = rate;
+    pcm.channels = channels;
+    pcm.samples.assign(static_cast<std::size_t>(rate / 20 * channels), 0.25f);
+    return pcm;
+  });
+}
+
+TEST_F(DummyDevice, SamplesInTheDevicesLayoutPlayWithoutASecondCopy) {
+  struct Case {
+    const char* name;
+    bool deviceLayout;  // made ahead in the layout the mixer asks for, at the device's rate
+    bool copied;
+  };
+  for (const Case& c :
+       {Case{"made for the device", true, false}, Case{"made at another rate", false, true}}) {
+    std::atomic<int> renders{0};
+    const int rate = c.deviceLayout ? mixer->sampleRate() : mixer->sampleRate() / 2;
+    auto clip = made(renders, 1, rate);
+    {
+      SoundWorker worker;
+      clip->prefetch(worker, mixer->heldChannels());
+    }
+    mixer->start(1, clip, false, 1.0f);
+    EXPECT_TRUE(mixer->isPlaying(1)) << c.name;
+    EXPECT_EQ(mixer->convertedCount(), 1u) << c.name;
+    EXPECT_EQ(mixer->convertedBytes() > 0, c.copied) << c.name;
+    mixer->stop(1);
+    clip->release();
+    mixer->forgetReleased();
+    EXPECT_EQ(mixer->convertedCount(), 0u) << c.name;
+  }
+}
+
+TEST_F(DummyDevice, AReleasedClipLosesItsCopyOnceItsSoundEndsAndIsMadeAgainForItsNextPlay) {
+  std::atomic<int> renders{0};
+  auto clip = made(renders, 1, 22050);  // never the device's layout: the mixer copies it
+  mixer->start(1, clip, false, 1.0f);
+  ASSERT_EQ(mixer->convertedCount(), 1u);
+  // Released while it sounds: the copy stays until the sound is over.
+  clip->release();
+  std::vector<const SoundClip*> sounding;
+  mixer->addSoundingClips(sounding);
+  EXPECT_EQ(sounding, std::vector<const SoundClip*>{clip.get()});
+  mixer->forgetReleased();
+  EXPECT_TRUE(mixer->isPlaying(1));
+  ASSERT_TRUE(fallsSilent(*mixer, 1));
+  sounding.clear();
+  mixer->addSoundingClips(sounding);
+  EXPECT_TRUE(sounding.empty());
+  mixer->forgetReleased();
+  EXPECT_EQ(mixer->convertedCount(), 0u);
+  EXPECT_EQ(mixer->convertedBytes(), 0u);
+  // Played again, it is made again (not silent) and copied afresh.
+  mixer->start(2, clip, false, 1.0f);
+  EXPECT_TRUE(mixer->isPlaying(2));
+  EXPECT_EQ(renders.load(), 2);
+  EXPECT_EQ(mixer->convertedCount(), 1u);
+  EXPECT_GT(mixer->convertedBytes(), 0u);
 }
 
 }  // namespace

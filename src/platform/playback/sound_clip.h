@@ -74,6 +74,10 @@ class SoundClip {
            (pending_.valid() && pending_.wait_for(0s) == std::future_status::ready);
   }
 
+  /// Whether the samples are made or being made on a worker: a play now finds them, or waits
+  /// only for the rest of their making.
+  bool samplesAsked() const { return samplesReady() || pending_.valid(); }
+
   /// Whether the clip is meant to be played through streams rather than held whole.
   bool streams() const { return static_cast<bool>(open_); }
   /// A new stream of the clip's samples at sampleRate, for one play; null for a clip held whole.
@@ -185,6 +189,8 @@ class SoundLibrary : public EngineSystem {
   void setSampleRate(int rate) { sampleRate_ = rate; }
   /// Number of clips in the cache.
   std::size_t cachedCount() const { return cache_.size(); }
+  /// Every clip in the cache, in the order loaded.
+  const std::vector<std::shared_ptr<const SoundClip>>& clips() const { return loadOrder_; }
 
  private:
   int sampleRate_ = synth::kDefaultSampleRate;
