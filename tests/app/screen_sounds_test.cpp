@@ -50,9 +50,10 @@ struct GameRun {
     game = Game::Instance(engine);
     ASSERT_NE(game, nullptr);
   }
-  // Plays level 1 through the real input path, then goes back to the main menu.
-  void playALevelAndGoBack() {
-    AutoPlayer player(engine, {AutoPlayGoal::Kind::Level, 1});
+  // Plays level 1 (or every level) through the real input path, then goes back to the main
+  // menu.
+  void playAndGoBack(AutoPlayGoal::Kind kind) {
+    AutoPlayer player(engine, {kind, 1});
     std::optional<int> code;
     for (int i = 0; i < kMaxFrames && !code; ++i) {
       code = player.next();
@@ -78,8 +79,8 @@ struct SoundingGame : GameRun, ::testing::Test {
 };
 
 TEST_P(WholeGame, EveryHeldSoundIsMadeAheadOfItsFirstPlayOnlyWithADevice) {
-  playALevelAndGoBack();
-  ASSERT_GT(starts.size(), 5u);  // the level sounded: puzzle pieces, taps, the win
+  playAndGoBack(AutoPlayGoal::Kind::EveryLevel);
+  ASSERT_GT(starts.size(), 50u);  // every level sounded: puzzle pieces, taps, the wins
   for (const auto& s : starts) EXPECT_EQ(s.asked, GetParam()) << s.clip;
   if (!GetParam()) {
     for (const auto& clip : engine.system<SoundLibrary>().clips())
@@ -88,7 +89,7 @@ TEST_P(WholeGame, EveryHeldSoundIsMadeAheadOfItsFirstPlayOnlyWithADevice) {
 }
 
 TEST_F(SoundingGame, BackAtTheMenuOnlyTheMenusSoundsAreHeld) {
-  playALevelAndGoBack();
+  playAndGoBack(AutoPlayGoal::Kind::Level);
   std::vector<std::shared_ptr<const SoundClip>> menu;
   soundsOfScreen(menuShows(), game->GetState(), menu);
   auto onMenu = [&](const SoundClip* c) {
