@@ -164,9 +164,9 @@ class SoundLibrary : public EngineSystem {
   static constexpr double kStreamLongerThan = 10.0;
 
   /// Makes every held (not streamed) recipe clip loaded from now on start its samples on a
-  /// worker thread at once (the window does, so each sound is ready when first played; headless
-  /// runs never need the samples and never make them).
-  /// Turning it on also queues every held clip loaded so far, in the order they were loaded.
+  /// worker thread at once, for a caller that wants them all (the window asks for each
+  /// screen's sounds instead, with makeAhead: all of them would be megabytes a menu never
+  /// plays). Turning it on also queues every held clip loaded so far, in the order loaded.
   void setPrefetch(bool on);
 
   /// From now on makeAhead makes samples on the worker, as 16-bit in the layout the sound
