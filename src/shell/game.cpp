@@ -8,6 +8,7 @@
 #include "platform/core/trace.h"
 #include "platform/playback/sound_source.h"
 #include "platform/render/render_system.h"
+#include "platform/render/sprite_library.h"
 #include "platform/services/advertising.h"
 #include "platform/services/json.h"
 #include "platform/services/services.h"
@@ -136,9 +137,31 @@ void Game::setState(BaseState* state, std::string_view transitionName) {
 
 void Game::makeScreenAhead(BaseState* state) {
   if (!state) return;
+  aheadStates.emplace_back(state);
   std::vector<const pp::SceneObject*> shown;
   state->shownObjects(shown);
   for (const pp::SceneObject* o : shown) pp::makePicturesAhead(*o);
+}
+
+void Game::releaseHiddenPictures() {
+  auto* sprites = engine().findSystem<pp::SpriteLibrary>();
+  if (!sprites) return;
+  std::vector<const pp::SceneObject*> shown;
+  auto showing = [&](BaseState* s) {
+    if (s) s->shownObjects(shown);
+  };
+  showing(curState.get());
+  for (auto& s : stateStack) showing(s.get());
+  for (auto& s : aheadStates) showing(s.get());
+  for (auto& c : object().components()) {
+    auto* s = dynamic_cast<BaseState*>(c.get());
+    if (c->alive() && s && s->overlay()) showing(s);
+  }
+  std::vector<const pp::Texture*> keep;
+  for (const pp::SceneObject* o : shown) pp::picturesUnder(*o, keep);
+  pp::picturesUnder(object(), keep);
+  for (auto& root : scene().roots()) pp::picturesUnder(*root, keep, false);
+  sprites->releasePicturesExcept(keep);
 }
 
 pp::Sequence Game::TransitionSequence(pp::ComponentRef<BaseState> state,
@@ -173,7 +196,9 @@ void Game::switchNow(BaseState* state) {
   stateStack.clear();
   lifecycle(engine(), curState.get(), &BaseState::EndState, "end");
   curState = pp::ComponentRef<BaseState>(state);
+  aheadStates.clear();  // what the new state makes ahead as it begins is what it leads to
   lifecycle(engine(), state, &BaseState::BeginState, "begin");
+  releaseHiddenPictures();
 }
 
 void Game::pushState(std::string_view stateName) {

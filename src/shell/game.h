@@ -69,6 +69,12 @@ class Game : public pp::Component {
   /// Starts making the pictures state shows when it begins, off the frame's thread, so that the
   /// frame it first shows in does not wait for them. Null does nothing.
   void makeScreenAhead(BaseState* state);
+  /// Lets go of the pixels of the pictures that nothing on show or about to be draws: kept are
+  /// what the objects active now draw, what the current and covered states, the states made
+  /// ahead as the current one began and the overlay states show, and everything under the
+  /// controller's object (transitions, the win screen, the copied templates). Called as each
+  /// switch of screens completes; what is let go is made again, the same, when next needed.
+  void releaseHiddenPictures();
   void pushState(std::string_view stateName);
   void pushState(BaseState* state);
   void popState();
@@ -108,6 +114,8 @@ class Game : public pp::Component {
   void switchNow(BaseState* state);
 
   static Game* instance;
+  // The states made ahead since the current one began: the screens it leads to at a touch.
+  std::vector<pp::ComponentRef<BaseState>> aheadStates;
   int toAdsCount = 0;
   float _lastAdsTime = -std::numeric_limits<float>::max();
 };
