@@ -73,6 +73,7 @@ void Game::start() {
 }
 
 void Game::update() {
+  if (picturesToRelease) picturesToRelease = releaseHiddenPictures();
   if (BaseState* s = curState.get()) s->onUpdate();
   // Read again: a state made current during onUpdate gets this frame's back key.
   if (BaseState* s = curState.get(); s && engine().input().backKeyDown) s->onKeyBack();
@@ -143,9 +144,9 @@ void Game::makeScreenAhead(BaseState* state) {
   for (const pp::SceneObject* o : shown) pp::makePicturesAhead(*o);
 }
 
-void Game::releaseHiddenPictures() {
+bool Game::releaseHiddenPictures() {
   auto* sprites = engine().findSystem<pp::SpriteLibrary>();
-  if (!sprites) return;
+  if (!sprites) return false;
   std::vector<const pp::SceneObject*> shown;
   auto showing = [&](BaseState* s) {
     if (s) s->shownObjects(shown);
@@ -161,7 +162,7 @@ void Game::releaseHiddenPictures() {
   for (const pp::SceneObject* o : shown) pp::picturesUnder(*o, keep);
   pp::picturesUnder(object(), keep);
   for (auto& root : scene().roots()) pp::picturesUnder(*root, keep, false);
-  sprites->releasePicturesExcept(keep);
+  return sprites->releasePicturesExcept(keep, kReleaseBytesPerFrame) >= kReleaseBytesPerFrame;
 }
 
 pp::Sequence Game::TransitionSequence(pp::ComponentRef<BaseState> state,
@@ -198,7 +199,7 @@ void Game::switchNow(BaseState* state) {
   curState = pp::ComponentRef<BaseState>(state);
   aheadStates.clear();  // what the new state makes ahead as it begins is what it leads to
   lifecycle(engine(), state, &BaseState::BeginState, "begin");
-  releaseHiddenPictures();
+  picturesToRelease = true;  // from the next frame on: this one has the new screen to begin
 }
 
 void Game::pushState(std::string_view stateName) {

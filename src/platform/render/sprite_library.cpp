@@ -98,7 +98,8 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
   return load.texture;
 }
 
-std::size_t SpriteLibrary::releasePicturesExcept(std::span<const Texture* const> keep) {
+std::size_t SpriteLibrary::releasePicturesExcept(std::span<const Texture* const> keep,
+                                                 std::size_t atMostBytes) {
   std::vector<const Texture*> kept(keep.begin(), keep.end());
   std::sort(kept.begin(), kept.end());
   std::size_t bytes = 0;
@@ -108,6 +109,7 @@ std::size_t SpriteLibrary::releasePicturesExcept(std::span<const Texture* const>
     const std::size_t size =
         static_cast<std::size_t>(texture->width()) * texture->height() * sizeof(Texel);
     if (texture->release()) bytes += size;
+    if (bytes >= atMostBytes) break;
   }
   return bytes;
 }

@@ -126,6 +126,15 @@ TEST(SpriteLibrary, ReleasingKeepsWhatIsListedAndWhatCannotBeMadeAgain) {
   EXPECT_EQ(photo->texel(3, 3), premultipliedTexel(0x80, 0x80, 0x80, 0x80));
   EXPECT_FALSE(neverMade->filled());
   EXPECT_EQ(icon->texel(24, 20), iconBefore.texel(24, 20));
+  // Given a budget, each call lets one whole picture go, the next call the next.
+  (void)screen->texel(0, 0);
+  const std::size_t sizes = (std::size_t{1280} * 720 + 48 * 40) * sizeof(Texel);
+  const std::size_t one = f.sprites.releasePicturesExcept({}, 1);
+  EXPECT_EQ(screen->filled() + icon->filled(), 1);
+  const std::size_t other = f.sprites.releasePicturesExcept({}, 1);
+  EXPECT_EQ(one + other, sizes);
+  EXPECT_FALSE(screen->filled() || icon->filled());
+  EXPECT_EQ(f.sprites.releasePicturesExcept({}, 1), 0u);
 }
 
 // A texture whose texels were put there by hand, or are not made yet, has nothing to let go or
