@@ -129,7 +129,18 @@ int runApp(const std::vector<std::string>& args) {
   if (!o.headless) {
     // Asked before anything loads, so the answer is one line and not the libraries' attempts.
     if (std::string problem = sdl::displayProblem(); !problem.empty()) return fail(problem, 2);
-    if (std::string problem = startGame(engine, o); !problem.empty()) return fail(problem, 1);
+    // The levels are read once the logo is up, one a frame: the first frame waits for the
+    // window and the logo alone, and no frame of the logo's waits for more than one level.
+    HeldBackLevels levels;
+    if (std::string problem = startGame(engine, o, &levels); !problem.empty())
+      return fail(problem, 1);
+    std::string lateProblem;
+    bool firstShown = false;
+    auto loadLevels = [&](bool all) {
+      if (!firstShown || !levels.waiting() || !lateProblem.empty()) return;
+      lateProblem = levels.loadNext(engine, all);
+      if (!lateProblem.empty()) engine.requestQuit();
+    };
     sdl::WindowSettings ws;
     ws.width = o.width;
     ws.height = o.height;
@@ -159,11 +170,21 @@ int runApp(const std::vector<std::string>& args) {
         }
       };
     }
+    // A level to start in must be there at once; the menus' way to a level takes seconds.
+    const bool allAtOnce = o.startLevel > 0;
+    auto player = std::move(ws.beforeFrame);
+    ws.beforeFrame = [&, player] {
+      loadLevels(false);
+      if (player) player();
+    };
     const int code = sdl::runWindow(engine, ws, [&] {
+      firstShown = true;
       if (o.quitAfterFirstFrame) engine.requestQuit();
-      if (o.startLevel > 0) startInLevel(engine, o.startLevel);
+      if (allAtOnce) loadLevels(true);
+      if (o.startLevel > 0 && lateProblem.empty()) startInLevel(engine, o.startLevel);
     });
     engine.shutdown();
+    if (!lateProblem.empty()) return finished(fail(lateProblem, 1));
     return finished(code);
   }
   if (std::string problem = startGame(engine, o); !problem.empty()) return fail(problem, 1);

@@ -2,6 +2,7 @@
 
 #include "app/validator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -88,7 +89,82 @@ std::string useLevelFile(Engine& engine, const std::string& file) {
 
 }  // namespace
 
-std::string startGame(Engine& engine, const Options& options) {
+std::string withoutLevelFiles(std::string_view scene, std::vector<std::string>& files) {
+  files.clear();
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at <= scene.size();) {
+    std::size_t end = scene.find('\n', at);
+    if (end == std::string_view::npos) end = scene.size();
+    lines.push_back(scene.substr(at, end - at));
+    at = end + 1;
+  }
+  auto indent = [](std::string_view l) { return l.find_first_not_of(' '); };
+  auto is = [&](std::string_view l, std::string_view text) {
+    const std::size_t i = indent(l);
+    if (i == std::string_view::npos) return false;
+    std::string_view rest = l.substr(i);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.remove_suffix(1);
+    return rest == text;
+  };
+  // The shape the scene is written in: the world, its children, the levels, theirs, and then
+  // one include a line, deeper than the levels' "children:", up to the end of that list.
+  for (std::size_t i = 0; i + 3 < lines.size(); ++i) {
+    if (!is(lines[i], "- name: GameWorld") || !is(lines[i + 1], "children:") ||
+        !is(lines[i + 2], "- name: Levels") || !is(lines[i + 3], "children:"))
+      continue;
+    const std::size_t listIndent = indent(lines[i + 3]);
+    std::vector<std::size_t> taken;
+    std::size_t j = i + 4;
+    for (; j < lines.size(); ++j) {
+      const std::size_t in = indent(lines[j]);
+      if (in == std::string_view::npos) continue;  // a blank line
+      if (in <= listIndent) break;
+      constexpr std::string_view kInclude = "- include: ";
+      std::string_view rest = lines[j].substr(in);
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.remove_suffix(1);
+      if (rest.rfind(kInclude, 0) != 0 ||
+          rest.find_first_of(" #{}[]\"'", kInclude.size()) != std::string_view::npos) {
+        files.clear();  // anything else in the list: the whole scene loads now
+        return std::string(scene);
+      }
+      files.emplace_back(rest.substr(kInclude.size()));
+      taken.push_back(j);
+    }
+    if (taken.empty()) return std::string(scene);
+    std::string out;
+    out.reserve(scene.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (k == i + 3)
+        out.append(lines[k].substr(0, listIndent)).append("children: []");
+      else if (!std::binary_search(taken.begin(), taken.end(), k))
+        out.append(lines[k]);
+      if (k + 1 < lines.size()) out += '\n';
+    }
+    return out;
+  }
+  return std::string(scene);
+}
+
+std::string HeldBackLevels::loadNext(Engine& engine, bool all) {
+  SceneObject* world = engine.scene().find("GameWorld", true);
+  SceneObject* levels = world ? world->find("Levels", true) : nullptr;
+  while (waiting()) {
+    const std::string& file = files_[next_++];
+    if (!levels) return file + ": the scene has no GameWorld/Levels to put the level in";
+    LoadedFile f = SceneLoader(engine).loadFile(file);
+    if (!f.ok()) return joined(f.errors);
+    for (auto& root : f.roots) {
+      // Hidden as the controller hides every level of the world when it wakes: the level's
+      // own components wake with the copy a level screen makes of it.
+      root->setActive(false);
+      engine.scene().adopt(std::move(root), levels);
+    }
+    if (!all) break;
+  }
+  return {};
+}
+
+std::string startGame(Engine& engine, const Options& options, HeldBackLevels* heldBack) {
   installPlatform(engine);
   registerGameComponents(engine.components());
   bindGameToPlatform(engine);
@@ -100,7 +176,18 @@ std::string startGame(Engine& engine, const Options& options) {
   if (!std::filesystem::exists(catalog.resolve(options.scene))) {
     return options.scene + ": no such scene under " + catalog.root().string();
   }
-  LoadedFile loaded = SceneLoader(engine).loadFile(options.scene);
+  LoadedFile loaded;
+  if (heldBack && options.levelFile.empty()) {
+    std::ifstream in(catalog.resolve(options.scene), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    heldBack->files_.clear();
+    heldBack->next_ = 0;
+    loaded = SceneLoader(engine).loadText(withoutLevelFiles(text.str(), heldBack->files_),
+                                          options.scene);
+  } else {
+    loaded = SceneLoader(engine).loadFile(options.scene);
+  }
   if (!loaded.ok()) return joined(loaded.errors);
   // The command line's settings go in before anything wakes: the controller's creation step
   // already reads the edition (the first launch's event).

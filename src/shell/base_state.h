@@ -57,6 +57,9 @@ class BaseState : public pp::Component {
   /// Adds the objects (templates included) whose pictures this state shows when it begins next,
   /// so that they can be made while another screen is still on show.
   virtual void shownObjects(std::vector<const pp::SceneObject*>& out);
+  /// Whether the state is shown over others (pushed, not switched to), at any moment: its
+  /// pictures are kept made whatever screen is on show.
+  virtual bool overlay() const { return false; }
   /// The level a level state plays when it begins next; the other states have none to play.
   virtual void setLevel(std::int32_t) {}
 

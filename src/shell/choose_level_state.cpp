@@ -9,6 +9,8 @@
 void ChooseLevelState::BeginState() {
   BaseMenuState::BeginState();
   ActivateMainCamera(true);
+  // The back key leads to the main menu at once, with no transition to make its pictures in.
+  if (Game* game = Game::Instance(engine())) game->makeScreenAhead(game->GetState("MenuState"));
 }
 
 void ChooseLevelState::ContinuedState() {

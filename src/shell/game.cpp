@@ -9,6 +9,7 @@
 #include "platform/playback/screen_sounds.h"
 #include "platform/playback/sound_source.h"
 #include "platform/render/render_system.h"
+#include "platform/render/sprite_library.h"
 #include "platform/services/advertising.h"
 #include "platform/services/json.h"
 #include "platform/services/services.h"
@@ -73,6 +74,7 @@ void Game::start() {
 }
 
 void Game::update() {
+  if (picturesToRelease) picturesToRelease = releaseHiddenPictures();
   if (BaseState* s = curState.get()) s->onUpdate();
   // Read again: a state made current during onUpdate gets this frame's back key.
   if (BaseState* s = curState.get(); s && engine().input().backKeyDown) s->onKeyBack();
@@ -137,10 +139,32 @@ void Game::setState(BaseState* state, std::string_view transitionName) {
 
 void Game::makeScreenAhead(BaseState* state) {
   if (!state) return;
+  aheadStates.emplace_back(state);
   std::vector<const pp::SceneObject*> shown;
   state->shownObjects(shown);
   for (const pp::SceneObject* o : shown) pp::makePicturesAhead(*o);
   pp::makeSoundsAhead(engine(), shown, state);
+}
+
+bool Game::releaseHiddenPictures() {
+  auto* sprites = engine().findSystem<pp::SpriteLibrary>();
+  if (!sprites) return false;
+  std::vector<const pp::SceneObject*> shown;
+  auto showing = [&](BaseState* s) {
+    if (s) s->shownObjects(shown);
+  };
+  showing(curState.get());
+  for (auto& s : stateStack) showing(s.get());
+  for (auto& s : aheadStates) showing(s.get());
+  for (auto& c : object().components()) {
+    auto* s = dynamic_cast<BaseState*>(c.get());
+    if (c->alive() && s && s->overlay()) showing(s);
+  }
+  std::vector<const pp::Texture*> keep;
+  for (const pp::SceneObject* o : shown) pp::picturesUnder(*o, keep);
+  pp::picturesUnder(object(), keep);
+  for (auto& root : scene().roots()) pp::picturesUnder(*root, keep, false);
+  return sprites->releasePicturesExcept(keep, kReleaseBytesPerFrame) >= kReleaseBytesPerFrame;
 }
 
 pp::Sequence Game::TransitionSequence(pp::ComponentRef<BaseState> state,
@@ -180,7 +204,9 @@ void Game::switchNow(BaseState* state) {
     state->shownObjects(shown);
     pp::keepSoundsOfScreen(engine(), shown, state);
   }
+  aheadStates.clear();  // what the new state makes ahead as it begins is what it leads to
   lifecycle(engine(), state, &BaseState::BeginState, "begin");
+  picturesToRelease = true;  // from the next frame on: this one has the new screen to begin
 }
 
 void Game::pushState(std::string_view stateName) {

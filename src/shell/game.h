@@ -69,6 +69,16 @@ class Game : public pp::Component {
   /// Starts making the pictures state shows when it begins, off the frame's thread, so that the
   /// frame it first shows in does not wait for them. Null does nothing.
   void makeScreenAhead(BaseState* state);
+  /// Lets go of the pixels of the pictures that nothing on show or about to be draws: kept are
+  /// what the objects active now draw, what the current and covered states, the states made
+  /// ahead as the current one began and the overlay states show, and everything under the
+  /// controller's object (transitions, the win screen, the copied templates). At most a few
+  /// megabytes a call; true when there may be more. Each frame after a switch of screens calls
+  /// it until all are gone; what is let go is made again, the same, when next needed.
+  bool releaseHiddenPictures();
+  /// The pixels let go of in one frame at most: freeing costs about a millisecond for four
+  /// megabytes, and a switch brings a level's ten or more.
+  static constexpr std::size_t kReleaseBytesPerFrame = 4u << 20;
   void pushState(std::string_view stateName);
   void pushState(BaseState* state);
   void popState();
@@ -108,6 +118,9 @@ class Game : public pp::Component {
   void switchNow(BaseState* state);
 
   static Game* instance;
+  // The states made ahead since the current one began: the screens it leads to at a touch.
+  std::vector<pp::ComponentRef<BaseState>> aheadStates;
+  bool picturesToRelease = false;  // a switch completed; its hidden pictures are going
   int toAdsCount = 0;
   float _lastAdsTime = -std::numeric_limits<float>::max();
 };

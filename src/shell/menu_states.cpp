@@ -151,6 +151,14 @@ void MenuState::onQuit(pp::SceneObject*) {
   engine().system<pp::Services>().quit();
 }
 
+void PauseState::BeginState() {
+  BaseState::BeginState();
+  // Its menu button leads to the level selection at once, with no transition to make the
+  // pictures in, and those were let go when the level began.
+  if (Game* game = Game::Instance(engine()))
+    game->makeScreenAhead(game->GetState("ChooseLevelState"));
+}
+
 void PauseState::onBack(pp::SceneObject*) {
   if (Game* game = Game::Instance(engine())) game->popState();
 }

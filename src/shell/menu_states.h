@@ -81,6 +81,9 @@ class MenuState : public BaseMenuState {
 /// The pause overlay, pushed over a level.
 class PauseState : public BaseState {
   PP_COMPONENT(PauseState)
+  void BeginState() override;
+  /// Pushed over a level.
+  bool overlay() const override { return true; }
   void onBack(pp::SceneObject* sender);
   void onMenu(pp::SceneObject* sender);
   void onRetry(pp::SceneObject* sender);

@@ -8,6 +8,8 @@ class ParentsState : public BaseState {
   PP_COMPONENT(ParentsState)
   void BeginState() override;
   void EndState() override;
+  /// Pushed over a menu by its hold gate.
+  bool overlay() const override { return true; }
   void onKeyBack() override;
   void onBack(pp::SceneObject* sender);
   void onRate(pp::SceneObject* sender);

@@ -19,8 +19,8 @@ std::vector<std::string> inputOfASoak(unsigned long long seed, long long events)
     if (monkey.finished()) break;
     std::string f;
     for (const Touch& t : engine.input().touches) {
-      f += std::to_string(t.id) + " " + touchPhaseName(t.phase) + " " + std::to_string(t.position.x) +
-           " " + std::to_string(t.position.y) + ";";
+      f += std::to_string(t.id) + " " + touchPhaseName(t.phase) + " " +
+           std::to_string(t.position.x) + " " + std::to_string(t.position.y) + ";";
     }
     if (engine.input().backKeyDown) f += "back";
     frames.push_back(f);

@@ -205,6 +205,11 @@ void ParticleSystem::spawn(float age, float stepFraction, const glm::vec3& from,
   particles_.push_back(p);
 }
 
+void ParticleSystem::pictures(std::vector<const Texture*>& out) const {
+  const std::shared_ptr<const Sprite>& drawn = settings ? settings->sprite : sprite;
+  if (drawn && drawn->texture()) out.push_back(drawn->texture().get());
+}
+
 void ParticleSystem::collect(DrawContext& ctx) const {
   if (particles_.empty()) return;
   const bool local = simulationSpace == ParticleSpace::Local;

@@ -74,6 +74,9 @@ class ParticleSystem : public Drawable, public ParticleSettings {
   void awake() override;
   /// Adds one quad per visible particle, oldest first.
   void collect(DrawContext& ctx) const override;
+  /// The texture of the sprite the particles are drawn with: the settings file's when one is
+  /// named (it takes the place of the component's own on waking), whether or not it woke yet.
+  void pictures(std::vector<const Texture*>& out) const override;
 
  private:
   void emit(float seconds);

@@ -174,14 +174,22 @@ RenderSystem::ClassRole RenderSystem::roleOf(const Component& c) {
   return role;
 }
 
+void picturesUnder(const SceneObject& root, std::vector<const Texture*>& out,
+                   bool includeInactive) {
+  if (!includeInactive && !root.activeInScene()) return;
+  const_cast<SceneObject&>(root).walk(
+      [&](SceneObject& o) {
+        for (auto& c : o.components()) {
+          if (!c->alive()) continue;
+          if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->pictures(out);
+        }
+      },
+      includeInactive);
+}
+
 void makePicturesAhead(const SceneObject& root) {
   std::vector<const Texture*> textures;
-  const_cast<SceneObject&>(root).walk([&](SceneObject& o) {
-    for (auto& c : o.components()) {
-      if (!c->alive()) continue;
-      if (auto* d = dynamic_cast<const Drawable*>(c.get())) d->pictures(textures);
-    }
-  });
+  picturesUnder(root, textures);
   Texture::makeAhead(textures);
 }
 

@@ -69,6 +69,11 @@ class RenderSystem : public EngineSystem {
 /// Returns at once; see Texture::makeAhead. Main thread.
 void makePicturesAhead(const SceneObject& root);
 
+/// Adds the pictures the drawables under root (root included) draw from: of every object when
+/// includeInactive, else of the objects active in the scene only.
+void picturesUnder(const SceneObject& root, std::vector<const Texture*>& out,
+                   bool includeInactive = true);
+
 /// Registers the components of rendering (Camera, SpriteRenderer) for the scene loader.
 void registerRenderComponents(ComponentRegistry& registry);
 

@@ -94,8 +94,24 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
     error = std::string(assetPath) + ": " + load.error;
     return nullptr;
   }
-  textures_.emplace(key, load.texture);
+  textures_.emplace(key, std::const_pointer_cast<Texture>(load.texture));
   return load.texture;
+}
+
+std::size_t SpriteLibrary::releasePicturesExcept(std::span<const Texture* const> keep,
+                                                 std::size_t atMostBytes) {
+  std::vector<const Texture*> kept(keep.begin(), keep.end());
+  std::sort(kept.begin(), kept.end());
+  std::size_t bytes = 0;
+  for (auto& [key, texture] : textures_) {
+    if (!texture->releasable() || std::binary_search(kept.begin(), kept.end(), texture.get()))
+      continue;
+    const std::size_t size =
+        static_cast<std::size_t>(texture->width()) * texture->height() * sizeof(Texel);
+    if (texture->release()) bytes += size;
+    if (bytes >= atMostBytes) break;
+  }
+  return bytes;
 }
 
 std::string SpriteLibrary::read(std::shared_ptr<const Sprite>& out, const DataNode& spec) {

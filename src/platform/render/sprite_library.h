@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -34,12 +36,20 @@ class SpriteLibrary : public EngineSystem {
   std::string read(std::shared_ptr<const Sprite>& out, const DataNode& spec);
   /// Textures loaded so far.
   std::size_t textureCount() const { return textures_.size(); }
+  /// Lets go of the texels of every picture drawn from an SVG that keep does not list (see
+  /// Texture::release): the pictures of screens no longer on show. Each is made again, the
+  /// same, when next made ahead or drawn. Stops once atMostBytes or more are let go (a picture
+  /// goes whole), so that the work can be spread over frames. Returns the bytes let go. Main
+  /// thread.
+  std::size_t releasePicturesExcept(std::span<const Texture* const> keep,
+                                    std::size_t atMostBytes = SIZE_MAX);
   /// One "file:line: what" for every picture that was skipped, each warned about once: a
   /// picture too large to draw leaves its sprite empty instead of failing the whole load.
   const std::vector<std::string>& skippedPictures() const { return skipped_; }
 
  private:
-  std::map<std::tuple<std::string, int, int>, std::shared_ptr<const Texture>> textures_;
+  // Held changeable so that their texels can be let go; everyone else reads them.
+  std::map<std::tuple<std::string, int, int>, std::shared_ptr<Texture>> textures_;
   std::map<std::string, std::size_t, std::less<>> skippedIndex_;  // path -> its entry in skipped_
   std::vector<std::string> skipped_;
 };

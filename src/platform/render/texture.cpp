@@ -128,6 +128,7 @@ Texture& Texture::operator=(const Texture& other) {
   pixels_ = other.pixels_;
   fill_ = other.fill_;
   parts_ = other.parts_;
+  remake_ = other.remake_;
   return *this;
 }
 
@@ -196,17 +197,28 @@ void Texture::makeAhead(std::span<const Texture* const> textures) {
   }
 }
 
+bool Texture::release() {
+  if (!releasable()) return false;
+  settle();  // a making ahead that is done: its workers' texels go too
+  fill_ = [remake = remake_](Texture& t, int part) { (*remake)(t, part); };
+  // Swapped out rather than cleared, so the block itself goes back to the allocator.
+  std::vector<Texel>().swap(pixels_);
+  return true;
+}
+
 void Texture::resize(int width, int height) {
   settle();
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   fill_ = nullptr;  // a new size is drawn by hand
+  remake_ = nullptr;
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0u);
 }
 
 void Texture::fill(Texel t) {
   settle();
   fill_ = nullptr;  // filled by hand now; a deferred texture has no texels yet
+  remake_ = nullptr;
   pixels_.assign(static_cast<std::size_t>(width_) * height_, t);
 }
 

@@ -75,9 +75,22 @@ class Texture {
   /// transparent, and draws piece i (0 to parts - 1), touching no texel another piece touches.
   void setDeferredFill(std::function<void(Texture&, int part)> fill, int parts) {
     settle();
-    fill_ = std::move(fill);
+    // Kept whole beside the waiting copy, so that the texels can be let go and made again.
+    remake_ = std::make_shared<const std::function<void(Texture&, int)>>(std::move(fill));
+    fill_ = [remake = remake_](Texture& t, int part) { (*remake)(t, part); };
     parts_ = std::max(1, parts);
     std::vector<Texel>().swap(pixels_);  // no memory either until then
+  }
+  /// Lets go of the texels of a texture made by a deferred fill (made ahead and done counts as
+  /// made), so that it holds no texel memory until it is read again, when the fill makes the
+  /// same texels anew (ahead or on first read). False, and nothing changes, when it was never
+  /// made, is still being made ahead, or its texels were set by hand since (those could not be
+  /// made again). Only for textures whose texels nobody changes once made, as the sprite
+  /// library's. Main thread, as its other reads; never waits.
+  bool release();
+  /// Whether release would let go of texels now.
+  bool releasable() const {
+    return remake_ && !fill_ && (ahead_ ? !makingAhead() : !pixels_.empty());
   }
   /// A texture of width x height whose texels are made by fill when first read (see
   /// setDeferredFill), holding no texel memory until then, not even for a moment.
@@ -105,6 +118,9 @@ class Texture {
   static void makeAhead(std::span<const Texture* const> textures);
   /// Whether this texture is being made ahead and is not done yet; never waits.
   bool makingAhead() const;
+  /// Whether the next read must make the texels itself: never made (or let go), and not being
+  /// made ahead either; never waits.
+  bool waitingForRead() const { return static_cast<bool>(fill_); }
   /// The texel at column x, row y from the top; both must be inside.
   Texel texel(int x, int y) const { return row(y)[x]; }
   void setTexel(int x, int y, Texel t) { row(y)[x] = t; }
@@ -121,6 +137,9 @@ class Texture {
   std::vector<Texel> pixels_;
   mutable std::function<void(Texture&, int)> fill_;
   mutable int parts_ = 1;
+  // The deferred fill as it was given, for making the texels again after a release; none for a
+  // picture drawn by hand.
+  std::shared_ptr<const std::function<void(Texture&, int)>> remake_;
   // The making ahead in flight, if any: its workers paint a texture of their own, and only this
   // texture's owner thread takes the texels from it (settle). The batch is shared by the
   // textures of one makeAhead; the last of them to let go ends its threads.

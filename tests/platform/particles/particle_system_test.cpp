@@ -7,6 +7,7 @@
 #include "platform/data/scene_loader.h"
 #include "platform/particles/particle_system.h"
 #include "platform/render/render_helpers.h"
+#include "platform/render/sprite_library.h"
 
 namespace pp {
 namespace {
@@ -371,6 +372,49 @@ TEST(ParticleSettings, ProblemsAreReportedWithFileAndLine) {
   ASSERT_EQ(file.errors.size(), 1u);
   EXPECT_NE(file.errors[0].find("level.yaml:6:"), std::string::npos) << file.errors[0];
   EXPECT_NE(file.errors[0].find("no such particles file"), std::string::npos) << file.errors[0];
+}
+
+// A screen's pictures are made before it shows from what its drawables list: a burst's picture
+// left out would be made by the very frame of the burst. What is listed, before the system ever
+// woke, must be what its particles are drawn with once it has.
+TEST(ParticleSettings, ASystemListsThePictureItsParticlesAreDrawnWith) {
+  const struct {
+    const char* what;
+    const char* fields;
+    const char* listed;  // the picture's file, or "" for none
+  } cases[] = {
+      {"its own sprite", "sprite: render/arrow.svg", "render/arrow.svg"},
+      {"a settings file's sprite", "settings: anim/sparkle.particles", "render/tile.svg"},
+      {"a settings file's over its own",
+       "sprite: render/arrow.svg, settings: anim/sparkle.particles", "render/tile.svg"},
+      {"no sprite at all", "emissionRate: 5", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParticleFixture f;
+    f.engine.system<SpriteLibrary>();  // what reads the sprite fields of scene files
+    LoadedFile file = SceneLoader(f.engine).loadText(
+        std::string("version: 1\nobjects:\n  - name: Burst\n    active: false\n    components:\n"
+                    "      - {class: ParticleSystem, ") +
+            c.fields + "}\n",
+        "level.yaml");
+    ASSERT_TRUE(file.ok()) << file.errors.front();
+    f.scene().adoptAll(std::move(file.roots));
+    SceneObject* burst = f.scene().find("Burst", true);
+    auto* ps = burst->getComponent<ParticleSystem>();
+    std::vector<const Texture*> listed;
+    ps->pictures(listed);
+    if (*c.listed == 0) {
+      EXPECT_TRUE(listed.empty());
+    } else {
+      ASSERT_EQ(listed.size(), 1u);
+      EXPECT_EQ(listed[0]->name(), c.listed);
+    }
+    burst->setActive(true);
+    f.frames();
+    const Texture* drawn = ps->sprite ? ps->sprite->texture().get() : nullptr;
+    EXPECT_EQ(drawn, listed.empty() ? nullptr : listed[0]);
+  }
 }
 
 }  // namespace
