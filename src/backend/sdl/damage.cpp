@@ -37,10 +37,33 @@ PixelRect bounding(const PixelRect& a, const PixelRect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// More rectangles than this cost more in repeated passes over the list than they save in pixels.
-constexpr std::size_t kMaxRects = 6;
+std::int64_t overlap(const PixelRect& a, const PixelRect& b) {
+  return area(a.intersect(b));
+}
 
 }  // namespace
+
+bool worthMerging(const PixelRect& a, const PixelRect& b) {
+  // Painted apart, the two cost their pixels (the overlap once it is cut away) and a pass each;
+  // painted as their box, its pixels and one pass.
+  return area(bounding(a, b)) <= area(a) + area(b) - overlap(a, b) + kRectCost;
+}
+
+void subtractRect(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& out) {
+  const PixelRect common = r.intersect(cut);
+  if (common.empty()) {
+    out.push_back(r);
+    return;
+  }
+  auto keep = [&out](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) out.push_back({x, y, w, h});
+  };
+  // Full-width bands above and below, then what is left beside the cut in its rows.
+  keep(r.x, r.y, r.w, common.y - r.y);
+  keep(r.x, common.y + common.h, r.w, r.y + r.h - (common.y + common.h));
+  keep(r.x, common.y, common.x - r.x, common.h);
+  keep(common.x + common.w, common.y, r.x + r.w - (common.x + common.w), common.h);
+}
 
 PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport) {
   if (!(item.tint.a > 0.0f) || item.transform.determinant() == 0.0f) return {};
@@ -73,30 +96,51 @@ void DamageTracker::add(const PixelRect& r) {
   if (!r.empty()) damage_.push_back(r);
 }
 
-// Merges the damage into a few rectangles that do not overlap, so no pixel is painted twice.
+// Merges the damage into rectangles that do not overlap, so no pixel is painted twice. A scene
+// of a dozen small movers stays a dozen small rectangles: merging them into their boxes would
+// repaint the space between them.
 void DamageTracker::settle(int width, int height) {
+  const std::int64_t screenArea = static_cast<std::int64_t>(width) * height;
   bool merged = true;
   while (merged) {
     merged = false;
-    for (std::size_t i = 0; i < damage_.size() && !merged; ++i) {
-      for (std::size_t j = i + 1; j < damage_.size(); ++j) {
-        const PixelRect u = bounding(damage_[i], damage_[j]);
-        // Two rectangles that overlap, or whose box wastes little, are painted as their box.
-        if (!damage_[i].intersect(damage_[j]).empty() ||
-            area(u) <= area(damage_[i]) + area(damage_[j]) + 64 * 64 ||
-            damage_.size() > kMaxRects) {
-          damage_[i] = u;
-          damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+    for (std::size_t i = 0; i < damage_.size(); ++i) {
+      for (std::size_t j = i + 1; j < damage_.size();) {
+        if (worthMerging(damage_[i], damage_[j])) {
+          damage_[i] = bounding(damage_[i], damage_[j]);
+          damage_[j] = damage_.back();
+          damage_.pop_back();
           merged = true;
-          break;
+        } else {
+          ++j;
         }
       }
     }
   }
+  // What still overlaps (a long bar across another: their box would waste much) is cut apart.
+  disjoint_.clear();
+  for (const PixelRect& r : damage_) {
+    pieces_.assign(1, r);
+    for (const PixelRect& done : disjoint_) {
+      cut_.clear();
+      for (const PixelRect& p : pieces_) subtractRect(p, done, cut_);
+      pieces_.swap(cut_);
+      if (pieces_.empty()) break;
+    }
+    disjoint_.insert(disjoint_.end(), pieces_.begin(), pieces_.end());
+  }
+  damage_.swap(disjoint_);
   std::int64_t total = 0;
   for (const PixelRect& r : damage_) total += area(r);
-  // Most of the screen: one pass over the whole of it is cheaper than several over its parts.
-  if (total * 3 > static_cast<std::int64_t>(width) * height * 2) damage_ = {{0, 0, width, height}};
+  // Too many passes over the list, or most of the screen: one pass over the box of it all (or
+  // the whole screen) is cheaper than many over its parts.
+  if (damage_.size() > kMaxRects) {
+    PixelRect box = damage_.front();
+    for (const PixelRect& r : damage_) box = bounding(box, r);
+    damage_.assign(1, box);
+    total = area(box);
+  }
+  if (total * 3 > screenArea * 2) damage_ = {{0, 0, width, height}};
 }
 
 const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {

@@ -27,6 +27,17 @@ inline std::uint64_t mixHash(std::uint64_t h, std::uint64_t v) {
 /// edges), inside its clip and the framebuffer. Empty for an item that shows nothing.
 PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport);
 
+/// What a rectangle of damage costs beyond its pixels, in pixels: the pass over the draw list's
+/// items for it, the conversion call and the window surface's update of it.
+inline constexpr std::int64_t kRectCost = 64 * 64;
+/// At most this many rectangles are repainted apart; more are painted as their box.
+inline constexpr std::size_t kMaxRects = 32;
+
+/// Whether painting a and b as their bounding box costs no more than painting them apart.
+bool worthMerging(const PixelRect& a, const PixelRect& b);
+/// Appends to out the parts of r outside cut: at most four rectangles that do not overlap.
+void subtractRect(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& out);
+
 /// Finds what changed between the draw lists of consecutive frames.
 class DamageTracker {
  public:
@@ -51,6 +62,7 @@ class DamageTracker {
   std::uint64_t passesKey_ = 0;
   std::vector<Seen> last_, now_;
   std::vector<PixelRect> damage_;
+  std::vector<PixelRect> disjoint_, pieces_, cut_;  // the storage of settle, kept
   std::vector<std::uint8_t> matched_;
   // Old item indices by key, in drawing order, and how far each key's list has been used.
   std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKey_;

@@ -324,9 +324,14 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
 // The window only picks which of the item's pixels are written: spans, their split into clamped
 // and unclamped runs and their fixed-point steps are those of the whole item, so a pixel comes
 // out the same whether it is painted alone or with the rest.
-void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clipIn,
+void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clip,
                                         const PixelRect& window, Framebuffer& fb) {
-  PixelRect clip = clipIn.intersect({0, 0, fb.width(), fb.height()});
+  drawItemWithin(item, clip, window, viewOf(fb));
+}
+
+void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clipIn,
+                                        const PixelRect& window, const PixelView& fb) {
+  PixelRect clip = clipIn.intersect({0, 0, fb.width, fb.height});
   if (item.clip) clip = clip.intersect(*item.clip);
   if (clip.empty()) return;
   const Affine2& m = item.transform;
@@ -341,6 +346,10 @@ void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& c
   int y0 = std::max(clip.y, static_cast<int>(std::floor(lo.y)));
   int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(hi.y)));
   if (x0 >= x1 || y0 >= y1) return;
+  // A repaint of a small rectangle passes over every item: those that cannot reach it stop here,
+  // before the inverse and the look at their texels.
+  if (x1 <= window.x || x0 >= window.x + window.w || y1 <= window.y || y0 >= window.y + window.h)
+    return;
 
   const Affine2 inv = m.inverse();  // framebuffer pixel -> unit square
   const Tint tint = makeTint(item.tint);
@@ -434,11 +443,17 @@ void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& c
 
 void SoftwareRasterizer::renderWithin(const DrawList& list, const PixelRect& rect,
                                       Framebuffer& target) const {
-  const PixelRect whole{0, 0, list.width, list.height};
   if (target.width() != list.width || target.height() != list.height) {
     render(list, target);
     return;
   }
+  renderWithin(list, rect, viewOf(target));
+}
+
+void SoftwareRasterizer::renderWithin(const DrawList& list, const PixelRect& rect,
+                                      const PixelView& target) const {
+  const PixelRect whole{0, 0, std::min(list.width, target.width),
+                        std::min(list.height, target.height)};
   const PixelRect r = rect.intersect(whole);
   if (r.empty()) return;
   auto fillRect = [&](const PixelRect& f, Texel t) {
