@@ -207,7 +207,11 @@ struct Sampler {
     Texel buf[kChunk];
     for (int start = 0; start < count; start += kChunk) {
       const int n = std::min(kChunk, count - start);
-      for (int i = 0; i < n; ++i, fx += dtx) {
+      int i = 0;
+#if defined(__SSE2__)
+      if constexpr (!ClampX) i = filterPairs<TwoRows>(buf, n, fx, dtx, rowA, rowB, ay);
+#endif
+      for (; i < n; ++i, fx += dtx) {
         int xa = fx >> kFracBits, xb = xa + 1;
         if constexpr (ClampX) {
           xb = std::clamp(xb, rx0, rx1);
@@ -233,6 +237,50 @@ struct Sampler {
       blendRow(out + start, buf, n);
     }
   }
+
+#if defined(__SSE2__)
+  // runRow's filter two pixels at a time, their channels in 16-bit lanes: every product and sum
+  // of lerpTexel and applyTint stays below 65536 there, so each byte comes out as they make it
+  // (a flat texel filters to itself, so no test for one is needed). Returns how many pixels of
+  // buf it filled and moves fx past them; no tap may need clamping.
+  template <bool TwoRows>
+  inline int filterPairs(Texel* buf, int n, std::int32_t& fx, std::int32_t dtx, const Texel* rowA,
+                         const Texel* rowB, std::uint32_t ay) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i upper = _mm_set1_epi16(static_cast<short>(256 - ay));
+    const __m128i lower = _mm_set1_epi16(static_cast<short>(ay));
+    const __m128i tints = _mm_setr_epi16(static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                         static_cast<short>(tint.b), static_cast<short>(tint.a),
+                                         static_cast<short>(tint.r), static_cast<short>(tint.g),
+                                         static_cast<short>(tint.b), static_cast<short>(tint.a));
+    // Left and right taps of one row for both pixels, filtered across by their weights.
+    auto across = [&](const Texel* row, int x0, int x1, __m128i right, __m128i left) {
+      const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x0));
+      const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x1));
+      const __m128i taps = _mm_unpacklo_epi32(p0, p1);  // left 0, left 1, right 0, right 1
+      const __m128i l = _mm_unpacklo_epi8(taps, zero), r = _mm_unpackhi_epi8(taps, zero);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(l, left), _mm_mullo_epi16(r, right)), 8);
+    };
+    int i = 0;
+    for (; i + 2 <= n; i += 2, fx += 2 * dtx) {
+      const std::int32_t fx1 = fx + dtx;
+      const int x0 = fx >> kFracBits, x1 = fx1 >> kFracBits;
+      const short w0 = static_cast<short>((static_cast<std::uint32_t>(fx) >> 8) & 0xFFu);
+      const short w1 = static_cast<short>((static_cast<std::uint32_t>(fx1) >> 8) & 0xFFu);
+      const __m128i right = _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+      const __m128i left = _mm_sub_epi16(k256, right);
+      __m128i c = across(rowA, x0, x1, right, left);
+      if constexpr (TwoRows) {
+        const __m128i b = across(rowB, x0, x1, right, left);
+        c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(c, upper), _mm_mullo_epi16(b, lower)), 8);
+      }
+      if (!tint.identity) c = _mm_srli_epi16(_mm_mullo_epi16(c, tints), 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(c, c));
+    }
+    return i;
+  }
+#endif
 
   inline Texel flatTexel(Texel t) {
     if (t == 0 || tint.identity) return t;
