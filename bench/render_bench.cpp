@@ -173,7 +173,7 @@ void BM_Rasterize720pLevelUnderVeil(benchmark::State& state) {
 }
 BENCHMARK(BM_Rasterize720pLevelUnderVeil)->Unit(benchmark::kMillisecond);
 
-// A tap-action half left alone: an opaque 1280x720 backdrop drawn one texel per pixel, 60 props
+// A tap-action half left alone: an opaque backdrop larger than the screen, 60 props
 // standing still and a dozen movers of 50x50 to 230x170 pixels swaying and bobbing a little each
 // frame, painted into a surface in memory by the window's painter (what changed, and only that).
 // The argument is the surface's format: the window's own in the rasteriser's byte order, in the
@@ -195,9 +195,11 @@ void BM_RepaintDozenMovers720p(benchmark::State& state) {
   auto painter = std::make_unique<pp::sdl::Painter>(renderer, log);
   painter->paintInto([surface] { return surface; });
 
-  pp::Texture back(1280, 720, "back");
-  for (int y = 0; y < 720; ++y)
-    for (int x = 0; x < 1280; ++x)
+  // The level's picture is painted past the screen on every side, at close to (never exactly)
+  // one texel per pixel: the camera's fit leaves a fraction, so it is filtered everywhere.
+  pp::Texture back(1728, 972, "back");
+  for (int y = 0; y < 972; ++y)
+    for (int x = 0; x < 1728; ++x)
       back.setTexel(x, y,
                     pp::premultipliedTexel(static_cast<std::uint8_t>(x / 5),
                                            static_cast<std::uint8_t>(y / 3), 200, 255));
@@ -223,7 +225,7 @@ void BM_RepaintDozenMovers720p(benchmark::State& state) {
   list.passes.emplace_back();
   pp::CameraPass& pass = list.passes.back();
   pass.viewport = {0, 0, 1280, 720};
-  pass.items.push_back(item(back, {0, 0}, {1280, 720}, 0));
+  pass.items.push_back(item(back, {-224.03f, -126.02f}, {1728.06f, 972.03f}, 0));
   pp::Random rnd(7);
   for (int i = 0; i < 60; ++i)
     pass.items.push_back(item(prop, {rnd.range(0.0f, 1200.0f), rnd.range(0.0f, 650.0f)},

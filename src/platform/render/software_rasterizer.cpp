@@ -173,7 +173,11 @@ struct Sampler {
     Texel buf[kChunk];
     for (int start = 0; start < count; start += kChunk) {
       const int n = std::min(kChunk, count - start);
-      for (int i = 0; i < n; ++i, fx += dtx, fy += dty) buf[i] = sample<Clamp>(fx, fy);
+      int i = 0;
+#if defined(__SSE2__)
+      if constexpr (!Clamp) i = filterTurnedPairs(buf, n, fx, fy, dtx, dty);
+#endif
+      for (; i < n; ++i, fx += dtx, fy += dty) buf[i] = sample<Clamp>(fx, fy);
       blendRow(out + start, buf, n);
     }
   }
@@ -239,6 +243,50 @@ struct Sampler {
   }
 
 #if defined(__SSE2__)
+  // sample's filter, two pixels at a time: as filterPairs, each pixel with rows of its own.
+  inline int filterTurnedPairs(Texel* buf, int n, std::int32_t& fx, std::int32_t& fy,
+                               std::int32_t dtx, std::int32_t dty) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i tints = tintLanes();
+    auto taps = [&](const Texel* p0, const Texel* p1) {
+      return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
+    };
+    auto weights = [](std::int32_t f0, std::int32_t f1) {
+      const short w0 = static_cast<short>((static_cast<std::uint32_t>(f0) >> 8) & 0xFFu);
+      const short w1 = static_cast<short>((static_cast<std::uint32_t>(f1) >> 8) & 0xFFu);
+      return _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+    };
+    int i = 0;
+    for (; i + 2 <= n; i += 2, fx += 2 * dtx, fy += 2 * dty) {
+      const std::int32_t fx1 = fx + dtx, fy1 = fy + dty;
+      const Texel* a0 = texels + (fy >> kFracBits) * stride + (fx >> kFracBits);
+      const Texel* a1 = texels + (fy1 >> kFracBits) * stride + (fx1 >> kFracBits);
+      const __m128i right = weights(fx, fx1), left = _mm_sub_epi16(k256, right);
+      const __m128i lower = weights(fy, fy1), upper = _mm_sub_epi16(k256, lower);
+      const __m128i top = taps(a0, a1), bottom = taps(a0 + stride, a1 + stride);
+      auto across = [&](__m128i t) {
+        const __m128i l = _mm_unpacklo_epi8(t, zero), r = _mm_unpackhi_epi8(t, zero);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(l, left), _mm_mullo_epi16(r, right)),
+                              8);
+      };
+      __m128i c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across(top), upper),
+                                               _mm_mullo_epi16(across(bottom), lower)),
+                                 8);
+      if (!tint.identity) c = _mm_srli_epi16(_mm_mullo_epi16(c, tints), 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(c, c));
+    }
+    return i;
+  }
+
+  // The tint's factors in the 16-bit lanes of two texels' channels.
+  inline __m128i tintLanes() const {
+    const auto r = static_cast<short>(tint.r), g = static_cast<short>(tint.g);
+    const auto b = static_cast<short>(tint.b), a = static_cast<short>(tint.a);
+    return _mm_setr_epi16(r, g, b, a, r, g, b, a);
+  }
+
   // runRow's filter two pixels at a time, their channels in 16-bit lanes: every product and sum
   // of lerpTexel and applyTint stays below 65536 there, so each byte comes out as they make it
   // (a flat texel filters to itself, so no test for one is needed). Returns how many pixels of
@@ -250,10 +298,7 @@ struct Sampler {
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i upper = _mm_set1_epi16(static_cast<short>(256 - ay));
     const __m128i lower = _mm_set1_epi16(static_cast<short>(ay));
-    const __m128i tints = _mm_setr_epi16(static_cast<short>(tint.r), static_cast<short>(tint.g),
-                                         static_cast<short>(tint.b), static_cast<short>(tint.a),
-                                         static_cast<short>(tint.r), static_cast<short>(tint.g),
-                                         static_cast<short>(tint.b), static_cast<short>(tint.a));
+    const __m128i tints = tintLanes();
     // Left and right taps of one row for both pixels, filtered across by their weights.
     auto across = [&](const Texel* row, int x0, int x1, __m128i right, __m128i left) {
       const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x0));
