@@ -243,16 +243,38 @@ struct Sampler {
   }
 
 #if defined(__SSE2__)
+  // The left and right taps of one row under two pixels: left 0, left 1, right 0, right 1.
+  static inline __m128i tapPairs(const Texel* at0, const Texel* at1) {
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at0)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at1)));
+  }
+
+  // One row's taps filtered across, by the right taps' weights (and 256 less for the left).
+  static inline __m128i across(__m128i taps, __m128i left, __m128i right) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i l = _mm_unpacklo_epi8(taps, zero), r = _mm_unpackhi_epi8(taps, zero);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(l, left), _mm_mullo_epi16(r, right)), 8);
+  }
+
+  // Where all four taps of both pixels agree (a sky, a field) the filter gives the texel itself:
+  // it is stored, tinted, and true returned.
+  inline bool storeFlat(Texel* out, __m128i top, __m128i bottom, __m128i tints) const {
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(top, _mm_shuffle_epi32(top, 0x4E)),
+                                       _mm_cmpeq_epi32(top, bottom));
+    if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+    if (!tint.identity) {
+      const __m128i c = _mm_unpacklo_epi8(top, _mm_setzero_si128());
+      top = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, tints), 8), c);
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), top);
+    return true;
+  }
+
   // sample's filter, two pixels at a time: as filterPairs, each pixel with rows of its own.
   inline int filterTurnedPairs(Texel* buf, int n, std::int32_t& fx, std::int32_t& fy,
                                std::int32_t dtx, std::int32_t dty) const {
-    const __m128i zero = _mm_setzero_si128();
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i tints = tintLanes();
-    auto taps = [&](const Texel* p0, const Texel* p1) {
-      return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
-                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
-    };
     auto weights = [](std::int32_t f0, std::int32_t f1) {
       const short w0 = static_cast<short>((static_cast<std::uint32_t>(f0) >> 8) & 0xFFu);
       const short w1 = static_cast<short>((static_cast<std::uint32_t>(f1) >> 8) & 0xFFu);
@@ -263,16 +285,12 @@ struct Sampler {
       const std::int32_t fx1 = fx + dtx, fy1 = fy + dty;
       const Texel* a0 = texels + (fy >> kFracBits) * stride + (fx >> kFracBits);
       const Texel* a1 = texels + (fy1 >> kFracBits) * stride + (fx1 >> kFracBits);
+      const __m128i top = tapPairs(a0, a1), bottom = tapPairs(a0 + stride, a1 + stride);
+      if (storeFlat(buf + i, top, bottom, tints)) continue;
       const __m128i right = weights(fx, fx1), left = _mm_sub_epi16(k256, right);
       const __m128i lower = weights(fy, fy1), upper = _mm_sub_epi16(k256, lower);
-      const __m128i top = taps(a0, a1), bottom = taps(a0 + stride, a1 + stride);
-      auto across = [&](__m128i t) {
-        const __m128i l = _mm_unpacklo_epi8(t, zero), r = _mm_unpackhi_epi8(t, zero);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(l, left), _mm_mullo_epi16(r, right)),
-                              8);
-      };
-      __m128i c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across(top), upper),
-                                               _mm_mullo_epi16(across(bottom), lower)),
+      __m128i c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across(top, left, right), upper),
+                                               _mm_mullo_epi16(across(bottom, left, right), lower)),
                                  8);
       if (!tint.identity) c = _mm_srli_epi16(_mm_mullo_epi16(c, tints), 8);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(c, c));
@@ -294,32 +312,26 @@ struct Sampler {
   template <bool TwoRows>
   inline int filterPairs(Texel* buf, int n, std::int32_t& fx, std::int32_t dtx, const Texel* rowA,
                          const Texel* rowB, std::uint32_t ay) const {
-    const __m128i zero = _mm_setzero_si128();
     const __m128i k256 = _mm_set1_epi16(256);
     const __m128i upper = _mm_set1_epi16(static_cast<short>(256 - ay));
     const __m128i lower = _mm_set1_epi16(static_cast<short>(ay));
     const __m128i tints = tintLanes();
-    // Left and right taps of one row for both pixels, filtered across by their weights.
-    auto across = [&](const Texel* row, int x0, int x1, __m128i right, __m128i left) {
-      const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x0));
-      const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x1));
-      const __m128i taps = _mm_unpacklo_epi32(p0, p1);  // left 0, left 1, right 0, right 1
-      const __m128i l = _mm_unpacklo_epi8(taps, zero), r = _mm_unpackhi_epi8(taps, zero);
-      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(l, left), _mm_mullo_epi16(r, right)), 8);
-    };
     int i = 0;
     for (; i + 2 <= n; i += 2, fx += 2 * dtx) {
       const std::int32_t fx1 = fx + dtx;
       const int x0 = fx >> kFracBits, x1 = fx1 >> kFracBits;
+      const __m128i top = tapPairs(rowA + x0, rowA + x1);
+      const __m128i bottom = TwoRows ? tapPairs(rowB + x0, rowB + x1) : top;
+      if (storeFlat(buf + i, top, bottom, tints)) continue;
       const short w0 = static_cast<short>((static_cast<std::uint32_t>(fx) >> 8) & 0xFFu);
       const short w1 = static_cast<short>((static_cast<std::uint32_t>(fx1) >> 8) & 0xFFu);
       const __m128i right = _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
       const __m128i left = _mm_sub_epi16(k256, right);
-      __m128i c = across(rowA, x0, x1, right, left);
-      if constexpr (TwoRows) {
-        const __m128i b = across(rowB, x0, x1, right, left);
-        c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(c, upper), _mm_mullo_epi16(b, lower)), 8);
-      }
+      __m128i c = across(top, left, right);
+      if constexpr (TwoRows)
+        c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(c, upper),
+                                         _mm_mullo_epi16(across(bottom, left, right), lower)),
+                           8);
       if (!tint.identity) c = _mm_srli_epi16(_mm_mullo_epi16(c, tints), 8);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(c, c));
     }
@@ -386,6 +398,20 @@ void drawUprightSpan(Sampler& sampler, Texel* out, int count, std::int32_t fx, s
   const Texel* rowB = sampler.texels + yb * sampler.stride;
   // Equal rows, or a weight of 0 on the lower one, filter to the upper row alone.
   const bool twoRows = ya != yb && ay != 0;
+#if defined(__SSE2__)
+  // A level's picture is larger than the caches and each repainted row of it reads a texel row
+  // the frame has not touched yet: the row below is asked for now, while this one is filtered,
+  // rather than waited for a few texels at a time on the next.
+  if (count > 0 && yb < sampler.ry1) {
+    const std::int64_t last = fx + static_cast<std::int64_t>(count - 1) * dtx;
+    const int from = std::clamp(static_cast<int>(std::min<std::int64_t>(fx, last) >> kFracBits),
+                                sampler.rx0, sampler.rx1);
+    const int to = std::clamp(static_cast<int>((std::max<std::int64_t>(fx, last) >> kFracBits) + 1),
+                              sampler.rx0, sampler.rx1);
+    const char* next = reinterpret_cast<const char*>(rowB + sampler.stride);
+    for (std::ptrdiff_t b = from * 4; b <= to * 4; b += 64) _mm_prefetch(next + b, _MM_HINT_T0);
+  }
+#endif
   auto part = [&](bool clampX, Texel* o, int n, std::int32_t f) {
     if (n <= 0) return;
     if (clampX) {
