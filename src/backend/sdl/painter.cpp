@@ -155,10 +155,18 @@ SDL_Texture* Painter::upload(const Texture& t) {
   return tex;
 }
 
-SDL_Texture* Painter::textureFor(const Texture& t) {
+bool Painter::opaque(const Texture& t) {
+  const Texel* p = t.data();
+  const std::size_t n = static_cast<std::size_t>(t.width()) * t.height();
+  for (std::size_t i = 0; i < n; ++i)
+    if ((p[i] >> 24) != 255) return false;
+  return n > 0;
+}
+
+Painter::Upload& Painter::textureFor(const Texture& t) {
   auto [it, made] = uploads_.try_emplace(&t);
   Upload& up = it->second;
-  if (!made && up.lastFrame == frame_) return up.texture;
+  if (!made && up.lastFrame == frame_) return up;
   std::uint64_t fingerprint = textureFingerprint(t);
   if (made || fingerprint != up.fingerprint) {
     if (up.texture) SDL_DestroyTexture(up.texture);
@@ -166,9 +174,11 @@ SDL_Texture* Painter::textureFor(const Texture& t) {
     // every frame; it is when its content changes.
     up.texture = upload(t);
     up.fingerprint = fingerprint;
+    up.opaque = up.texture && colors_ == VertexColors::Premultiplied && opaque(t);
+    up.blending = true;
   }
   up.lastFrame = frame_;
-  return up.texture;
+  return up;
 }
 
 void Painter::evictUnused() {
@@ -186,8 +196,21 @@ void Painter::drawBatches(const PassGeometry& geometry, const std::optional<Pixe
   std::optional<PixelRect> clip = outer;
   bool first = true;
   for (const GeometryBatch& b : geometry.batches) {
-    SDL_Texture* tex = b.texture ? textureFor(*b.texture) : nullptr;
+    Upload* up = b.texture ? &textureFor(*b.texture) : nullptr;
+    SDL_Texture* tex = up ? up->texture : nullptr;
     if (b.texture && !tex) continue;
+    if (up && up->opaque) {
+      // An opaque picture drawn at full alpha covers what is under it whatever the blend: not
+      // blending it spares a GPU (and a software GL most of all) reading back every pixel of a
+      // level's full-screen picture. The bytes are the same: ONE, ONE_MINUS_SRC_ALPHA at alpha 1.
+      bool full = true;
+      for (int v = b.firstVertex; v < b.firstVertex + b.vertexCount && full; ++v)
+        full = geometry.vertices[v].color.a == 255;
+      if (full == up->blending) {
+        up->blending = !full;
+        SDL_SetTextureBlendMode(tex, full ? SDL_BLENDMODE_NONE : blend_);
+      }
+    }
     if (first || b.clip != clip) {
       first = false;
       clip = b.clip;

@@ -65,8 +65,11 @@ class Painter {
     SDL_Texture* texture = nullptr;
     std::uint64_t fingerprint = 0;
     std::uint64_t lastFrame = 0;
+    bool opaque = false;   // every texel of the picture is opaque
+    bool blending = true;  // the texture's blend mode is the painter's blend, not none
   };
-  SDL_Texture* textureFor(const Texture& t);
+  Upload& textureFor(const Texture& t);
+  static bool opaque(const Texture& t);
   SDL_Texture* upload(const Texture& t);
   void evictUnused();
   void paintAll(const DrawList& list);
