@@ -579,7 +579,10 @@ void SoftwareRasterizer::renderWithin(const DrawList& list, const PixelRect& rec
     for (int y = f.y; y < f.y + f.h; ++y)
       std::fill(target.row(y) + f.x, target.row(y) + f.x + f.w, t);
   };
-  fillRect(r, 0);
+  // A first camera that clears all of the rectangle paints every pixel of it anyway.
+  if (list.passes.empty() || list.passes[0].clearFlags != CameraClearFlags::SolidColor ||
+      !(list.passes[0].viewport.intersect(whole).intersect(r) == r))
+    fillRect(r, 0);
   for (const CameraPass& pass : list.passes) {
     PixelRect vp = pass.viewport.intersect(whole);
     if (vp.empty()) continue;
