@@ -65,11 +65,50 @@ void subtractRect(const PixelRect& r, const PixelRect& cut, std::vector<PixelRec
   keep(common.x + common.w, common.y, r.x + r.w - (common.x + common.w), common.h);
 }
 
-PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport) {
+PixelRect shownTexels(const Texture& t) {
+  const int w = t.width(), h = t.height();
+  if (w <= 0 || h <= 0) return {};
+  // A level's picture is opaque to its corners: the whole of it, without looking further.
+  if (t.texel(0, 0) && t.texel(w - 1, 0) && t.texel(0, h - 1) && t.texel(w - 1, h - 1))
+    return {0, 0, w, h};
+  auto rowClear = [&](int y) {
+    const Texel* row = t.row(y);
+    return std::all_of(row, row + w, [](Texel v) { return v == 0; });
+  };
+  int top = 0, bottom = h - 1;
+  while (top < h && rowClear(top)) ++top;
+  if (top == h) return {};
+  while (rowClear(bottom)) --bottom;
+  int left = w - 1, right = 0;
+  for (int y = top; y <= bottom; ++y) {
+    const Texel* row = t.row(y);
+    for (int x = 0; x < left; ++x)
+      if (row[x]) left = x;
+    for (int x = w - 1; x > right; --x)
+      if (row[x]) right = x;
+  }
+  if (right < left) right = left;  // one column only
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport, const PixelRect* shown) {
   if (!(item.tint.a > 0.0f) || item.transform.determinant() == 0.0f) return {};
   if (item.texture && (item.texture->width() <= 0 || item.texture->height() <= 0)) return {};
+  // The part of the unit square whose pixels can take a tap that is not clear: a pixel's taps
+  // lie within a texel of its sample point (u = source.x - 0.5 + source.w * s), and one texel
+  // more covers the rounding of the rasteriser's fixed-point steps.
+  float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+  if (shown && item.texture && item.source.w > 0 && item.source.h > 0) {
+    if (shown->empty()) return {};
+    const Rect& src = item.source;
+    s0 = std::max(0.0f, (static_cast<float>(shown->x) - 1.5f - src.x) / src.w);
+    s1 = std::min(1.0f, (static_cast<float>(shown->x + shown->w) + 1.5f - src.x) / src.w);
+    t0 = std::max(0.0f, (static_cast<float>(shown->y) - 1.5f - src.y) / src.h);
+    t1 = std::min(1.0f, (static_cast<float>(shown->y + shown->h) + 1.5f - src.y) / src.h);
+    if (!(s0 < s1) || !(t0 < t1)) return {};
+  }
   float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (glm::vec2 c : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+  for (glm::vec2 c : {glm::vec2(s0, t0), glm::vec2(s1, t0), glm::vec2(s1, t1), glm::vec2(s0, t1)}) {
     const glm::vec2 p = item.transform.apply(c);
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
     x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
@@ -90,6 +129,18 @@ std::uint64_t DamageTracker::contentKey(const Texture* t) {
   auto [it, made] = fingerprints_.try_emplace(t, 0);
   if (made) it->second = textureFingerprint(*t);
   return it->second;
+}
+
+const PixelRect* DamageTracker::shownFor(const Texture* t, std::uint64_t fingerprint) {
+  if (!t) return nullptr;
+  auto [it, made] = shown_.try_emplace(t);
+  Shown& s = it->second;
+  if (made || s.fingerprint != fingerprint) {
+    s.fingerprint = fingerprint;
+    s.box = shownTexels(*t);
+  }
+  s.lastUpdate = updates_;
+  return &s.box;
 }
 
 void DamageTracker::add(const PixelRect& r) {
@@ -144,6 +195,11 @@ void DamageTracker::settle(int width, int height) {
 }
 
 const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
+  ++updates_;
+  if (updates_ % 600 == 0) {
+    for (auto it = shown_.begin(); it != shown_.end();)
+      it = updates_ - it->second.lastUpdate > 600 ? shown_.erase(it) : std::next(it);
+  }
   damage_.clear();
   fingerprints_.clear();
   now_.clear();
@@ -158,12 +214,14 @@ const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
     passesKey = mix(passesKey, pass.viewport);
     const PixelRect view = pass.viewport.intersect(screen);
     for (const DrawItem& item : pass.items) {
-      const PixelRect bounds = itemBounds(item, view);
+      const std::uint64_t content = contentKey(item.texture);
+      const PixelRect bounds =
+          itemBounds(item, view, tight_ ? shownFor(item.texture, content) : nullptr);
       if (bounds.empty()) continue;  // paints nothing, so it cannot change anything
       std::uint64_t k =
           mix(static_cast<std::uint64_t>(p),
               static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.texture)));
-      k = mix(k, contentKey(item.texture));
+      k = mix(k, content);
       for (float v : {item.source.x, item.source.y, item.source.w, item.source.h,
                       item.transform.xAxis.x, item.transform.xAxis.y, item.transform.yAxis.x,
                       item.transform.yAxis.y, item.transform.origin.x, item.transform.origin.y,

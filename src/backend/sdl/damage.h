@@ -24,8 +24,14 @@ inline std::uint64_t mixHash(std::uint64_t h, std::uint64_t v) {
 }
 
 /// The framebuffer pixels an item can touch: its quad's bounding box grown by a pixel (filtered
-/// edges), inside its clip and the framebuffer. Empty for an item that shows nothing.
-PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport);
+/// edges), inside its clip and the framebuffer. Empty for an item that shows nothing. Given
+/// `shown`, the texels of the item's texture that are not clear lie inside it (texel units), and
+/// only the part of the quad that samples them (and a texel around) counts.
+PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport,
+                     const PixelRect* shown = nullptr);
+
+/// The smallest texel rectangle holding every texel of t that is not clear; empty when all are.
+PixelRect shownTexels(const Texture& t);
 
 /// What a rectangle of damage costs beyond its pixels, in pixels: the pass over the draw list's
 /// items for it, the conversion call and the window surface's update of it.
@@ -47,6 +53,9 @@ class DamageTracker {
   const std::vector<PixelRect>& update(const DrawList& list);
   /// The next update damages the whole framebuffer (the window lost its pixels).
   void invalidate() { valid_ = false; }
+  /// Whether damage keeps to the part of each item whose texels are not clear (for repainting
+  /// only what changed), rather than its whole quad (enough to tell whether anything did).
+  void keepToPictures(bool on) { tight_ = on; }
 
  private:
   struct Seen {
@@ -54,10 +63,12 @@ class DamageTracker {
     PixelRect bounds;
   };
   std::uint64_t contentKey(const Texture* t);
+  const PixelRect* shownFor(const Texture* t, std::uint64_t fingerprint);
   void add(const PixelRect& r);
   void settle(int width, int height);
 
   bool valid_ = false;
+  bool tight_ = false;
   int width_ = 0, height_ = 0;
   std::uint64_t passesKey_ = 0;
   std::vector<Seen> last_, now_;
@@ -69,6 +80,15 @@ class DamageTracker {
   std::vector<std::uint32_t> oldOrder_;
   // Texture fingerprints of this frame, each texture's taken once.
   std::unordered_map<const Texture*, std::uint64_t> fingerprints_;
+  // Where each texture's picture is not clear, for the fingerprint it was found with; a
+  // texture undrawn for a while is forgotten.
+  struct Shown {
+    std::uint64_t fingerprint = 0;
+    PixelRect box;
+    std::uint64_t lastUpdate = 0;
+  };
+  std::unordered_map<const Texture*, Shown> shown_;
+  std::uint64_t updates_ = 0;
 };
 
 }  // namespace pp::sdl

@@ -40,6 +40,7 @@ class Painter {
   /// Null goes back to painting whole frames with the renderer.
   void paintInto(std::function<SDL_Surface*()> target) {
     target_ = std::move(target);
+    damage_.keepToPictures(static_cast<bool>(target_));
     damage_.invalidate();
   }
   /// The next draw paints everything (the window's pixels were lost or exposed).
