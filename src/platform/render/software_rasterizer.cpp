@@ -285,6 +285,15 @@ struct Sampler {
       const std::int32_t fx1 = fx + dtx, fy1 = fy + dty;
       const Texel* a0 = texels + (fy >> kFracBits) * stride + (fx >> kFracBits);
       const Texel* a1 = texels + (fy1 >> kFracBits) * stride + (fx1 >> kFracBits);
+      // The next pixel row reads texel rows below these, which nothing has fetched yet and
+      // which the cache cannot foresee along a slanted walk: they are asked for now, every
+      // eight pixels (a prefetch never faults, so the address is only computed, never read).
+      if ((i & 7) == 0) {
+        const std::uintptr_t below = reinterpret_cast<std::uintptr_t>(a0) +
+                                     static_cast<std::uintptr_t>(2 * stride * sizeof(Texel));
+        _mm_prefetch(reinterpret_cast<const char*>(below), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(below + stride * sizeof(Texel)), _MM_HINT_T0);
+      }
       const __m128i top = tapPairs(a0, a1), bottom = tapPairs(a0 + stride, a1 + stride);
       if (storeFlat(buf + i, top, bottom, tints)) continue;
       const __m128i right = weights(fx, fx1), left = _mm_sub_epi16(k256, right);
@@ -408,8 +417,13 @@ void drawUprightSpan(Sampler& sampler, Texel* out, int count, std::int32_t fx, s
                                 sampler.rx0, sampler.rx1);
     const int to = std::clamp(static_cast<int>((std::max<std::int64_t>(fx, last) >> kFracBits) + 1),
                               sampler.rx0, sampler.rx1);
+    // A picture drawn smaller steps more than one texel row a pixel row: two rows are asked.
     const char* next = reinterpret_cast<const char*>(rowB + sampler.stride);
-    for (std::ptrdiff_t b = from * 4; b <= to * 4; b += 64) _mm_prefetch(next + b, _MM_HINT_T0);
+    const bool second = yb + 1 < sampler.ry1;
+    for (std::ptrdiff_t b = from * 4; b <= to * 4; b += 64) {
+      _mm_prefetch(next + b, _MM_HINT_T0);
+      if (second) _mm_prefetch(next + sampler.stride * 4 + b, _MM_HINT_T0);
+    }
   }
 #endif
   auto part = [&](bool clampX, Texel* o, int n, std::int32_t f) {
