@@ -1,9 +1,14 @@
 // What the picture of a frame costs: building the draw list of a busy scene, and painting a
-// 1280x720 frame in software (the headless path and every screenshot).
+// 1280x720 frame in software (the headless path and every screenshot), and repainting in a
+// window's surface what a frame changed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
+#include <SDL.h>
+
+#include "backend/sdl/painter.h"
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
@@ -167,5 +172,98 @@ void BM_Rasterize720pLevelUnderVeil(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Rasterize720pLevelUnderVeil)->Unit(benchmark::kMillisecond);
+
+// A tap-action half left alone: an opaque backdrop larger than the screen, 60 props
+// standing still and a dozen movers of 50x50 to 230x170 pixels swaying and bobbing a little each
+// frame, painted into a surface in memory by the window's painter (what changed, and only that).
+// The argument is the surface's format: the window's own in the rasteriser's byte order, in the
+// reverse order of red and blue (what Xvfb gives), or one the painter converts into.
+void BM_RepaintDozenMovers720p(benchmark::State& state) {
+  const Uint32 formats[] = {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_XRGB8888,
+                            SDL_PIXELFORMAT_RGB24};
+  const Uint32 format = formats[state.range(0)];
+  state.SetLabel(SDL_GetPixelFormatName(format));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, format);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    state.SkipWithError(SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  pp::EngineLog log;
+  log.setEchoToStderr(false);
+  auto painter = std::make_unique<pp::sdl::Painter>(renderer, log);
+  painter->paintInto([surface] { return surface; });
+
+  // The level's picture is painted past the screen on every side, at close to (never exactly)
+  // one texel per pixel: the camera's fit leaves a fraction, so it is filtered everywhere.
+  pp::Texture back(1728, 972, "back");
+  for (int y = 0; y < 972; ++y)
+    for (int x = 0; x < 1728; ++x)
+      back.setTexel(x, y,
+                    pp::premultipliedTexel(static_cast<std::uint8_t>(x / 5),
+                                           static_cast<std::uint8_t>(y / 3), 200, 255));
+  pp::Texture prop(128, 128, "prop");  // a soft-edged disc: opaque middle, blended rim
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const float d = std::hypot(x - 63.5f, y - 63.5f);
+      const float a = std::clamp(62.0f - d, 0.0f, 1.0f);
+      prop.setTexel(x, y, pp::premultipliedTexel(pp::Color{0.9f, 0.5f, 0.2f, a}));
+    }
+  }
+  auto item = [](const pp::Texture& t, glm::vec2 at, glm::vec2 size, float turn) {
+    pp::DrawItem i;
+    i.texture = &t;
+    i.source = {0, 0, static_cast<float>(t.width()), static_cast<float>(t.height())};
+    const float c = std::cos(turn), s = std::sin(turn);
+    i.transform = {{size.x * c, size.x * s}, {-size.y * s, size.y * c}, at};
+    return i;
+  };
+  pp::DrawList list;
+  list.width = 1280;
+  list.height = 720;
+  list.passes.emplace_back();
+  pp::CameraPass& pass = list.passes.back();
+  pass.viewport = {0, 0, 1280, 720};
+  pass.items.push_back(item(back, {-224.03f, -126.02f}, {1728.06f, 972.03f}, 0));
+  pp::Random rnd(7);
+  for (int i = 0; i < 60; ++i)
+    pass.items.push_back(item(prop, {rnd.range(0.0f, 1200.0f), rnd.range(0.0f, 650.0f)},
+                              glm::vec2(rnd.range(30.0f, 120.0f)), 0));
+  struct Mover {
+    std::size_t index;
+    glm::vec2 at, size;
+  };
+  std::vector<Mover> movers;
+  for (int i = 0; i < 12; ++i) {
+    // Spread on a 4 x 3 grid, as a level spreads its animals and clouds over the picture.
+    const glm::vec2 size{50.0f + 180.0f * (i % 4) / 3.0f, 50.0f + 120.0f * (i % 3) / 2.0f};
+    const glm::vec2 at{60.0f + 310.0f * (i % 4), 40.0f + 230.0f * (i / 4)};
+    movers.push_back({pass.items.size(), at, size});
+    pass.items.push_back(item(prop, at, size, 0));
+  }
+  painter->draw(list);  // the first frame is painted whole
+  double frame = 0, rects = 0, pixels = 0;
+  for (auto _ : state) {
+    frame += 1;
+    for (std::size_t m = 0; m < movers.size(); ++m) {
+      const float phase = static_cast<float>(frame) * 0.05f + static_cast<float>(m);
+      const Mover& v = movers[m];
+      pass.items[v.index] =
+          item(prop, v.at + glm::vec2(0, 3.0f * std::sin(phase)), v.size, 0.05f * std::sin(phase));
+    }
+    for (const pp::PixelRect& r : painter->draw(list)) {
+      rects += 1;
+      pixels += static_cast<double>(r.w) * r.h;
+    }
+    benchmark::DoNotOptimize(surface->pixels);
+  }
+  state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+  state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+  painter.reset();
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_RepaintDozenMovers720p)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,7 +5,9 @@
 # next SECONDS seconds is read from /proc and it is stopped. Cases run interleaved (game, bare,
 # game, bare, ...) so a busy machine weighs on both alike; the table gives the median and the
 # range of RUNS runs in percent of one core, and the median peak resident memory at the end of
-# the measurement (the logo and SECONDS seconds of menu, sound on where there is a device).
+# the measurement (the logo and SECONDS seconds of menu, sound on where there is a device). The
+# bare window is measured twice: as it is, and linked with the game's libraries (whose loading
+# alone costs memory), the floor the game's memory is held against.
 # Without a display it re-runs itself under xvfb-run.
 #
 # usage: bench/startup/idle_cpu.sh [BUILD_DIR] [RUNS] [SECONDS]
@@ -14,7 +16,7 @@
 #   PIECEPLAY=path            another game binary
 #   PIECEPLAY_BEFORE=path     a second game binary (an earlier build) measured in the same rounds
 #   PIECEPLAY_ARGS="..."      extra arguments for every game run
-#   TAP_LEVEL=1               the level whose tap-action half is measured untouched (0: none)
+#   TAP_LEVEL="1 6 11"        the levels whose tap-action halves are measured untouched (0: none)
 set -euo pipefail
 
 build=${1:-build}
@@ -22,7 +24,8 @@ runs=${2:-3}
 seconds=${3:-10}
 warm=${WARM:-5}
 renderers=${RENDERERS:-software gpu}
-tap_level=${TAP_LEVEL:-1}
+tap_levels=()
+for level in ${TAP_LEVEL:-1}; do ((level > 0)) && tap_levels+=("$level"); done
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   command -v xvfb-run >/dev/null || { echo "idle_cpu.sh: no display and no xvfb-run" >&2; exit 2; }
@@ -33,6 +36,9 @@ game=${PIECEPLAY:-$build/pieceplay}
 bare=$build/bare_window
 [[ -x $bare ]] || bare=$build/bench/bare_window
 [[ -x $bare ]] || { echo "idle_cpu.sh: no bare_window in $build" >&2; exit 2; }
+linked=$build/bench/bare_window_linked
+[[ -x $linked ]] || linked=$build/bare_window_linked
+[[ -x $linked ]] || linked=""
 extra=(${PIECEPLAY_ARGS:-})
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -75,25 +81,39 @@ summary() {
 printf "%-40s %8s %8s %8s %9s   (%d runs of %d s, %% of one core)\n" case median min max "peak MiB" \
   "$runs" "$seconds"
 for renderer in $renderers; do
-  rm -f "$work"/menu* "$work"/bare* "$work"/before* "$work"/tap*
+  rm -f "$work"/menu* "$work"/bare* "$work"/linked* "$work"/before* "$work"/tap*
   for ((i = 0; i < runs; i++)); do
     sample "$work/menu" "$game" --renderer "$renderer" --data-dir "$work/data" "${extra[@]}"
     if [[ -n ${PIECEPLAY_BEFORE:-} ]]; then
       sample "$work/before" "$PIECEPLAY_BEFORE" --renderer "$renderer" --data-dir "$work/data" \
         "${extra[@]}"
     fi
-    if ((tap_level > 0)); then
+    for level in "${tap_levels[@]}"; do
       # Straight into the level's tap-action half, where nothing is touched: what stands
       # still there and what the level keeps moving by itself.
-      sample "$work/tap" "$game" --renderer "$renderer" --data-dir "$work/data" --skip-puzzle \
-        --start-level "$tap_level" "${extra[@]}"
-    fi
+      sample "$work/tap$level" "$game" --renderer "$renderer" --data-dir "$work/data" \
+        --skip-puzzle --start-level "$level" "${extra[@]}"
+      if [[ -n ${PIECEPLAY_BEFORE:-} ]]; then
+        sample "$work/beforetap$level" "$PIECEPLAY_BEFORE" --renderer "$renderer" \
+          --data-dir "$work/data" --skip-puzzle --start-level "$level" "${extra[@]}"
+      fi
+    done
     sample "$work/bare" "$bare" "$renderer" $((warm + seconds + 5))
+    if [[ -n $linked ]]; then
+      sample "$work/linked" "$linked" "$renderer" $((warm + seconds + 5))
+    fi
   done
   printf "%-40s %s\n" "game, main menu, $renderer" "$(summary "$work/menu")"
   [[ -n ${PIECEPLAY_BEFORE:-} ]] &&
     printf "%-40s %s\n" "earlier game, main menu, $renderer" "$(summary "$work/before")"
-  ((tap_level > 0)) &&
-    printf "%-40s %s\n" "game, level $tap_level tap-action, $renderer" "$(summary "$work/tap")"
+  for level in "${tap_levels[@]}"; do
+    printf "%-40s %s\n" "game, level $level tap-action, $renderer" "$(summary "$work/tap$level")"
+    [[ -n ${PIECEPLAY_BEFORE:-} ]] &&
+      printf "%-40s %s\n" "earlier game, level $level tap-action, $renderer" \
+        "$(summary "$work/beforetap$level")"
+  done
   printf "%-40s %s\n" "bare window, textured quad, $renderer" "$(summary "$work/bare")"
+  if [[ -n $linked ]]; then
+    printf "%-40s %s\n" "linked bare window, textured quad, $renderer" "$(summary "$work/linked")"
+  fi
 done

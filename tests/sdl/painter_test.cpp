@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -327,6 +328,78 @@ TEST(Painter, APartlyRepaintedFrameIsPixelForPixelTheHeadlessPicture) {
       }
     }
     EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+  }
+}
+
+TEST(Painter, EveryKindOfSurfaceShowsTheHeadlessPictureWhetherPaintedStraightOrCopied) {
+  struct FormatCase {
+    Uint32 format;
+    Painter::SurfaceOrder order;
+  };
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  const Painter::SurfaceOrder kRgbaFirst = Painter::SurfaceOrder::Rgba;
+  const Painter::SurfaceOrder kBgraFirst = Painter::SurfaceOrder::Bgra;
+#else
+  const Painter::SurfaceOrder kRgbaFirst = Painter::SurfaceOrder::Other;
+  const Painter::SurfaceOrder kBgraFirst = Painter::SurfaceOrder::Other;
+#endif
+  const FormatCase cases[] = {
+      {SDL_PIXELFORMAT_XRGB8888, kBgraFirst},  // what an X server of depth 24 gives
+      {SDL_PIXELFORMAT_ARGB8888, kBgraFirst},
+      {SDL_PIXELFORMAT_ABGR8888, kRgbaFirst},
+      {SDL_PIXELFORMAT_XBGR8888, kRgbaFirst},
+      {SDL_PIXELFORMAT_RGBA8888, Painter::SurfaceOrder::Other},
+      {SDL_PIXELFORMAT_RGB24, Painter::SurfaceOrder::Other},
+      {SDL_PIXELFORMAT_RGB565, Painter::SurfaceOrder::Other},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, PaintedScene::kW, PaintedScene::kH, 32, c.format);
+    ASSERT_TRUE(surface) << SDL_GetError();
+    EXPECT_EQ(Painter::surfaceOrder(surface), c.order);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    EngineLog log;
+    log.setEchoToStderr(false);
+    {
+      Painter painter(renderer, log);
+      painter.paintInto([&] { return surface; });
+      PaintedScene scene;
+      DrawList list = scene.list();
+      painter.draw(list);
+      // Two frames of change: the second repaints over what the first left, swapped or not.
+      for (int step = 0; step < 2; ++step) {
+        list.passes[0].items[1].transform.origin += glm::vec2(7.3f, 2.1f);
+        list.passes[1].items[0].tint = {1, 0.5f * step, 0.5f, 1};
+        EXPECT_FALSE(painter.draw(list).empty());
+      }
+      Framebuffer full;
+      SoftwareRasterizer().render(list, full);
+      // The headless picture put through SDL's own conversion into the surface's format.
+      std::vector<std::uint8_t> want(static_cast<std::size_t>(surface->pitch) * surface->h);
+      ASSERT_EQ(SDL_ConvertPixels(full.width(), full.height(), SDL_PIXELFORMAT_RGBA32, full.data(),
+                                  full.width() * 4, c.format, want.data(), surface->pitch),
+                0);
+      const int bytes = surface->format->BytesPerPixel;
+      int differing = 0;
+      for (int y = 0; y < surface->h; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+          Uint32 got = 0, expected = 0;
+          std::memcpy(&got,
+                      static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch + x * bytes,
+                      bytes);
+          std::memcpy(&expected, want.data() + y * surface->pitch + x * bytes, bytes);
+          Uint8 r0, g0, b0, r1, g1, b1;
+          SDL_GetRGB(got, surface->format, &r0, &g0, &b0);
+          SDL_GetRGB(expected, surface->format, &r1, &g1, &b1);
+          differing += r0 != r1 || g0 != g1 || b0 != b1;
+        }
+      }
+      EXPECT_EQ(differing, 0);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
   }
 }
 

@@ -37,16 +37,78 @@ PixelRect bounding(const PixelRect& a, const PixelRect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// More rectangles than this cost more in repeated passes over the list than they save in pixels.
-constexpr std::size_t kMaxRects = 6;
+std::int64_t overlap(const PixelRect& a, const PixelRect& b) {
+  return area(a.intersect(b));
+}
 
 }  // namespace
 
-PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport) {
+bool worthMerging(const PixelRect& a, const PixelRect& b) {
+  // Painted apart, the two cost their pixels (the overlap once it is cut away) and a pass each;
+  // painted as their box, its pixels and one pass.
+  return area(bounding(a, b)) <= area(a) + area(b) - overlap(a, b) + kRectCost;
+}
+
+void subtractRect(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& out) {
+  const PixelRect common = r.intersect(cut);
+  if (common.empty()) {
+    out.push_back(r);
+    return;
+  }
+  auto keep = [&out](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) out.push_back({x, y, w, h});
+  };
+  // Full-width bands above and below, then what is left beside the cut in its rows.
+  keep(r.x, r.y, r.w, common.y - r.y);
+  keep(r.x, common.y + common.h, r.w, r.y + r.h - (common.y + common.h));
+  keep(r.x, common.y, common.x - r.x, common.h);
+  keep(common.x + common.w, common.y, r.x + r.w - (common.x + common.w), common.h);
+}
+
+PixelRect shownTexels(const Texture& t) {
+  const int w = t.width(), h = t.height();
+  if (w <= 0 || h <= 0) return {};
+  // A level's picture is opaque to its corners: the whole of it, without looking further.
+  if (t.texel(0, 0) && t.texel(w - 1, 0) && t.texel(0, h - 1) && t.texel(w - 1, h - 1))
+    return {0, 0, w, h};
+  auto rowClear = [&](int y) {
+    const Texel* row = t.row(y);
+    return std::all_of(row, row + w, [](Texel v) { return v == 0; });
+  };
+  int top = 0, bottom = h - 1;
+  while (top < h && rowClear(top)) ++top;
+  if (top == h) return {};
+  while (rowClear(bottom)) --bottom;
+  int left = w - 1, right = 0;
+  for (int y = top; y <= bottom; ++y) {
+    const Texel* row = t.row(y);
+    for (int x = 0; x < left; ++x)
+      if (row[x]) left = x;
+    for (int x = w - 1; x > right; --x)
+      if (row[x]) right = x;
+  }
+  if (right < left) right = left;  // one column only
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport, const PixelRect* shown) {
   if (!(item.tint.a > 0.0f) || item.transform.determinant() == 0.0f) return {};
   if (item.texture && (item.texture->width() <= 0 || item.texture->height() <= 0)) return {};
+  // The part of the unit square whose pixels can take a tap that is not clear: a pixel's taps
+  // lie within a texel of its sample point (u = source.x - 0.5 + source.w * s), and one texel
+  // more covers the rounding of the rasteriser's fixed-point steps.
+  float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+  if (shown && item.texture && item.source.w > 0 && item.source.h > 0) {
+    if (shown->empty()) return {};
+    const Rect& src = item.source;
+    s0 = std::max(0.0f, (static_cast<float>(shown->x) - 1.5f - src.x) / src.w);
+    s1 = std::min(1.0f, (static_cast<float>(shown->x + shown->w) + 1.5f - src.x) / src.w);
+    t0 = std::max(0.0f, (static_cast<float>(shown->y) - 1.5f - src.y) / src.h);
+    t1 = std::min(1.0f, (static_cast<float>(shown->y + shown->h) + 1.5f - src.y) / src.h);
+    if (!(s0 < s1) || !(t0 < t1)) return {};
+  }
   float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (glm::vec2 c : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+  for (glm::vec2 c : {glm::vec2(s0, t0), glm::vec2(s1, t0), glm::vec2(s1, t1), glm::vec2(s0, t1)}) {
     const glm::vec2 p = item.transform.apply(c);
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
     x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
@@ -69,37 +131,75 @@ std::uint64_t DamageTracker::contentKey(const Texture* t) {
   return it->second;
 }
 
+const PixelRect* DamageTracker::shownFor(const Texture* t, std::uint64_t fingerprint) {
+  if (!t) return nullptr;
+  auto [it, made] = shown_.try_emplace(t);
+  Shown& s = it->second;
+  if (made || s.fingerprint != fingerprint) {
+    s.fingerprint = fingerprint;
+    s.box = shownTexels(*t);
+  }
+  s.lastUpdate = updates_;
+  return &s.box;
+}
+
 void DamageTracker::add(const PixelRect& r) {
   if (!r.empty()) damage_.push_back(r);
 }
 
-// Merges the damage into a few rectangles that do not overlap, so no pixel is painted twice.
+// Merges the damage into rectangles that do not overlap, so no pixel is painted twice. A scene
+// of a dozen small movers stays a dozen small rectangles: merging them into their boxes would
+// repaint the space between them.
 void DamageTracker::settle(int width, int height) {
+  const std::int64_t screenArea = static_cast<std::int64_t>(width) * height;
   bool merged = true;
   while (merged) {
     merged = false;
-    for (std::size_t i = 0; i < damage_.size() && !merged; ++i) {
-      for (std::size_t j = i + 1; j < damage_.size(); ++j) {
-        const PixelRect u = bounding(damage_[i], damage_[j]);
-        // Two rectangles that overlap, or whose box wastes little, are painted as their box.
-        if (!damage_[i].intersect(damage_[j]).empty() ||
-            area(u) <= area(damage_[i]) + area(damage_[j]) + 64 * 64 ||
-            damage_.size() > kMaxRects) {
-          damage_[i] = u;
-          damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(j));
+    for (std::size_t i = 0; i < damage_.size(); ++i) {
+      for (std::size_t j = i + 1; j < damage_.size();) {
+        if (worthMerging(damage_[i], damage_[j])) {
+          damage_[i] = bounding(damage_[i], damage_[j]);
+          damage_[j] = damage_.back();
+          damage_.pop_back();
           merged = true;
-          break;
+        } else {
+          ++j;
         }
       }
     }
   }
+  // What still overlaps (a long bar across another: their box would waste much) is cut apart.
+  disjoint_.clear();
+  for (const PixelRect& r : damage_) {
+    pieces_.assign(1, r);
+    for (const PixelRect& done : disjoint_) {
+      cut_.clear();
+      for (const PixelRect& p : pieces_) subtractRect(p, done, cut_);
+      pieces_.swap(cut_);
+      if (pieces_.empty()) break;
+    }
+    disjoint_.insert(disjoint_.end(), pieces_.begin(), pieces_.end());
+  }
+  damage_.swap(disjoint_);
   std::int64_t total = 0;
   for (const PixelRect& r : damage_) total += area(r);
-  // Most of the screen: one pass over the whole of it is cheaper than several over its parts.
-  if (total * 3 > static_cast<std::int64_t>(width) * height * 2) damage_ = {{0, 0, width, height}};
+  // Too many passes over the list, or most of the screen: one pass over the box of it all (or
+  // the whole screen) is cheaper than many over its parts.
+  if (damage_.size() > kMaxRects) {
+    PixelRect box = damage_.front();
+    for (const PixelRect& r : damage_) box = bounding(box, r);
+    damage_.assign(1, box);
+    total = area(box);
+  }
+  if (total * 3 > screenArea * 2) damage_ = {{0, 0, width, height}};
 }
 
 const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
+  ++updates_;
+  if (updates_ % 600 == 0) {
+    for (auto it = shown_.begin(); it != shown_.end();)
+      it = updates_ - it->second.lastUpdate > 600 ? shown_.erase(it) : std::next(it);
+  }
   damage_.clear();
   fingerprints_.clear();
   now_.clear();
@@ -114,12 +214,14 @@ const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
     passesKey = mix(passesKey, pass.viewport);
     const PixelRect view = pass.viewport.intersect(screen);
     for (const DrawItem& item : pass.items) {
-      const PixelRect bounds = itemBounds(item, view);
+      const std::uint64_t content = contentKey(item.texture);
+      const PixelRect bounds =
+          itemBounds(item, view, tight_ ? shownFor(item.texture, content) : nullptr);
       if (bounds.empty()) continue;  // paints nothing, so it cannot change anything
       std::uint64_t k =
           mix(static_cast<std::uint64_t>(p),
               static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.texture)));
-      k = mix(k, contentKey(item.texture));
+      k = mix(k, content);
       for (float v : {item.source.x, item.source.y, item.source.w, item.source.h,
                       item.transform.xAxis.x, item.transform.xAxis.y, item.transform.yAxis.x,
                       item.transform.yAxis.y, item.transform.origin.x, item.transform.origin.y,

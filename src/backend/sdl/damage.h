@@ -24,8 +24,25 @@ inline std::uint64_t mixHash(std::uint64_t h, std::uint64_t v) {
 }
 
 /// The framebuffer pixels an item can touch: its quad's bounding box grown by a pixel (filtered
-/// edges), inside its clip and the framebuffer. Empty for an item that shows nothing.
-PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport);
+/// edges), inside its clip and the framebuffer. Empty for an item that shows nothing. Given
+/// `shown`, the texels of the item's texture that are not clear lie inside it (texel units), and
+/// only the part of the quad that samples them (and a texel around) counts.
+PixelRect itemBounds(const DrawItem& item, const PixelRect& viewport,
+                     const PixelRect* shown = nullptr);
+
+/// The smallest texel rectangle holding every texel of t that is not clear; empty when all are.
+PixelRect shownTexels(const Texture& t);
+
+/// What a rectangle of damage costs beyond its pixels, in pixels: the pass over the draw list's
+/// items for it, the conversion call and the window surface's update of it.
+inline constexpr std::int64_t kRectCost = 64 * 64;
+/// At most this many rectangles are repainted apart; more are painted as their box.
+inline constexpr std::size_t kMaxRects = 32;
+
+/// Whether painting a and b as their bounding box costs no more than painting them apart.
+bool worthMerging(const PixelRect& a, const PixelRect& b);
+/// Appends to out the parts of r outside cut: at most four rectangles that do not overlap.
+void subtractRect(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& out);
 
 /// Finds what changed between the draw lists of consecutive frames.
 class DamageTracker {
@@ -36,6 +53,9 @@ class DamageTracker {
   const std::vector<PixelRect>& update(const DrawList& list);
   /// The next update damages the whole framebuffer (the window lost its pixels).
   void invalidate() { valid_ = false; }
+  /// Whether damage keeps to the part of each item whose texels are not clear (for repainting
+  /// only what changed), rather than its whole quad (enough to tell whether anything did).
+  void keepToPictures(bool on) { tight_ = on; }
 
  private:
   struct Seen {
@@ -43,20 +63,32 @@ class DamageTracker {
     PixelRect bounds;
   };
   std::uint64_t contentKey(const Texture* t);
+  const PixelRect* shownFor(const Texture* t, std::uint64_t fingerprint);
   void add(const PixelRect& r);
   void settle(int width, int height);
 
   bool valid_ = false;
+  bool tight_ = false;
   int width_ = 0, height_ = 0;
   std::uint64_t passesKey_ = 0;
   std::vector<Seen> last_, now_;
   std::vector<PixelRect> damage_;
+  std::vector<PixelRect> disjoint_, pieces_, cut_;  // the storage of settle, kept
   std::vector<std::uint8_t> matched_;
   // Old item indices by key, in drawing order, and how far each key's list has been used.
   std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKey_;
   std::vector<std::uint32_t> oldOrder_;
   // Texture fingerprints of this frame, each texture's taken once.
   std::unordered_map<const Texture*, std::uint64_t> fingerprints_;
+  // Where each texture's picture is not clear, for the fingerprint it was found with; a
+  // texture undrawn for a while is forgotten.
+  struct Shown {
+    std::uint64_t fingerprint = 0;
+    PixelRect box;
+    std::uint64_t lastUpdate = 0;
+  };
+  std::unordered_map<const Texture*, Shown> shown_;
+  std::uint64_t updates_ = 0;
 };
 
 }  // namespace pp::sdl

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pp::sdl {
 
 namespace {
@@ -20,7 +24,50 @@ std::uint32_t straightArgb(Texel t) {
          channel((t >> 16) & 0xFF);
 }
 
+// Swaps the first and third byte of every pixel of r: the rasteriser's RGBA order into a BGRA
+// surface's, in place.
+void swapRedBlue(SDL_Surface* surface, const PixelRect& r) {
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch) +
+                r.x;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i ag = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= r.w; i += 4) {
+      __m128i* at = reinterpret_cast<__m128i*>(row + i);
+      const __m128i p = _mm_loadu_si128(at);
+      const __m128i swapped = _mm_or_si128(
+          _mm_or_si128(_mm_and_si128(p, ag), _mm_and_si128(_mm_srli_epi32(p, 16), low)),
+          _mm_slli_epi32(_mm_and_si128(p, low), 16));
+      _mm_storeu_si128(at, swapped);
+    }
+#endif
+    for (; i < r.w; ++i) {
+      const std::uint32_t p = row[i];
+      row[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    }
+  }
+}
+
 }  // namespace
+
+Painter::SurfaceOrder Painter::surfaceOrder(const SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel != 4 || surface->pitch % 4 != 0) return SurfaceOrder::Other;
+    // The byte order in memory is what counts: the rasteriser writes R, G, B, A.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+  constexpr Uint32 kRgba = SDL_PIXELFORMAT_ABGR8888, kRgbx = SDL_PIXELFORMAT_XBGR8888;
+  constexpr Uint32 kBgra = SDL_PIXELFORMAT_ARGB8888, kBgrx = SDL_PIXELFORMAT_XRGB8888;
+#else
+  constexpr Uint32 kRgba = SDL_PIXELFORMAT_RGBA8888, kRgbx = SDL_PIXELFORMAT_RGBX8888;
+  constexpr Uint32 kBgra = SDL_PIXELFORMAT_BGRA8888, kBgrx = SDL_PIXELFORMAT_BGRX8888;
+#endif
+  const Uint32 f = surface->format->format;
+  if (f == kRgba || f == kRgbx) return SurfaceOrder::Rgba;
+  if (f == kBgra || f == kBgrx) return SurfaceOrder::Bgra;
+  return SurfaceOrder::Other;
+}
 
 std::uint64_t textureFingerprint(const Texture& t) {
   std::uint64_t h = mixHash(
@@ -108,10 +155,18 @@ SDL_Texture* Painter::upload(const Texture& t) {
   return tex;
 }
 
-SDL_Texture* Painter::textureFor(const Texture& t) {
+bool Painter::opaque(const Texture& t) {
+  const Texel* p = t.data();
+  const std::size_t n = static_cast<std::size_t>(t.width()) * t.height();
+  for (std::size_t i = 0; i < n; ++i)
+    if ((p[i] >> 24) != 255) return false;
+  return n > 0;
+}
+
+Painter::Upload& Painter::textureFor(const Texture& t) {
   auto [it, made] = uploads_.try_emplace(&t);
   Upload& up = it->second;
-  if (!made && up.lastFrame == frame_) return up.texture;
+  if (!made && up.lastFrame == frame_) return up;
   std::uint64_t fingerprint = textureFingerprint(t);
   if (made || fingerprint != up.fingerprint) {
     if (up.texture) SDL_DestroyTexture(up.texture);
@@ -119,9 +174,11 @@ SDL_Texture* Painter::textureFor(const Texture& t) {
     // every frame; it is when its content changes.
     up.texture = upload(t);
     up.fingerprint = fingerprint;
+    up.opaque = up.texture && colors_ == VertexColors::Premultiplied && opaque(t);
+    up.blending = true;
   }
   up.lastFrame = frame_;
-  return up.texture;
+  return up;
 }
 
 void Painter::evictUnused() {
@@ -139,8 +196,21 @@ void Painter::drawBatches(const PassGeometry& geometry, const std::optional<Pixe
   std::optional<PixelRect> clip = outer;
   bool first = true;
   for (const GeometryBatch& b : geometry.batches) {
-    SDL_Texture* tex = b.texture ? textureFor(*b.texture) : nullptr;
+    Upload* up = b.texture ? &textureFor(*b.texture) : nullptr;
+    SDL_Texture* tex = up ? up->texture : nullptr;
     if (b.texture && !tex) continue;
+    if (up && up->opaque) {
+      // An opaque picture drawn at full alpha covers what is under it whatever the blend: not
+      // blending it spares a GPU (and a software GL most of all) reading back every pixel of a
+      // level's full-screen picture. The bytes are the same: ONE, ONE_MINUS_SRC_ALPHA at alpha 1.
+      bool full = true;
+      for (int v = b.firstVertex; v < b.firstVertex + b.vertexCount && full; ++v)
+        full = geometry.vertices[v].color.a == 255;
+      if (full == up->blending) {
+        up->blending = !full;
+        SDL_SetTextureBlendMode(tex, full ? SDL_BLENDMODE_NONE : blend_);
+      }
+    }
     if (first || b.clip != clip) {
       first = false;
       clip = b.clip;
@@ -216,11 +286,33 @@ const std::vector<PixelRect>& Painter::draw(const DrawList& list) {
     }
     paintAll(list);
   } else {
-    if (framebuffer_.width() != list.width || framebuffer_.height() != list.height ||
+    // Painted straight into the surface where it keeps our bytes in our order (or the reverse
+    // of red and blue, swapped back after): no picture of the screen of our own to keep.
+    const SurfaceOrder order = target->w == list.width && target->h == list.height
+                                   ? surfaceOrder(target)
+                                   : SurfaceOrder::Other;
+    const bool direct = order != SurfaceOrder::Other;
+    if (direct != direct_ ||
+        (!direct && (framebuffer_.width() != list.width || framebuffer_.height() != list.height)) ||
         target->w != list.width || target->h != list.height)
       damage_.invalidate();
+    direct_ = direct;
     const std::vector<PixelRect>& rects = damage_.update(list);
     const SoftwareRasterizer rasterizer;
+    if (direct) {
+      if (framebuffer_.width() != 0) framebuffer_ = Framebuffer();
+      if (rects.empty() || (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)) return rects;
+      const PixelView view{static_cast<Texel*>(target->pixels), target->w, target->h,
+                           target->pitch / 4};
+      // Every rectangle is painted whole before any pixel of it is read, so the bytes a swap
+      // left there last time never reach the blending.
+      for (const PixelRect& r : rects) {
+        rasterizer.renderWithin(list, r, view);
+        if (order == SurfaceOrder::Bgra) swapRedBlue(target, r.intersect(screen));
+      }
+      if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+      return rects;
+    }
     if (rects.size() == 1 && rects.front() == screen) {
       rasterizer.render(list, framebuffer_);
     } else {

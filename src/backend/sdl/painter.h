@@ -40,6 +40,7 @@ class Painter {
   /// Null goes back to painting whole frames with the renderer.
   void paintInto(std::function<SDL_Surface*()> target) {
     target_ = std::move(target);
+    damage_.keepToPictures(static_cast<bool>(target_));
     damage_.invalidate();
   }
   /// The next draw paints everything (the window's pixels were lost or exposed).
@@ -54,13 +55,22 @@ class Painter {
   /// Number of textures uploaded and not yet freed.
   std::size_t uploadedCount() const { return uploads_.size(); }
 
+  /// How a surface keeps its pixels, for painting into it: in the rasteriser's own byte order,
+  /// with red and blue the other way round, or otherwise (converted from a picture of our own).
+  enum class SurfaceOrder { Rgba, Bgra, Other };
+  /// The order of a surface's pixels.
+  static SurfaceOrder surfaceOrder(const SDL_Surface* surface);
+
  private:
   struct Upload {
     SDL_Texture* texture = nullptr;
     std::uint64_t fingerprint = 0;
     std::uint64_t lastFrame = 0;
+    bool opaque = false;   // every texel of the picture is opaque
+    bool blending = true;  // the texture's blend mode is the painter's blend, not none
   };
-  SDL_Texture* textureFor(const Texture& t);
+  Upload& textureFor(const Texture& t);
+  static bool opaque(const Texture& t);
   SDL_Texture* upload(const Texture& t);
   void evictUnused();
   void paintAll(const DrawList& list);
@@ -78,7 +88,10 @@ class Painter {
   DamageTracker damage_;
   std::vector<PixelRect> whole_;
   int lastWidth_ = -1, lastHeight_ = -1;  // the size of the renderer's last list
-  Framebuffer framebuffer_;  // the picture the target shows, as the rasteriser paints it
+  // The picture the target shows, as the rasteriser paints it, for a target it cannot paint
+  // into; empty while it paints straight into the target.
+  Framebuffer framebuffer_;
+  bool direct_ = false;  // the last frame was painted straight into the target
   bool warnedUpload_ = false;
   bool warnedDraw_ = false;
 };

@@ -173,7 +173,11 @@ struct Sampler {
     Texel buf[kChunk];
     for (int start = 0; start < count; start += kChunk) {
       const int n = std::min(kChunk, count - start);
-      for (int i = 0; i < n; ++i, fx += dtx, fy += dty) buf[i] = sample<Clamp>(fx, fy);
+      int i = 0;
+#if defined(__SSE2__)
+      if constexpr (!Clamp) i = filterTurnedPairs(buf, n, fx, fy, dtx, dty);
+#endif
+      for (; i < n; ++i, fx += dtx, fy += dty) buf[i] = sample<Clamp>(fx, fy);
       blendRow(out + start, buf, n);
     }
   }
@@ -207,7 +211,11 @@ struct Sampler {
     Texel buf[kChunk];
     for (int start = 0; start < count; start += kChunk) {
       const int n = std::min(kChunk, count - start);
-      for (int i = 0; i < n; ++i, fx += dtx) {
+      int i = 0;
+#if defined(__SSE2__)
+      if constexpr (!ClampX) i = filterPairs<TwoRows>(buf, n, fx, dtx, rowA, rowB, ay);
+#endif
+      for (; i < n; ++i, fx += dtx) {
         int xa = fx >> kFracBits, xb = xa + 1;
         if constexpr (ClampX) {
           xb = std::clamp(xb, rx0, rx1);
@@ -233,6 +241,112 @@ struct Sampler {
       blendRow(out + start, buf, n);
     }
   }
+
+#if defined(__SSE2__)
+  // The left and right taps of one row under two pixels: left 0, left 1, right 0, right 1.
+  static inline __m128i tapPairs(const Texel* at0, const Texel* at1) {
+    return _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at0)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at1)));
+  }
+
+  // One row's taps filtered across, by the right taps' weights (and 256 less for the left).
+  static inline __m128i across(__m128i taps, __m128i left, __m128i right) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i l = _mm_unpacklo_epi8(taps, zero), r = _mm_unpackhi_epi8(taps, zero);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(l, left), _mm_mullo_epi16(r, right)), 8);
+  }
+
+  // Where all four taps of both pixels agree (a sky, a field) the filter gives the texel itself:
+  // it is stored, tinted, and true returned.
+  inline bool storeFlat(Texel* out, __m128i top, __m128i bottom, __m128i tints) const {
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(top, _mm_shuffle_epi32(top, 0x4E)),
+                                       _mm_cmpeq_epi32(top, bottom));
+    if (_mm_movemask_epi8(same) != 0xFFFF) return false;
+    if (!tint.identity) {
+      const __m128i c = _mm_unpacklo_epi8(top, _mm_setzero_si128());
+      top = _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(c, tints), 8), c);
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), top);
+    return true;
+  }
+
+  // sample's filter, two pixels at a time: as filterPairs, each pixel with rows of its own.
+  inline int filterTurnedPairs(Texel* buf, int n, std::int32_t& fx, std::int32_t& fy,
+                               std::int32_t dtx, std::int32_t dty) const {
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i tints = tintLanes();
+    auto weights = [](std::int32_t f0, std::int32_t f1) {
+      const short w0 = static_cast<short>((static_cast<std::uint32_t>(f0) >> 8) & 0xFFu);
+      const short w1 = static_cast<short>((static_cast<std::uint32_t>(f1) >> 8) & 0xFFu);
+      return _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+    };
+    int i = 0;
+    for (; i + 2 <= n; i += 2, fx += 2 * dtx, fy += 2 * dty) {
+      const std::int32_t fx1 = fx + dtx, fy1 = fy + dty;
+      const Texel* a0 = texels + (fy >> kFracBits) * stride + (fx >> kFracBits);
+      const Texel* a1 = texels + (fy1 >> kFracBits) * stride + (fx1 >> kFracBits);
+      // The next pixel row reads texel rows below these, which nothing has fetched yet and
+      // which the cache cannot foresee along a slanted walk: they are asked for now, every
+      // eight pixels (a prefetch never faults, so the address is only computed, never read).
+      if ((i & 7) == 0) {
+        const std::uintptr_t below = reinterpret_cast<std::uintptr_t>(a0) +
+                                     static_cast<std::uintptr_t>(2 * stride * sizeof(Texel));
+        _mm_prefetch(reinterpret_cast<const char*>(below), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(below + stride * sizeof(Texel)), _MM_HINT_T0);
+      }
+      const __m128i top = tapPairs(a0, a1), bottom = tapPairs(a0 + stride, a1 + stride);
+      if (storeFlat(buf + i, top, bottom, tints)) continue;
+      const __m128i right = weights(fx, fx1), left = _mm_sub_epi16(k256, right);
+      const __m128i lower = weights(fy, fy1), upper = _mm_sub_epi16(k256, lower);
+      __m128i c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across(top, left, right), upper),
+                                               _mm_mullo_epi16(across(bottom, left, right), lower)),
+                                 8);
+      if (!tint.identity) c = _mm_srli_epi16(_mm_mullo_epi16(c, tints), 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(c, c));
+    }
+    return i;
+  }
+
+  // The tint's factors in the 16-bit lanes of two texels' channels.
+  inline __m128i tintLanes() const {
+    const auto r = static_cast<short>(tint.r), g = static_cast<short>(tint.g);
+    const auto b = static_cast<short>(tint.b), a = static_cast<short>(tint.a);
+    return _mm_setr_epi16(r, g, b, a, r, g, b, a);
+  }
+
+  // runRow's filter two pixels at a time, their channels in 16-bit lanes: every product and sum
+  // of lerpTexel and applyTint stays below 65536 there, so each byte comes out as they make it
+  // (a flat texel filters to itself, so no test for one is needed). Returns how many pixels of
+  // buf it filled and moves fx past them; no tap may need clamping.
+  template <bool TwoRows>
+  inline int filterPairs(Texel* buf, int n, std::int32_t& fx, std::int32_t dtx, const Texel* rowA,
+                         const Texel* rowB, std::uint32_t ay) const {
+    const __m128i k256 = _mm_set1_epi16(256);
+    const __m128i upper = _mm_set1_epi16(static_cast<short>(256 - ay));
+    const __m128i lower = _mm_set1_epi16(static_cast<short>(ay));
+    const __m128i tints = tintLanes();
+    int i = 0;
+    for (; i + 2 <= n; i += 2, fx += 2 * dtx) {
+      const std::int32_t fx1 = fx + dtx;
+      const int x0 = fx >> kFracBits, x1 = fx1 >> kFracBits;
+      const __m128i top = tapPairs(rowA + x0, rowA + x1);
+      const __m128i bottom = TwoRows ? tapPairs(rowB + x0, rowB + x1) : top;
+      if (storeFlat(buf + i, top, bottom, tints)) continue;
+      const short w0 = static_cast<short>((static_cast<std::uint32_t>(fx) >> 8) & 0xFFu);
+      const short w1 = static_cast<short>((static_cast<std::uint32_t>(fx1) >> 8) & 0xFFu);
+      const __m128i right = _mm_setr_epi16(w0, w0, w0, w0, w1, w1, w1, w1);
+      const __m128i left = _mm_sub_epi16(k256, right);
+      __m128i c = across(top, left, right);
+      if constexpr (TwoRows)
+        c = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(c, upper),
+                                         _mm_mullo_epi16(across(bottom, left, right), lower)),
+                           8);
+      if (!tint.identity) c = _mm_srli_epi16(_mm_mullo_epi16(c, tints), 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(buf + i), _mm_packus_epi16(c, c));
+    }
+    return i;
+  }
+#endif
 
   inline Texel flatTexel(Texel t) {
     if (t == 0 || tint.identity) return t;
@@ -293,6 +407,25 @@ void drawUprightSpan(Sampler& sampler, Texel* out, int count, std::int32_t fx, s
   const Texel* rowB = sampler.texels + yb * sampler.stride;
   // Equal rows, or a weight of 0 on the lower one, filter to the upper row alone.
   const bool twoRows = ya != yb && ay != 0;
+#if defined(__SSE2__)
+  // A level's picture is larger than the caches and each repainted row of it reads a texel row
+  // the frame has not touched yet: the row below is asked for now, while this one is filtered,
+  // rather than waited for a few texels at a time on the next.
+  if (count > 0 && yb < sampler.ry1) {
+    const std::int64_t last = fx + static_cast<std::int64_t>(count - 1) * dtx;
+    const int from = std::clamp(static_cast<int>(std::min<std::int64_t>(fx, last) >> kFracBits),
+                                sampler.rx0, sampler.rx1);
+    const int to = std::clamp(static_cast<int>((std::max<std::int64_t>(fx, last) >> kFracBits) + 1),
+                              sampler.rx0, sampler.rx1);
+    // A picture drawn smaller steps more than one texel row a pixel row: two rows are asked.
+    const char* next = reinterpret_cast<const char*>(rowB + sampler.stride);
+    const bool second = yb + 1 < sampler.ry1;
+    for (std::ptrdiff_t b = from * 4; b <= to * 4; b += 64) {
+      _mm_prefetch(next + b, _MM_HINT_T0);
+      if (second) _mm_prefetch(next + sampler.stride * 4 + b, _MM_HINT_T0);
+    }
+  }
+#endif
   auto part = [&](bool clampX, Texel* o, int n, std::int32_t f) {
     if (n <= 0) return;
     if (clampX) {
@@ -324,9 +457,14 @@ void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn,
 // The window only picks which of the item's pixels are written: spans, their split into clamped
 // and unclamped runs and their fixed-point steps are those of the whole item, so a pixel comes
 // out the same whether it is painted alone or with the rest.
-void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clipIn,
+void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clip,
                                         const PixelRect& window, Framebuffer& fb) {
-  PixelRect clip = clipIn.intersect({0, 0, fb.width(), fb.height()});
+  drawItemWithin(item, clip, window, viewOf(fb));
+}
+
+void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clipIn,
+                                        const PixelRect& window, const PixelView& fb) {
+  PixelRect clip = clipIn.intersect({0, 0, fb.width, fb.height});
   if (item.clip) clip = clip.intersect(*item.clip);
   if (clip.empty()) return;
   const Affine2& m = item.transform;
@@ -341,6 +479,10 @@ void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& c
   int y0 = std::max(clip.y, static_cast<int>(std::floor(lo.y)));
   int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(hi.y)));
   if (x0 >= x1 || y0 >= y1) return;
+  // A repaint of a small rectangle passes over every item: those that cannot reach it stop here,
+  // before the inverse and the look at their texels.
+  if (x1 <= window.x || x0 >= window.x + window.w || y1 <= window.y || y0 >= window.y + window.h)
+    return;
 
   const Affine2 inv = m.inverse();  // framebuffer pixel -> unit square
   const Tint tint = makeTint(item.tint);
@@ -434,18 +576,27 @@ void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& c
 
 void SoftwareRasterizer::renderWithin(const DrawList& list, const PixelRect& rect,
                                       Framebuffer& target) const {
-  const PixelRect whole{0, 0, list.width, list.height};
   if (target.width() != list.width || target.height() != list.height) {
     render(list, target);
     return;
   }
+  renderWithin(list, rect, viewOf(target));
+}
+
+void SoftwareRasterizer::renderWithin(const DrawList& list, const PixelRect& rect,
+                                      const PixelView& target) const {
+  const PixelRect whole{0, 0, std::min(list.width, target.width),
+                        std::min(list.height, target.height)};
   const PixelRect r = rect.intersect(whole);
   if (r.empty()) return;
   auto fillRect = [&](const PixelRect& f, Texel t) {
     for (int y = f.y; y < f.y + f.h; ++y)
       std::fill(target.row(y) + f.x, target.row(y) + f.x + f.w, t);
   };
-  fillRect(r, 0);
+  // A first camera that clears all of the rectangle paints every pixel of it anyway.
+  if (list.passes.empty() || list.passes[0].clearFlags != CameraClearFlags::SolidColor ||
+      !(list.passes[0].viewport.intersect(whole).intersect(r) == r))
+    fillRect(r, 0);
   for (const CameraPass& pass : list.passes) {
     PixelRect vp = pass.viewport.intersect(whole);
     if (vp.empty()) continue;

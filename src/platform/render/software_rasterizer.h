@@ -7,6 +7,21 @@ namespace pp {
 /// The framebuffer of the software path: premultiplied RGBA8, top row first.
 using Framebuffer = Texture;
 
+/// Pixels the rasteriser paints that it does not own (a window's own surface): texels laid out
+/// as a Framebuffer's, rows stride texels apart, top row first.
+struct PixelView {
+  Texel* pixels = nullptr;
+  int width = 0, height = 0;
+  std::ptrdiff_t stride = 0;
+  /// First texel of row y (0 = top).
+  Texel* row(int y) const { return pixels + y * stride; }
+};
+
+/// A view of all of fb's pixels.
+inline PixelView viewOf(Framebuffer& fb) {
+  return {fb.data(), fb.width(), fb.height(), fb.width()};
+}
+
 /// Paints draw lists into memory, for headless runs and screenshots. Quads are filled by pixel
 /// centre (a pixel belongs to a quad when its centre lies inside), textures are sampled
 /// bilinearly with the edge texels of the sprite's rectangle repeated (so neighbours in an atlas
@@ -20,12 +35,18 @@ class SoftwareRasterizer {
   /// Repaints only the pixels inside rect of a target that holds an earlier frame of the same
   /// size, each exactly as `render` would paint it; a target of another size is painted whole.
   void renderWithin(const DrawList& list, const PixelRect& rect, Framebuffer& target) const;
+  /// Repaints the pixels inside rect of a view of the list's size exactly as `render` would
+  /// paint them; it reads none of the view's pixels before it has painted them itself.
+  void renderWithin(const DrawList& list, const PixelRect& rect, const PixelView& target) const;
   /// Paints one item, touching only pixels inside clip (and the item's own clip).
   static void drawItem(const DrawItem& item, const PixelRect& clip, Framebuffer& target);
   /// Paints the pixels of an item inside window exactly as drawItem(item, clip) paints them,
   /// touching no others.
   static void drawItemWithin(const DrawItem& item, const PixelRect& clip, const PixelRect& window,
                              Framebuffer& target);
+  /// The same into a view.
+  static void drawItemWithin(const DrawItem& item, const PixelRect& clip, const PixelRect& window,
+                             const PixelView& target);
 };
 
 }  // namespace pp

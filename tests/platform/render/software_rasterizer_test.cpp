@@ -258,6 +258,99 @@ TEST(SoftwareRasterizer, UprightMagnifiedSpriteFiltersEvenlyBetweenItsTexelRows)
   }
 }
 
+// What a scaled upright sprite must paint at pixel (x, y), worked out from the filter's rules
+// alone: the pixel centre in texel space in 16.16 fixed point, the four taps clamped to the
+// sprite's rectangle, 8-bit weights across then down, each channel (a * (256 - w) + b * w) >> 8,
+// then the tint's 0..256 factors. The cases below keep every step exact in binary.
+Texel filteredTexel(const Texture& tex, const DrawItem& item, int x, int y) {
+  const Rect& s = item.source;
+  const glm::vec2 size{item.transform.xAxis.x, item.transform.yAxis.y};
+  const double u = s.x - 0.5 + (x + 0.5 - item.transform.origin.x) * s.w / size.x;
+  const double v = s.y - 0.5 + (y + 0.5 - item.transform.origin.y) * s.h / size.y;
+  const auto fu = static_cast<std::int32_t>(std::llround(u * 65536));
+  const auto fv = static_cast<std::int32_t>(std::llround(v * 65536));
+  const int x0 = static_cast<int>(s.x), x1 = static_cast<int>(s.x + s.w) - 1;
+  const int y0 = static_cast<int>(s.y), y1 = static_cast<int>(s.y + s.h) - 1;
+  const int xa = std::clamp(fu >> 16, x0, x1), xb = std::clamp((fu >> 16) + 1, x0, x1);
+  const int ya = std::clamp(fv >> 16, y0, y1), yb = std::clamp((fv >> 16) + 1, y0, y1);
+  const std::uint32_t wx = (static_cast<std::uint32_t>(fu) >> 8) & 0xFF;
+  const std::uint32_t wy = (static_cast<std::uint32_t>(fv) >> 8) & 0xFF;
+  const float a = std::clamp(item.tint.a, 0.0f, 1.0f);
+  const float factors[4] = {item.tint.r * a, item.tint.g * a, item.tint.b * a, a};
+  Texel out = 0;
+  for (int c = 0; c < 4; ++c) {
+    auto ch = [&](int tx, int ty) { return (tex.texel(tx, ty) >> (8 * c)) & 0xFF; };
+    const std::uint32_t top = (ch(xa, ya) * (256 - wx) + ch(xb, ya) * wx) >> 8;
+    const std::uint32_t bottom = (ch(xa, yb) * (256 - wx) + ch(xb, yb) * wx) >> 8;
+    std::uint32_t value = (top * (256 - wy) + bottom * wy) >> 8;
+    const auto f =
+        static_cast<std::uint32_t>(std::lround(std::clamp(factors[c], 0.0f, 1.0f) * 256.0f));
+    value = (value * f) >> 8;
+    out |= value << (8 * c);
+  }
+  return out;
+}
+
+TEST(SoftwareRasterizer, ScaledUprightSpritesFilterEveryPixelAsTheRulesSay) {
+  // Colours and coverage that change from every texel to the next, so a weight or a tap off by
+  // one shows in some byte.
+  Texture tex(16, 12, "ramp");
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int alpha = 40 + (x * 13 + y * 29) % 216;
+      tex.setTexel(x, y,
+                   premultipliedTexel(static_cast<std::uint8_t>((x * 47 + y * 5) % 256),
+                                      static_cast<std::uint8_t>((x * 11 + y * 61) % 256),
+                                      static_cast<std::uint8_t>((x * y * 7 + 3) % 256),
+                                      static_cast<std::uint8_t>(alpha)));
+    }
+  }
+  struct Case {
+    const char* what;
+    Rect source;
+    glm::vec2 at, size;
+    Color tint;
+  };
+  const Case cases[] = {
+      {"magnified four times", {0, 0, 16, 12}, {1.25f, 2.75f}, {64, 48}, {1, 1, 1, 1}},
+      {"magnified across only", {0, 0, 16, 12}, {0.5f, 3}, {64, 12}, {1, 1, 1, 1}},
+      {"magnified down only", {0, 0, 16, 12}, {2, 1.75f}, {16, 48}, {1, 1, 1, 1}},
+      {"half a pixel off at its own size", {0, 0, 16, 12}, {3.5f, 0.5f}, {16, 12}, {1, 1, 1, 1}},
+      {"halved", {0, 0, 16, 12}, {5, 4.25f}, {8, 6}, {1, 1, 1, 1}},
+      {"a cut of it, magnified twice", {4, 2, 8, 8}, {0.75f, 0.25f}, {16, 16}, {1, 1, 1, 1}},
+      {"tinted and see-through", {0, 0, 16, 12}, {1.25f, 2.75f}, {32, 24}, {0.75f, 0.5f, 1, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawItem item;
+    item.texture = &tex;
+    item.source = c.source;
+    item.transform = {{c.size.x, 0}, {0, c.size.y}, c.at};
+    item.tint = c.tint;
+    const DrawList list = oneItemList(72, 56, item);
+    Framebuffer whole, cut;
+    SoftwareRasterizer().render(list, whole);
+    SoftwareRasterizer().render(list, cut);
+    // Painted again from an odd column, so the pixels fall differently into any runs of them.
+    const PixelRect window{3, 1, 61, 50};
+    SoftwareRasterizer().renderWithin(list, window, cut);
+    int wrong = 0;
+    for (int y = 0; y < 56; ++y) {
+      for (int x = 0; x < 72; ++x) {
+        const bool inside = x + 0.5f >= c.at.x && x + 0.5f < c.at.x + c.size.x &&
+                            y + 0.5f >= c.at.y && y + 0.5f < c.at.y + c.size.y;
+        const Texel want = inside ? filteredTexel(tex, item, x, y) : 0;
+        if (whole.texel(x, y) != want || cut.texel(x, y) != want) {
+          if (wrong++ < 3)
+            ADD_FAILURE() << "at (" << x << ", " << y << ") want " << std::hex << want << " got "
+                          << whole.texel(x, y) << " and " << cut.texel(x, y);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(SoftwareRasterizer, EveryFrameStartsFromTheClearNotFromTheLastOne) {
   DrawItem item;
   item.tint = {1, 0, 0, 0.5f};
