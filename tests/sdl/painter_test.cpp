@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -421,6 +422,55 @@ TEST(Painter, AStillFramePaintsNothingAndAnInvalidatedOnePaintsEverything) {
   const std::vector<PixelRect> resizedRects = s.painter->draw(resized);
   ASSERT_EQ(resizedRects.size(), 1u);
   EXPECT_EQ(resizedRects.front(), (PixelRect{0, 0, 200, PaintedScene::kH}));
+}
+
+}  // namespace
+}  // namespace pp::sdl
+
+namespace pp::sdl {
+namespace {
+
+// A level's movers sway over a still backdrop for as long as it is on show: the painter then
+// keeps what the still opening paints and starts each repaint from it, and every frame must
+// still be the headless picture (also when something in the kept opening changes at last);
+// a screen left still gives the kept pixels back.
+TEST(Painter, MoversOverAStillBackdropRepaintFromAKeptOpeningAndStayTheHeadlessPicture) {
+  PaintedScene scene;
+  SurfacePainter partial(PaintedScene::kW, PaintedScene::kH);
+  ASSERT_TRUE(partial.painter) << SDL_GetError();
+  partial.painter->paintInto([&] { return partial.surface; });
+  auto differing = [&](const DrawList& list) {
+    Framebuffer full;
+    SoftwareRasterizer().render(list, full);
+    int n = 0;
+    for (int y = 0; y < PaintedScene::kH; ++y) {
+      for (int x = 0; x < PaintedScene::kW; ++x) {
+        const Uint32 got =
+            static_cast<const Uint32*>(partial.surface->pixels)[y * partial.surface->pitch / 4 + x];
+        const Texel want = full.texel(x, y);
+        n += (got & 0xFFFFFF) != ((want & 0xFF) << 16 | (want & 0xFF00) | (want >> 16 & 0xFF));
+      }
+    }
+    return n;
+  };
+  DrawList list = scene.list();
+  const int frames = Painter::kOpeningAfterFrames + 20;
+  for (int f = 0; f < frames; ++f) {
+    list.passes[0].items[1].transform.origin.x += 0.7f;  // the backdrop stays, a sprite sways
+    list.passes[1].items[0].tint.g = 0.5f + 0.4f * std::sin(f * 0.3f);
+    partial.painter->draw(list);
+  }
+  EXPECT_TRUE(partial.painter->keepsOpening());
+  EXPECT_EQ(differing(list), 0);
+  // The backdrop itself changes: the kept opening no longer holds, and nothing shows it.
+  list.passes[0].items[0].tint = {0.8f, 0.9f, 1, 1};
+  list.passes[0].items[1].transform.origin.x += 0.7f;
+  partial.painter->draw(list);
+  EXPECT_EQ(differing(list), 0);
+  for (std::uint64_t f = 0; f <= Painter::kForgetOpeningAfterFrames + 1; ++f)
+    partial.painter->draw(list);
+  EXPECT_FALSE(partial.painter->keepsOpening());
+  EXPECT_EQ(differing(list), 0);
 }
 
 }  // namespace

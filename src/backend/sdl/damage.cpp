@@ -194,6 +194,17 @@ void DamageTracker::settle(int width, int height) {
   if (total * 3 > screenArea * 2) damage_ = {{0, 0, width, height}};
 }
 
+std::uint64_t DamageTracker::openingKey(DrawPosition end) const {
+  // After update the list just seen is last_.
+  std::uint64_t k =
+      mix(mix(passesKey_, static_cast<std::uint64_t>(width_)), static_cast<std::uint64_t>(height_));
+  for (const Seen& s : last_) {
+    if (!(s.at < end)) break;
+    k = mix(k, s.key);
+  }
+  return k;
+}
+
 const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
   ++updates_;
   if (updates_ % 600 == 0) {
@@ -228,11 +239,22 @@ const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
                       item.tint.r, item.tint.g, item.tint.b, item.tint.a})
         k = mix(k, v);
       k = mix(k, item.clip ? mix(1, *item.clip) : 0);
-      now_.push_back({k, bounds});
+      now_.push_back({k, bounds, {p, static_cast<std::size_t>(&item - pass.items.data())}});
     }
   }
   const bool whole =
       !valid_ || list.width != width_ || list.height != height_ || passesKey != passesKey_;
+  firstChange_ = {list.passes.size(), 0};
+  if (whole) {
+    firstChange_ = {};
+  } else {
+    std::size_t i = 0;
+    while (i < now_.size() && i < last_.size() && now_[i].key == last_[i].key) ++i;
+    // An item that left the list changed what is painted where it stood, as one that came did.
+    if (i < now_.size() || i < last_.size())
+      firstChange_ = std::min(i < now_.size() ? now_[i].at : firstChange_,
+                              i < last_.size() ? last_[i].at : firstChange_);
+  }
   valid_ = true;
   width_ = list.width;
   height_ = list.height;

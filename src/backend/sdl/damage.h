@@ -56,11 +56,18 @@ class DamageTracker {
   /// Whether damage keeps to the part of each item whose texels are not clear (for repainting
   /// only what changed), rather than its whole quad (enough to tell whether anything did).
   void keepToPictures(bool on) { tight_ = on; }
+  /// Where the first item of the last update's list stands that differs from the list before
+  /// (the end of the list when none does): every item before it paints what it painted then.
+  DrawPosition firstChange() const { return firstChange_; }
+  /// A key of everything that decides what the last update's list paints before end: the size,
+  /// the passes' clears and the items before end. Equal keys paint the same pixels there.
+  std::uint64_t openingKey(DrawPosition end) const;
 
  private:
   struct Seen {
     std::uint64_t key;
     PixelRect bounds;
+    DrawPosition at;
   };
   std::uint64_t contentKey(const Texture* t);
   const PixelRect* shownFor(const Texture* t, std::uint64_t fingerprint);
@@ -68,6 +75,7 @@ class DamageTracker {
   void settle(int width, int height);
 
   bool valid_ = false;
+  DrawPosition firstChange_;
   bool tight_ = false;
   int width_ = 0, height_ = 0;
   std::uint64_t passesKey_ = 0;

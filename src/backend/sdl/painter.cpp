@@ -260,11 +260,58 @@ void Painter::copyToTarget(SDL_Surface* target, const std::vector<PixelRect>& re
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 }
 
+DrawPosition Painter::openingFor(const DrawList& list, const std::vector<PixelRect>& rects) {
+  if (rects.empty()) return {};
+  if (keepsOpening() && opening_.pixels.width() == list.width &&
+      opening_.pixels.height() == list.height && damage_.openingKey(opening_.end) == opening_.key) {
+    opening_.lastUsed = frame_;
+    return opening_.end;
+  }
+  const DrawPosition end = damage_.firstChange();
+  fprintf(stderr, "first change %zu/%zu key %llx cand %d\n", end.pass, end.item,
+          (unsigned long long)damage_.openingKey(end), candidateFrames_);
+  bool anyItem = end.item > 0;
+  for (std::size_t p = 0; p < end.pass && p < list.passes.size() && !anyItem; ++p)
+    anyItem = !list.passes[p].items.empty();
+  if (!anyItem) {
+    candidateFrames_ = 0;
+    return {};
+  }
+  const std::uint64_t key = damage_.openingKey(end);
+  if (key != candidateKey_) {
+    candidateKey_ = key;
+    candidateFrames_ = 0;
+  }
+  if (++candidateFrames_ < kOpeningAfterFrames) return {};
+  SoftwareRasterizer().renderUntil(list, end, opening_.pixels);
+  fprintf(stderr, "OPENING at %zu/%zu frame %llu\n", end.pass, end.item,
+          (unsigned long long)frame_);
+  opening_.end = end;
+  opening_.key = key;
+  opening_.lastUsed = frame_;
+  return end;
+}
+
+void Painter::paintRects(const DrawList& list, const std::vector<PixelRect>& rects,
+                         const PixelView& view) {
+  const DrawPosition from = openingFor(list, rects);
+  const SoftwareRasterizer rasterizer;
+  for (const PixelRect& r : rects) {
+    if (from != DrawPosition{}) {
+      const PixelRect c = r.intersect({0, 0, view.width, view.height});
+      for (int y = c.y; y < c.y + c.h; ++y)
+        std::copy_n(opening_.pixels.row(y) + c.x, c.w, view.row(y) + c.x);
+    }
+    rasterizer.renderWithinFrom(list, from, r, view);
+  }
+}
+
 const std::vector<PixelRect>& Painter::draw(const DrawList& list) {
   ++frame_;
   const PixelRect screen{0, 0, list.width, list.height};
   whole_.assign(1, screen);
   SDL_Surface* target = target_ ? target_() : nullptr;
+  if (keepsOpening() && frame_ - opening_.lastUsed > kForgetOpeningAfterFrames) opening_ = {};
   if (!target) {
     // A renderer's back buffer is undefined after a present: the whole frame is drawn when
     // anything changed, and nothing (to be presented: nothing) when nothing did.
@@ -306,17 +353,18 @@ const std::vector<PixelRect>& Painter::draw(const DrawList& list) {
                            target->pitch / 4};
       // Every rectangle is painted whole before any pixel of it is read, so the bytes a swap
       // left there last time never reach the blending.
-      for (const PixelRect& r : rects) {
-        rasterizer.renderWithin(list, r, view);
-        if (order == SurfaceOrder::Bgra) swapRedBlue(target, r.intersect(screen));
-      }
+      paintRects(list, rects, view);
+      if (order == SurfaceOrder::Bgra)
+        for (const PixelRect& r : rects) swapRedBlue(target, r.intersect(screen));
       if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
       return rects;
     }
-    if (rects.size() == 1 && rects.front() == screen) {
+    if (rects.size() == 1 && rects.front() == screen && !keepsOpening()) {
       rasterizer.render(list, framebuffer_);
     } else {
-      for (const PixelRect& r : rects) rasterizer.renderWithin(list, r, framebuffer_);
+      if (framebuffer_.width() != list.width || framebuffer_.height() != list.height)
+        framebuffer_.resize(list.width, list.height);
+      paintRects(list, rects, viewOf(framebuffer_));
     }
     copyToTarget(target, rects);
     return rects;

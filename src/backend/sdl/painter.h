@@ -52,6 +52,12 @@ class Painter {
   /// Whether the renderer blends premultiplied textures as they are (GPU renderers) rather than
   /// getting straight-alpha copies (SDL's software renderer).
   bool premultiplied() const { return colors_ == VertexColors::Premultiplied; }
+  /// Frames the same leading items must stand still while later ones move before what they
+  /// paint is kept (see below), and frames of a still screen after which it is let go.
+  static constexpr int kOpeningAfterFrames = 90;
+  static constexpr std::uint64_t kForgetOpeningAfterFrames = 120;
+  /// Whether a kept picture of the still opening of the list (see below) is held now.
+  bool keepsOpening() const { return opening_.pixels.width() > 0; }
   /// Number of textures uploaded and not yet freed.
   std::size_t uploadedCount() const { return uploads_.size(); }
 
@@ -92,6 +98,23 @@ class Painter {
   // into; empty while it paints straight into the target.
   Framebuffer framebuffer_;
   bool direct_ = false;  // the last frame was painted straight into the target
+
+  // A level's movers sway over a backdrop that stands still, and most of a repaint's time went
+  // into filtering that backdrop again under them. Once the same leading items have stood still
+  // for kOpeningAfterFrames frames while later ones moved, what they paint on their own is kept,
+  // and each repaint starts from a copy of it. A screen left still for kForgetOpeningAfterFrames
+  // frames (a menu) gives the memory back.
+  DrawPosition openingFor(const DrawList& list, const std::vector<PixelRect>& rects);
+  void paintRects(const DrawList& list, const std::vector<PixelRect>& rects, const PixelView& view);
+  struct Opening {
+    Framebuffer pixels;
+    DrawPosition end;
+    std::uint64_t key = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  Opening opening_;
+  std::uint64_t candidateKey_ = 0;
+  int candidateFrames_ = 0;
   bool warnedUpload_ = false;
   bool warnedDraw_ = false;
 };

@@ -216,7 +216,24 @@ void Window::updateGeometry() {
 void Window::frame(double dt) {
   if (!renderer_) return;
   SDL_Event e;
+  bool input = false;
   while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEWHEEL:
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_WINDOWEVENT:
+        input = true;
+        break;
+      default:
+        break;
+    }
     if (e.type == SDL_RENDER_DEVICE_RESET) painter_->forgetUploads();
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET ||
         (e.type == SDL_WINDOWEVENT &&
@@ -233,7 +250,15 @@ void Window::frame(double dt) {
   for (int i = 0; i < steps && !engine_.quitRequested(); ++i) {
     translator_.apply(engine_.input());
     if (beforeFrame_) beforeFrame_();
+    // A touch held still sends no events, and the page's automatic player puts its own.
+    input = input || !engine_.input().touches.empty() || engine_.input().backKeyDown;
     engine_.frame(steps > 1 ? fixedStep_ : dt);
+  }
+  sinceInput_ = input ? 0.0 : sinceInput_ + (steps > 1 ? steps * fixedStep_ : dt);
+  rested_ = steps == 1 && sinceInput_ >= kRestAfterSeconds && (++frames_ % 2 == 1);
+  if (rested_) {
+    shown_.clear();
+    return;
   }
   const int w = translator_.pixelWidth(), h = translator_.pixelHeight();
   RenderSystem& render = engine_.system<RenderSystem>();
@@ -270,6 +295,12 @@ bool Window::quitRequested() const {
 
 bool Window::readPixels(Texture& out) const {
   if (!renderer_) return false;
+  if (rested_ && painter_) {
+    // The frame was left unpainted: what it would have shown is painted now.
+    rested_ = false;
+    const DrawList& list = engine_.system<RenderSystem>().drawList();
+    for (const PixelRect& r : painter_->draw(list)) shown_.push_back({r.x, r.y, r.w, r.h});
+  }
   // A frame that drew nothing left the renderer's back buffer as a present left it, undefined:
   // it is drawn whole again (and shown by the next present) before it is read.
   if (kind_ != RendererKind::Software && shown_.empty() && painter_) {

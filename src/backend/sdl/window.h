@@ -60,7 +60,8 @@ class Window {
   /// window's pixel size (not presented yet). Nothing runs once the player has closed the window.
   void frame(double dt);
   /// Shows the picture drawn by the last `frame`: on the software renderer only what it
-  /// painted, and nothing when nothing changed.
+  /// painted, and nothing when nothing changed. After kRestAfterSeconds without input every
+  /// second frame is left unpainted and unpresented (see below).
   void present();
   /// The player closed the window, or the game asked to quit.
   bool quitRequested() const;
@@ -99,6 +100,15 @@ class Window {
   bool hasAudio_ = false;
   bool audioStarted_ = false;            // our own hold on SDL's audio, kept until close
   mutable std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
+
+  // Left untouched, a level only sways and bobs by itself, which a child sees as smoothly at
+  // half the display's rate: after this long without a touch, a click or a key the window
+  // paints every second frame, and a phone spends half as much on it. The game still runs
+  // every frame, and the first touch is painted in the frame it comes.
+  static constexpr double kRestAfterSeconds = 3.0;
+  double sinceInput_ = 0;
+  std::uint64_t frames_ = 0;
+  mutable bool rested_ = false;  // the last frame was not painted
 };
 
 /// Opens the window and runs the game in it until the player closes it or the game quits:

@@ -1,4 +1,5 @@
 #pragma once
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -56,6 +57,14 @@ struct CameraPass {
   PixelRect viewport;
   /// Items in drawing order: back first.
   std::vector<DrawItem> items;
+};
+
+/// A place in a list's drawing order: every pass before `pass` whole, then the clear and the
+/// first `item` items of that pass. Places compare in drawing order.
+struct DrawPosition {
+  std::size_t pass = 0;
+  std::size_t item = 0;
+  auto operator<=>(const DrawPosition&) const = default;
 };
 
 /// A frame's picture as data: camera passes in drawing order. Texture pointers stay valid until

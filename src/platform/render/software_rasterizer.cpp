@@ -585,25 +585,55 @@ void SoftwareRasterizer::renderWithin(const DrawList& list, const PixelRect& rec
 
 void SoftwareRasterizer::renderWithin(const DrawList& list, const PixelRect& rect,
                                       const PixelView& target) const {
+  renderWithinFrom(list, {}, rect, target);
+}
+
+namespace {
+
+// Paints the part of list from `from` up to `end` inside r: a pass's clear belongs to its
+// start, so it is painted when from stands at or before it.
+void paintRange(const DrawList& list, DrawPosition from, DrawPosition end, const PixelRect& r,
+                const PixelView& target) {
   const PixelRect whole{0, 0, std::min(list.width, target.width),
                         std::min(list.height, target.height)};
-  const PixelRect r = rect.intersect(whole);
-  if (r.empty()) return;
   auto fillRect = [&](const PixelRect& f, Texel t) {
     for (int y = f.y; y < f.y + f.h; ++y)
       std::fill(target.row(y) + f.x, target.row(y) + f.x + f.w, t);
   };
   // A first camera that clears all of the rectangle paints every pixel of it anyway.
-  if (list.passes.empty() || list.passes[0].clearFlags != CameraClearFlags::SolidColor ||
-      !(list.passes[0].viewport.intersect(whole).intersect(r) == r))
+  if (from == DrawPosition{} &&
+      (list.passes.empty() || list.passes[0].clearFlags != CameraClearFlags::SolidColor ||
+       !(list.passes[0].viewport.intersect(whole).intersect(r) == r)))
     fillRect(r, 0);
-  for (const CameraPass& pass : list.passes) {
+  for (std::size_t p = from.pass; p < list.passes.size() && p <= end.pass; ++p) {
+    const CameraPass& pass = list.passes[p];
     PixelRect vp = pass.viewport.intersect(whole);
     if (vp.empty()) continue;
-    if (pass.clearFlags == CameraClearFlags::SolidColor)
+    const std::size_t first = p == from.pass ? from.item : 0;
+    const std::size_t last =
+        p == end.pass ? std::min(end.item, pass.items.size()) : pass.items.size();
+    if (first == 0 && pass.clearFlags == CameraClearFlags::SolidColor)
       fillRect(vp.intersect(r), premultipliedTexel(pass.background));
-    for (const DrawItem& item : pass.items) drawItemWithin(item, vp, r, target);
+    for (std::size_t i = first; i < last; ++i)
+      SoftwareRasterizer::drawItemWithin(pass.items[i], vp, r, target);
   }
+}
+
+}  // namespace
+
+void SoftwareRasterizer::renderWithinFrom(const DrawList& list, DrawPosition from,
+                                          const PixelRect& rect, const PixelView& target) const {
+  const PixelRect r = rect.intersect(
+      {0, 0, std::min(list.width, target.width), std::min(list.height, target.height)});
+  if (r.empty()) return;
+  paintRange(list, from, {list.passes.size(), 0}, r, target);
+}
+
+void SoftwareRasterizer::renderUntil(const DrawList& list, DrawPosition end,
+                                     Framebuffer& target) const {
+  if (target.width() != list.width || target.height() != list.height)
+    target.resize(list.width, list.height);
+  paintRange(list, {}, end, {0, 0, list.width, list.height}, viewOf(target));
 }
 
 void SoftwareRasterizer::render(const DrawList& list, Framebuffer& target) const {

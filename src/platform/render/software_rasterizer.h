@@ -38,6 +38,15 @@ class SoftwareRasterizer {
   /// Repaints the pixels inside rect of a view of the list's size exactly as `render` would
   /// paint them; it reads none of the view's pixels before it has painted them itself.
   void renderWithin(const DrawList& list, const PixelRect& rect, const PixelView& target) const;
+  /// Paints the opening of a list that stands before `end` (see DrawPosition) into a target of
+  /// the list's size, as `render` paints it before it reaches end: the fill, the clears of the
+  /// passes up to end's and their items before it.
+  void renderUntil(const DrawList& list, DrawPosition end, Framebuffer& target) const;
+  /// Repaints the pixels inside rect of a view of the list's size that already holds, there,
+  /// what the list's opening before `from` paints, going on from there: every pixel comes out as
+  /// `render` paints it. With `from` at the start this is renderWithin.
+  void renderWithinFrom(const DrawList& list, DrawPosition from, const PixelRect& rect,
+                        const PixelView& target) const;
   /// Paints one item, touching only pixels inside clip (and the item's own clip).
   static void drawItem(const DrawItem& item, const PixelRect& clip, Framebuffer& target);
   /// Paints the pixels of an item inside window exactly as drawItem(item, clip) paints them,

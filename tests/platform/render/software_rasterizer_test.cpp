@@ -476,3 +476,67 @@ TEST_F(RenderScreenshot, TestSceneLooksAsDrawnAtKnownPoints) {
 
 }  // namespace
 }  // namespace pp
+
+namespace pp {
+namespace {
+
+// A window keeps what a list's still opening paints and repaints only the rest over a copy of
+// it; wherever the opening ends, and over the whole frame or part of it, the pixels must be the
+// ones a whole render paints. The middle pass clears, so an opening that ends after it must not
+// bring back what the pass before it painted.
+TEST(SoftwareRasterizer, AnOpeningPaintedApartThenTheRestFromItPaintsTheWholePicture) {
+  Texture stripes;
+  stripes.resize(5, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x)
+      stripes.setTexel(x, y,
+                       premultipliedTexel(Color{x / 4.0f, y / 2.0f, 0.5f, 0.25f + x * 0.15f}));
+  auto item = [&](glm::vec2 at, glm::vec2 size, Color tint, const Texture* t) {
+    DrawItem i;
+    i.texture = t;
+    if (t) i.source = {0, 0, 5, 3};
+    i.transform = {{size.x, 0.3f * size.y}, {-0.2f * size.x, size.y}, at};
+    i.tint = tint;
+    return i;
+  };
+  DrawList list;
+  list.width = 40;
+  list.height = 30;
+  CameraPass back, middle, front;
+  back.background = {0.1f, 0.2f, 0.3f, 1};
+  back.viewport = {0, 0, 40, 30};
+  back.items = {item({-3, -2}, {46, 34}, {1, 1, 1, 1}, &stripes),
+                item({5, 4}, {12, 9}, {1, 0.5f, 0.2f, 0.7f}, nullptr),
+                item({14, 6}, {17, 13}, {0.6f, 1, 1, 1}, &stripes)};
+  middle.clearFlags = CameraClearFlags::SolidColor;
+  middle.background = {0.9f, 0.8f, 0.1f, 1};
+  middle.viewport = {8, 5, 20, 15};
+  middle.items = {item({9, 6}, {10, 10}, {1, 1, 1, 0.5f}, &stripes)};
+  front.clearFlags = CameraClearFlags::Depth;
+  front.viewport = {0, 0, 40, 30};
+  front.items = {item({20, 12}, {15, 14}, {1, 1, 1, 1}, &stripes),
+                 item({1, 20}, {9, 8}, {0.2f, 0.9f, 0.4f, 0.8f}, nullptr)};
+  list.passes = {back, middle, front};
+  Framebuffer whole;
+  SoftwareRasterizer().render(list, whole);
+
+  const DrawPosition ends[] = {{0, 0}, {0, 1}, {0, 3}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {3, 0}};
+  const PixelRect rects[] = {{0, 0, 40, 30}, {6, 3, 19, 14}, {30, 25, 10, 5}};
+  for (const DrawPosition& end : ends) {
+    for (const PixelRect& r : rects) {
+      SCOPED_TRACE(::testing::Message() << "opening ends at pass " << end.pass << " item "
+                                        << end.item << ", rectangle at " << r.x << "," << r.y);
+      Framebuffer opening;
+      SoftwareRasterizer().renderUntil(list, end, opening);
+      Framebuffer target = opening;  // holds the opening everywhere, as a kept copy would
+      SoftwareRasterizer().renderWithinFrom(list, end, r, viewOf(target));
+      int differing = 0;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) differing += target.texel(x, y) != whole.texel(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pp
