@@ -236,6 +236,45 @@ TEST_P(WindowUnderDisplay, AResizedWindowDrawsAtItsNewSize) {
   EXPECT_TRUE(colorAt(shot, {static_cast<int>(s.x), 299 - static_cast<int>(s.y)}, {1, 0, 0, 1}));
 }
 
+// Left untouched for kRestAfterSeconds, the window paints every second frame while the game
+// runs every one; a click is painted in the frame it comes, and a picture read after a frame
+// left unpainted is that frame's, not the one before.
+TEST_P(WindowUnderDisplay, UntouchedItPaintsEverySecondFrameAndAClickBringsEveryFrameBack) {
+  TestScene t;
+  Window window(t.engine);
+  OPEN_OR_SKIP(window, settingsFor(GetParam()));
+  SceneObject* red = t.engine.scene().find("Red");
+  ASSERT_NE(red, nullptr);
+  const int untouched = static_cast<int>(Window::kRestAfterSeconds * 60) - 2;
+  int rested = 0;
+  auto step = [&](float move = 0.01f) {
+    red->transform().setPosition(red->transform().position() + glm::vec3(move, 0, 0));
+    window.frame(1.0 / 60);
+    rested += window.rested();
+  };
+  for (int i = 0; i < untouched; ++i) step();
+  EXPECT_EQ(rested, 0);
+  // The window's own first events count as input too: it rests within a few frames more.
+  for (int i = 0; i < 12 && !window.rested(); ++i) step();
+  ASSERT_TRUE(window.rested());
+  rested = 0;
+  for (int i = 0; i < 40; ++i) {
+    step(i == 39 ? 1.5f : 0.01f);  // the last, left unpainted, moves the square well away
+    if (!window.rested()) window.present();
+  }
+  EXPECT_EQ(rested, 20);
+  ASSERT_TRUE(window.rested());  // every second one, and so the last
+  Texture shot;
+  ASSERT_TRUE(window.readPixels(shot));
+  const glm::vec3 at = red->transform().position();
+  EXPECT_TRUE(colorAt(shot, t.pixelAt({at.x + 0.9f, at.y}), {1, 0, 0, 1}));
+  EXPECT_TRUE(colorAt(shot, t.pixelAt({at.x - 1.2f, at.y}), kBackground));  // where it was
+  pushClick(window.sdlWindow(), t.pixelAt({-3, -3}));                       // a click on nothing
+  rested = 0;
+  for (int i = 0; i < 6; ++i) step();
+  EXPECT_EQ(rested, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowUnderDisplay,
                          ::testing::Values("software", "gpu", "auto"),
                          [](const auto& info) { return std::string(info.param); });

@@ -268,8 +268,6 @@ DrawPosition Painter::openingFor(const DrawList& list, const std::vector<PixelRe
     return opening_.end;
   }
   const DrawPosition end = damage_.firstChange();
-  fprintf(stderr, "first change %zu/%zu key %llx cand %d\n", end.pass, end.item,
-          (unsigned long long)damage_.openingKey(end), candidateFrames_);
   bool anyItem = end.item > 0;
   for (std::size_t p = 0; p < end.pass && p < list.passes.size() && !anyItem; ++p)
     anyItem = !list.passes[p].items.empty();
@@ -284,8 +282,6 @@ DrawPosition Painter::openingFor(const DrawList& list, const std::vector<PixelRe
   }
   if (++candidateFrames_ < kOpeningAfterFrames) return {};
   SoftwareRasterizer().renderUntil(list, end, opening_.pixels);
-  fprintf(stderr, "OPENING at %zu/%zu frame %llu\n", end.pass, end.item,
-          (unsigned long long)frame_);
   opening_.end = end;
   opening_.key = key;
   opening_.lastUsed = frame_;

@@ -79,6 +79,13 @@ class Window {
   /// The SDL window and renderer while open, else null.
   SDL_Window* sdlWindow() const { return window_; }
   SDL_Renderer* sdlRenderer() const { return renderer_; }
+  /// Left untouched, a level only sways and bobs by itself, which a child sees as smoothly at
+  /// half the display's rate: after this long without a touch, a click or a key the window
+  /// paints every second frame, and a phone spends half as much on it. The game still runs
+  /// every frame, and the first touch is painted in the frame it comes.
+  static constexpr double kRestAfterSeconds = 3.0;
+  /// Whether the last frame was left unpainted (see kRestAfterSeconds).
+  bool rested() const { return rested_; }
   /// The painter's state, for tests.
   const Painter* painter() const { return painter_.get(); }
 
@@ -101,11 +108,6 @@ class Window {
   bool audioStarted_ = false;            // our own hold on SDL's audio, kept until close
   mutable std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
 
-  // Left untouched, a level only sways and bobs by itself, which a child sees as smoothly at
-  // half the display's rate: after this long without a touch, a click or a key the window
-  // paints every second frame, and a phone spends half as much on it. The game still runs
-  // every frame, and the first touch is painted in the frame it comes.
-  static constexpr double kRestAfterSeconds = 3.0;
   double sinceInput_ = 0;
   std::uint64_t frames_ = 0;
   mutable bool rested_ = false;  // the last frame was not painted
