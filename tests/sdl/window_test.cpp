@@ -254,7 +254,7 @@ TEST_P(WindowUnderDisplay, UntouchedItPaintsEverySecondFrameAndAClickBringsEvery
   };
   for (int i = 0; i < untouched; ++i) step();
   EXPECT_EQ(rested, 0);
-  // The window's own first events count as input too: it rests within a few frames more.
+  // Its start may take a frame or two more than the seconds say: it rests within a few more.
   for (int i = 0; i < 12 && !window.rested(); ++i) step();
   ASSERT_TRUE(window.rested());
   rested = 0;

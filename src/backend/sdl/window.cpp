@@ -224,12 +224,13 @@ void Window::frame(double dt) {
       case SDL_FINGERMOTION:
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-      case SDL_MOUSEMOTION:
       case SDL_MOUSEWHEEL:
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-      case SDL_WINDOWEVENT:
         input = true;
+        break;
+      case SDL_MOUSEMOTION:  // a pointer passing over the window is no touch; a drag is
+        input = input || e.motion.state != 0;
         break;
       default:
         break;
