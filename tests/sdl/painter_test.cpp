@@ -244,6 +244,28 @@ struct ChangeCase {
   bool partly;  // only part of the screen need be painted again
 };
 
+// Whether an ARGB surface shows exactly what a headless run paints from list (the screenshots),
+// naming the first pixel that differs and how many do.
+::testing::AssertionResult showsHeadlessPicture(const SDL_Surface* surface, const DrawList& list) {
+  Framebuffer full;
+  SoftwareRasterizer().render(list, full);
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < full.height(); ++y) {
+    for (int x = 0; x < full.width(); ++x) {
+      const Uint32 got = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+      const Texel want = full.texel(x, y);
+      const Uint32 wantArgb = (want & 0xFF) << 16 | (want & 0xFF00) | (want >> 16 & 0xFF);
+      if ((got & 0xFFFFFF) != wantArgb && differing++ == 0) {
+        firstX = x;
+        firstY = y;
+      }
+    }
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << differing << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
+}
+
 TEST(Painter, APartlyRepaintedFrameIsPixelForPixelTheHeadlessPicture) {
   const std::vector<ChangeCase> cases = {
       {"a sprite moves a little",
@@ -307,28 +329,13 @@ TEST(Painter, APartlyRepaintedFrameIsPixelForPixelTheHeadlessPicture) {
     DrawList after = scene.list();
     c.change(after, scene);
     const std::vector<PixelRect> painted = partial.painter->draw(after);
-    Framebuffer full;  // what a headless run paints: the screenshots
-    SoftwareRasterizer().render(after, full);
     ASSERT_FALSE(painted.empty());
     long area = 0;
     for (const PixelRect& r : painted) area += static_cast<long>(r.w) * r.h;
     if (c.partly) {
       EXPECT_LT(area, PaintedScene::kW * PaintedScene::kH / 2);
     }
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < PaintedScene::kH; ++y) {
-      for (int x = 0; x < PaintedScene::kW; ++x) {
-        const Uint32 got =
-            static_cast<const Uint32*>(partial.surface->pixels)[y * partial.surface->pitch / 4 + x];
-        const Texel want = full.texel(x, y);
-        const Uint32 wantArgb = (want & 0xFF) << 16 | (want & 0xFF00) | (want >> 16 & 0xFF);
-        if ((got & 0xFFFFFF) != wantArgb && differing++ == 0) {
-          firstX = x;
-          firstY = y;
-        }
-      }
-    }
-    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << ")";
+    EXPECT_TRUE(showsHeadlessPicture(partial.surface, after));
   }
 }
 
@@ -439,20 +446,6 @@ TEST(Painter, MoversOverAStillBackdropRepaintFromAKeptOpeningAndStayTheHeadlessP
   SurfacePainter partial(PaintedScene::kW, PaintedScene::kH);
   ASSERT_TRUE(partial.painter) << SDL_GetError();
   partial.painter->paintInto([&] { return partial.surface; });
-  auto differing = [&](const DrawList& list) {
-    Framebuffer full;
-    SoftwareRasterizer().render(list, full);
-    int n = 0;
-    for (int y = 0; y < PaintedScene::kH; ++y) {
-      for (int x = 0; x < PaintedScene::kW; ++x) {
-        const Uint32 got =
-            static_cast<const Uint32*>(partial.surface->pixels)[y * partial.surface->pitch / 4 + x];
-        const Texel want = full.texel(x, y);
-        n += (got & 0xFFFFFF) != ((want & 0xFF) << 16 | (want & 0xFF00) | (want >> 16 & 0xFF));
-      }
-    }
-    return n;
-  };
   DrawList list = scene.list();
   const int frames = Painter::kOpeningAfterFrames + 20;
   for (int f = 0; f < frames; ++f) {
@@ -461,16 +454,16 @@ TEST(Painter, MoversOverAStillBackdropRepaintFromAKeptOpeningAndStayTheHeadlessP
     partial.painter->draw(list);
   }
   EXPECT_TRUE(partial.painter->keepsOpening());
-  EXPECT_EQ(differing(list), 0);
+  EXPECT_TRUE(showsHeadlessPicture(partial.surface, list));
   // The backdrop itself changes: the kept opening no longer holds, and nothing shows it.
   list.passes[0].items[0].tint = {0.8f, 0.9f, 1, 1};
   list.passes[0].items[1].transform.origin.x += 0.7f;
   partial.painter->draw(list);
-  EXPECT_EQ(differing(list), 0);
+  EXPECT_TRUE(showsHeadlessPicture(partial.surface, list));
   for (std::uint64_t f = 0; f <= Painter::kForgetOpeningAfterFrames + 1; ++f)
     partial.painter->draw(list);
   EXPECT_FALSE(partial.painter->keepsOpening());
-  EXPECT_EQ(differing(list), 0);
+  EXPECT_TRUE(showsHeadlessPicture(partial.surface, list));
 }
 
 }  // namespace
