@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/autoplay.h"
+#include "app/free_play.h"
 #include "app/game_setup.h"
 #include "app/monkey.h"
 #include "app/options.h"
@@ -170,6 +171,22 @@ int runApp(const std::vector<std::string>& args) {
         }
       };
     }
+    std::optional<FreePlayer> windowChild;
+    if (o.freePlay >= 0) {
+      windowChild.emplace(engine, static_cast<std::uint64_t>(o.freePlay), o.freePlayLevels, o.fps);
+      ws.beforeFrame = [&engine, &windowChild, done = false]() mutable {
+        if (done) return;
+        if (std::optional<int> code = windowChild->next()) {
+          done = true;
+          std::fputs(windowChild->summary().c_str(), stdout);
+          if (*code == 0)
+            engine.log().info(windowChild->message());
+          else
+            engine.log().error(windowChild->message());
+          engine.requestQuit();
+        }
+      };
+    }
     // A level to start in must be there at once; the menus' way to a level takes seconds.
     const bool allAtOnce = o.startLevel > 0;
     auto player = std::move(ws.beforeFrame);
@@ -195,7 +212,8 @@ int runApp(const std::vector<std::string>& args) {
   rs.seconds = o.seconds;
   const bool autoplay = o.autoplay || o.autoplayLevel > 0;
   const bool monkeying = o.monkey >= 0;
-  if (rs.frames < 0 && rs.seconds < 0 && !script && !autoplay && !monkeying)
+  const bool freePlaying = o.freePlay >= 0;
+  if (rs.frames < 0 && rs.seconds < 0 && !script && !autoplay && !monkeying && !freePlaying)
     rs.frames = 600;  // a bounded default: ten seconds
   headless::RunHooks hooks = gameRunHooks(engine);
   std::optional<AutoPlayer> autoplayer;
@@ -243,6 +261,13 @@ int runApp(const std::vector<std::string>& args) {
       return autoplayer->next();
     };
     hooks.driverMessage = [&] { return autoplayer ? autoplayer->message() : monkey->message(); };
+  }
+  std::optional<FreePlayer> child;
+  if (freePlaying) {
+    child.emplace(engine, static_cast<std::uint64_t>(o.freePlay), o.freePlayLevels, o.fps);
+    hooks.driver = [&] { return child->next(); };
+    hooks.driverMessage = [&] { return child->message(); };
+    if (rs.seconds < 0 && rs.frames < 0) rs.seconds = 3600;
   }
   // The frame budget: what each frame costs in game logic and, drawn by the software renderer
   // at the screen size, in drawing too.
@@ -307,6 +332,14 @@ int runApp(const std::vector<std::string>& args) {
     outcome = {outcome.frames, 1,
                "monkey: the run ended after event " + std::to_string(monkey->eventsPlayed()) +
                    " of " + std::to_string(o.monkey) + ", before the soak was done"};
+  }
+  if (child) {
+    std::fputs(child->summary().c_str(), stdout);
+    std::fflush(stdout);
+    if (outcome.exitCode == 0 && !child->succeeded())
+      outcome = {outcome.frames, 1,
+                 "free play: the run ended before every level asked for was won" +
+                     (child->message().empty() ? "" : " (" + child->message() + ")")};
   }
   if (outcome.exitCode == 0 && !o.screenshot.empty()) {
     if (auto shot = hooks.screenshot) {

@@ -271,18 +271,7 @@ std::optional<Monkey::Aim> Monkey::hitArea() {
   ColliderOutline shape;
   c->outline(c->object().transform().localToWorld(), shape);
   glm::vec2 lo, hi;
-  if (shape.isCircle) {
-    lo = shape.center - glm::vec2(shape.radius);
-    hi = shape.center + glm::vec2(shape.radius);
-  } else if (!shape.points.empty()) {
-    lo = hi = shape.points.front();
-    for (const glm::vec2& p : shape.points) {
-      lo = glm::min(lo, p);
-      hi = glm::max(hi, p);
-    }
-  } else {
-    return std::nullopt;
-  }
+  if (!shape.bounds(lo, hi)) return std::nullopt;
   // The inner part of the box: a finger aiming at a thing lands on it, not on its corner.
   const glm::vec2 mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.35f;
   const glm::vec3 world(mid.x + rnd.range(-half.x, half.x), mid.y + rnd.range(-half.y, half.y),

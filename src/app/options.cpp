@@ -24,6 +24,30 @@ bool parseDouble(const std::string& s, double& out) {
   return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
+// "4,7" or "4-11" or both ("1,3-5"): levels from 1 to 999 in the order given.
+std::string parseLevelList(const std::string& v, std::vector<int>& out) {
+  out.clear();
+  const std::string bad = "'" + v + "' is not a list of levels (\"4,7\" or \"4-11\")";
+  std::size_t at = 0;
+  while (at <= v.size()) {
+    std::size_t comma = v.find(',', at);
+    if (comma == std::string::npos) comma = v.size();
+    const std::string item = v.substr(at, comma - at);
+    const std::size_t dash = item.find('-');
+    long long lo, hi;
+    if (dash == std::string::npos) {
+      if (!parseInt(item, lo)) return bad;
+      hi = lo;
+    } else if (!parseInt(item.substr(0, dash), lo) || !parseInt(item.substr(dash + 1), hi)) {
+      return bad;
+    }
+    if (lo < 1 || hi > 999 || hi < lo) return bad;
+    for (long long k = lo; k <= hi; ++k) out.push_back(static_cast<int>(k));
+    at = comma + 1;
+  }
+  return std::string();
+}
+
 struct Option {
   const char* name;
   const char* arg;  // null: a switch
@@ -226,6 +250,16 @@ const std::vector<Option>& table() {
          o.headless = true;
          return std::string();
        }},
+      {"--free-play", "SEED",
+       "play as a small child would (random taps, re-taps, sloppy drags, a resting palm), from "
+       "SEED, until every level asked for is won; headless or in a window",
+       [](Options& o, const std::string& v) {
+         if (!parseInt(v, o.freePlay) || o.freePlay < 0) return "'" + v + "' is not a seed";
+         return std::string();
+       }},
+      {"--free-play-levels", "LIST",
+       "with --free-play: the levels to play, in order (\"4,7\", \"4-11\"; default every level)",
+       [](Options& o, const std::string& v) { return parseLevelList(v, o.freePlayLevels); }},
       {"--frame-budget", nullptr,
        "headless: time each frame's logic and drawing, report median, 99th percentile, maximum",
        [](Options& o, const std::string&) {
@@ -304,20 +338,25 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
               " at " + std::to_string(o.fps) + " frames per second)";
     return r;
   }
+  if (!o.freePlayLevels.empty() && o.freePlay < 0) {
+    r.error = "--free-play-levels goes with --free-play";
+    return r;
+  }
   if (!o.shots.empty() && !o.autoplay && o.autoplayLevel <= 0) {
     r.error = "--shots goes with --autoplay or --autoplay-level";
     return r;
   }
-  if (o.startLevel > 0 && (o.autoplay || o.autoplayLevel > 0 || o.monkey >= 0)) {
+  if (o.startLevel > 0 && (o.autoplay || o.autoplayLevel > 0 || o.monkey >= 0 || o.freePlay >= 0)) {
     // Those begin at the logo and find their way through the menus themselves.
-    r.error = "--start-level goes without --autoplay, --autoplay-level and --monkey";
+    r.error = "--start-level goes without --autoplay, --autoplay-level, --monkey and --free-play";
     return r;
   }
-  const int drivers = (o.monkey >= 0) + (o.autoplay || o.autoplayLevel > 0) + !o.script.empty();
+  const int drivers =
+      (o.monkey >= 0) + (o.autoplay || o.autoplayLevel > 0) + !o.script.empty() + (o.freePlay >= 0);
   if (drivers > 1)
     r.error =
-        "--monkey, --autoplay (or --autoplay-level) and --script each play the touches "
-        "alone: give one of them";
+        "--monkey, --autoplay (or --autoplay-level), --free-play and --script each play the "
+        "touches alone: give one of them";
   return r;
 }
 

@@ -31,11 +31,13 @@ struct Options {
   bool mute = false;
   std::string lang;  // the texts' language instead of the system's (empty: the system's)
   bool quitAfterFirstFrame = false;
-  bool autoplay = false;     // headless: play the whole game through touches
-  std::string shots;         // headless, with an automatic player: pictures of its moments here
-  int autoplayLevel = 0;     // headless: play only this level through touches (0: not asked)
-  long long monkey = -1;     // headless: random touches for this many events (-1: not asked)
-  bool frameBudget = false;  // headless: time every frame's logic and software drawing
+  bool autoplay = false;    // headless: play the whole game through touches
+  std::string shots;        // headless, with an automatic player: pictures of its moments here
+  int autoplayLevel = 0;    // headless: play only this level through touches (0: not asked)
+  long long monkey = -1;    // headless: random touches for this many events (-1: not asked)
+  long long freePlay = -1;  // play as a small child would, from this seed (-1: not asked)
+  std::vector<int> freePlayLevels;  // with freePlay: these levels in order (empty: every level)
+  bool frameBudget = false;         // headless: time every frame's logic and software drawing
   int fastForward = 1;    // in a window: fixed frames of game clock per frame shown (1: real time)
   std::string levelFile;  // development: play this level file instead of the game's
   int startLevel = 0;     // development: begin in this level, past the logo and menus (0: no)

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/trace.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/services/json.h"
 #include "platform/ui/ui_layer.h"
+#include "platform/ui/ui_system.h"
 
 bool InputManager::GetTouchDown(int touchID) const {
   return engine().input().touchDown(touchID);
@@ -44,6 +47,22 @@ pp::SceneObject* InputManager::GetFrontmostRaycastHit(glm::vec2 pos) {
   return &hits[index].collider->object();
 }
 
+void InputManager::traceLanding(glm::vec2 pos, pp::SceneObject* hit) {
+  pp::Trace* trace = engine().findSystem<pp::Trace>();
+  if (!trace || !trace->listening()) return;
+  // Whoever reads a trace must tell a silent touch on a thing from a touch on the empty sky:
+  // name what the finger landed on, the controls above the level first, as they are drawn.
+  // The toolkit took the press earlier in this frame, and what it pressed may have hidden
+  // itself since (a piece's slot does as the piece is taken).
+  auto& toolkit = engine().system<pp::UiSystem>();
+  pp::SceneObject* ui = toolkit.pressedObject();
+  if (!ui) ui = toolkit.frontmostAt(pos).object;
+  pp::SceneObject* on = ui ? ui : hit;
+  trace->record("hit", std::string("\"id\":0,\"object\":") +
+                           (on ? pp::jsonString(on->path()) : std::string("null")) +
+                           ",\"ui\":" + (ui ? "true" : "false"));
+}
+
 void InputManager::update() {
   RayscastHitResults& r = clickResults[0];
   const bool down = GetTouchDown(0);
@@ -54,6 +73,7 @@ void InputManager::update() {
   float t = 0;
   auto& log = engine().log();
   if (down) {
+    traceLanding(pos, hit);
     if (hit && hit->alive()) {
       t = static_cast<float>(engine().clock().realTime());
       if (showDebug) log.info("OnInputDown - " + hit->name());

@@ -45,4 +45,8 @@ class InputManager : public pp::Component {
   glm::vec2 GetTouchPosition(int touchID) const;
   /// The frontmost object under a screen point: highest sorting layer, then highest order.
   pp::SceneObject* GetFrontmostRaycastHit(glm::vec2 pos);
+
+ private:
+  // Writes to the trace what a touch that begins landed on.
+  void traceLanding(glm::vec2 pos, pp::SceneObject* hit);
 };

@@ -4,15 +4,17 @@
 
 #include "input/input_manager.h"
 #include "levels/logic_state.h"
+#include "levels/touch_answer.h"
 #include "platform/anim/animation_player.h"
 #include "platform/particles/particle_system.h"
 #include "platform/playback/sound_source.h"
 #include "shell/game.h"
 
-void ActionBase::Action() {
-  if (stageOrder == -1 && playTimeLeft_ > 0) return;
+bool ActionBase::Action() {
+  if (stageOrder == -1 && playTimeLeft_ > 0) return false;
   started_ = true;
   timeToStart_ = delay;
+  return true;
 }
 
 void ActionBase::update() {
@@ -50,6 +52,9 @@ void ActionAttachObject::DoActionInternal() {
   // Both objects are the content's to give; a missing one skips the effect (the validator
   // reports it).
   if (!attachedObject || !parentObject) return;
+  // A squash under way on either side would be baked into the copy's scale for good.
+  TouchAnswer::settle(*attachedObject);
+  TouchAnswer::settle(*parentObject);
   pp::SceneObject& original = *attachedObject;
   const glm::vec3 p = original.transform().position();
   const glm::vec3 s = original.transform().lossyScale();

@@ -28,8 +28,9 @@ class ActionBase : public pp::Component {
     f.add("delay", &ActionBase::delay);
   }
 
-  /// Arms the action; an every-stage action that still plays is left alone.
-  void Action();
+  /// Arms the action; an every-stage action that still plays is left alone. Returns whether it
+  /// was armed.
+  bool Action();
   /// Delay plus the effect's own play time, seconds.
   float GetPlayTime() { return delay + GetPlayTimeInternal(); }
   void update() override;

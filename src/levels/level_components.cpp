@@ -3,6 +3,7 @@
 #include "levels/actions.h"
 #include "levels/logic_state.h"
 #include "levels/props.h"
+#include "levels/touch_answer.h"
 
 void registerLevelComponents(pp::ComponentRegistry& r) {
   r.add<LogicState>();
@@ -18,4 +19,5 @@ void registerLevelComponents(pp::ComponentRegistry& r) {
   r.add<ChildCollider>();
   r.add<StateObject>();
   r.add<LevelBase>();
+  r.add<TouchAnswer>();
 }

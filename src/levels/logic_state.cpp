@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levels/touch_answer.h"
 #include "platform/anim/animation_player.h"
 #include "platform/data/resource_store.h"
 #include "platform/physics/collider2d.h"
@@ -16,6 +17,7 @@ void LogicState::describe(pp::FieldTable& f) {
   f.add("baloonsRespaunTimeMax", &LogicState::baloonsRespaunTimeMax);
   f.add("timeToNextLevel", &LogicState::timeToNextLevel);
   f.add("audioWin", &LogicState::audioWin);
+  f.add("audioAnswer", &LogicState::audioAnswer);
 }
 
 void LogicState::BeginState() {
@@ -41,6 +43,7 @@ void LogicState::BeginState() {
   waitTime = 0;
   curStageOrder = 0;
   timeToNotify = kFirstNotify;
+  missedTouches = 0;
   activeControllers.clear();
   timeToNewBaloon = 0;
   UpdateActiveControllers();
@@ -75,19 +78,52 @@ void LogicState::UpdateActiveControllers() {
   }
 }
 
+// The thing's own voice: the sound it says on every touch, else the first it says at all.
+std::shared_ptr<const pp::SoundClip> LogicState::voiceOf(ActionController& controller) {
+  std::shared_ptr<const pp::SoundClip> any;
+  for (ActionPlaySound* s : controller.object().getComponentsInChildren<ActionPlaySound>(true)) {
+    if (!s->audioToPlay) continue;
+    if (s->stageOrder == -1) return s->audioToPlay;
+    if (!any) any = s->audioToPlay;
+  }
+  return any ? any : audioAnswer;
+}
+
 void LogicState::OnAction(ActionController* controller) {
-  if (curState != EIngameState::Active || !controller) return;
+  if (!controller) return;
+  if (curState != EIngameState::Active) {
+    if (curState == EIngameState::Wait) ++missedTouches;
+    // The level's progress ignores the touch, but the child is answered all the same.
+    TouchAnswer::answer(controller->object(), voiceOf(*controller));
+    return;
+  }
+  const std::size_t before = activeControllers.size();
   std::erase_if(activeControllers, [&](const auto& c) { return c.get() == controller || !c; });
+  // A touch that moves the level on; the others count towards a hint.
+  const bool progress = activeControllers.size() < before;
+  if (progress)
+    missedTouches = 0;
+  else
+    ++missedTouches;
   waitTime = 0;
+  bool armed = false, soundsNow = false;
   for (ActionBase* a : controller->object().getComponentsInChildren<ActionBase>(true)) {
     if (a->stageOrder != curStageOrder && a->stageOrder != -1) continue;
-    a->Action();
-    if (handNotifyObject) scene().destroy(*handNotifyObject);
+    if (a->Action()) {
+      armed = true;
+      if (auto* s = dynamic_cast<ActionPlaySound*>(a); s && s->audioToPlay && s->delay <= 0)
+        soundsNow = true;
+    }
+    // The hand stays while the child looks about, and goes once what it asks for is done.
+    if (progress && handNotifyObject) scene().destroy(*handNotifyObject);
     if (a->waitForAction) {
       waitTime = std::max(waitTime, a->GetPlayTime());
       timeToNotify = kNotifyRepeat;
     }
   }
+  // A thing with nothing new to say (its voice still sounds from the last touch) still answers:
+  // with the soft voice alone when the touch set something moving, squashing too when not.
+  if (!soundsNow) TouchAnswer::answer(controller->object(), voiceOf(*controller), !armed);
   if (waitTime > 0) setIngameState(EIngameState::Wait);
   if (activeControllers.empty()) {
     curStageOrder += 1;
@@ -100,6 +136,11 @@ void LogicState::onUpdate() {
   stateTime += dt;
   if (curState == EIngameState::Active) {
     timeToNotify -= dt;
+    // A child touching and touching what has done its part is shown what is left, at once.
+    if (missedTouches >= kMissesBeforeHint) {
+      timeToNotify = std::min(timeToNotify, 0.0f);
+      missedTouches = 0;
+    }
     if (timeToNotify <= 0) {
       std::erase_if(activeControllers, [](const auto& c) { return !c; });
       if (handNotifyTemplate && !activeControllers.empty()) {

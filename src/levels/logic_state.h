@@ -17,6 +17,8 @@ class LogicState : public BaseGameState {
   /// First hint after this long; later hints after kNotifyRepeat.
   static constexpr float kFirstNotify = 5;
   static constexpr float kNotifyRepeat = 15;
+  /// Touches in a row that move the level on no further, after which a hint shows at once.
+  static constexpr int kMissesBeforeHint = 4;
 
   pp::ObjectRef handNotifyTemplate;
   pp::ObjectRef handNotifyObject;
@@ -28,12 +30,16 @@ class LogicState : public BaseGameState {
   float timeToNextLevel = 10;
   float timeToNewBaloon = 0;
   std::shared_ptr<const pp::SoundClip> audioWin;
+  /// The soft voice of a touch the level does not play, for a thing that has no voice of its own.
+  std::shared_ptr<const pp::SoundClip> audioAnswer;
   EIngameState curState = EIngameState::Active;
   float stateTime = 0;
   float waitTime = 0;
   std::int32_t curStageOrder = 0;
   float timeToNotify = 0;
   std::vector<pp::ComponentRef<ActionController>> activeControllers;
+  /// Touches since the last one that moved the level on.
+  int missedTouches = 0;
 
   static void describe(pp::FieldTable& f);
 
@@ -53,6 +59,7 @@ class LogicState : public BaseGameState {
     stateTime = 0;
   }
   void UpdateActiveControllers();
+  std::shared_ptr<const pp::SoundClip> voiceOf(ActionController& controller);
   void WinLevel();
   void UpdateWinScreen();
   pp::Sequence GoToNextLevel();

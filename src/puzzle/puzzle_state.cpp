@@ -3,6 +3,7 @@
 #include "common/user_pref.h"
 #include "common/utils.h"
 #include "input/input_manager.h"
+#include "levels/touch_answer.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -159,7 +160,12 @@ ItemLocation* PuzzleState::FindHolderItemByID(std::int32_t id) {
 }
 
 void PuzzleState::OnItemTake(ItemLocation* holderItem) {
-  if (curState != EIngameState::Wait || !holderItem) return;
+  if (!holderItem) return;
+  if (curState != EIngameState::Wait) {
+    // Another piece is still on its way: this one cannot be taken yet, but it answers.
+    TouchAnswer::answer(holderItem->object(), audioTakeItem);
+    return;
+  }
   holderItem->object().setActive(false);
   PuzzleItem* piece = FindItemByID(holderItem->id);
   if (!piece) return;

@@ -87,5 +87,37 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(FreePlayOptions, LevelListsReadAsTheirLevelsInOrderOrNameWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<int> levels;
+    std::string error;  // a fragment; empty: accepted
+  };
+  const Case cases[] = {
+      {{"--free-play", "7"}, {}, ""},
+      {{"--free-play", "7", "--free-play-levels", "4"}, {4}, ""},
+      {{"--free-play", "7", "--free-play-levels", "4,7"}, {4, 7}, ""},
+      {{"--free-play", "7", "--free-play-levels", "9-11,2"}, {9, 10, 11, 2}, ""},
+      {{"--free-play", "7", "--free-play-levels", "4-"}, {}, "is not a list of levels"},
+      {{"--free-play", "7", "--free-play-levels", "5-3"}, {}, "is not a list of levels"},
+      {{"--free-play", "7", "--free-play-levels", "0"}, {}, "is not a list of levels"},
+      {{"--free-play", "7", "--free-play-levels", "4,,5"}, {}, "is not a list of levels"},
+      {{"--free-play", "-1"}, {}, "is not a seed"},
+      {{"--free-play-levels", "4"}, {}, "--free-play-levels goes with --free-play"},
+      {{"--free-play", "1", "--autoplay"}, {}, "each play the touches alone"},
+      {{"--free-play", "1", "--start-level", "3"}, {}, "--start-level goes without"},
+  };
+  for (const Case& c : cases) {
+    ParseResult r = parseOptions(c.args);
+    if (c.error.empty()) {
+      EXPECT_EQ(r.error, "") << c.args.back();
+      EXPECT_EQ(r.options.freePlay, 7) << c.args.back();
+      EXPECT_EQ(r.options.freePlayLevels, c.levels) << c.args.back();
+    } else {
+      EXPECT_NE(r.error.find(c.error), std::string::npos) << c.args.back() << ": " << r.error;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pp::app

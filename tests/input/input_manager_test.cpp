@@ -2,6 +2,7 @@
 
 #include "input/input_manager.h"
 #include "input/input_receiver.h"
+#include "platform/core/trace.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
@@ -71,6 +72,19 @@ TEST_F(Touches, AShortStillTapSendsDownThenUpThenClick) {
   EXPECT_EQ(journal.size(), 1u);
   finger(std::nullopt);
   EXPECT_EQ(journal, (Journal{"Cow:OnInputDown", "Cow:OnInputUp", "Cow:OnInputClick"}));
+}
+
+TEST_F(Touches, EveryTouchThatBeginsIsTracedWithThePathOfWhatItLandedOn) {
+  pp::SceneObject& farm = scene().createObject("Farm");
+  thing("Cow", {0, 0}).setParent(&farm);
+  std::vector<std::string> hits;
+  engine.system<pp::Trace>().addListener([&](std::string_view kind, std::string_view f) {
+    if (kind == "hit") hits.emplace_back(f);
+  });
+  tap({100, 50}, 3);
+  tap({10, 10});  // the empty sky
+  EXPECT_EQ(hits, (std::vector<std::string>{R"("id":0,"object":"Farm/Cow","ui":false)",
+                                            R"("id":0,"object":null,"ui":false)"}));
 }
 
 TEST_F(Touches, TheClickRuleHasStrictBoundsOfTimeAndDistance) {

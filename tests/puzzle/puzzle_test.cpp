@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "levels/levels_fixture.h"
+#include "levels/touch_answer.h"
+#include "platform/playback/sound_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -244,7 +246,12 @@ TEST_F(Puzzle, ASlotPressedWhileAPieceMovesIsIgnoredAndAReturnShowsTheSlotAfterH
   ASSERT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemBack);
   EXPECT_EQ(soundsPlayed("sounds/back"), 1);
   puzzle->onItemTake(slot(2)->parent());
-  EXPECT_TRUE(slot(2)->activeSelf());  // ignored and left showing
+  EXPECT_TRUE(slot(2)->activeSelf());  // not taken and left showing, but it answers
+  auto* answer = slot(2)->getComponent<TouchAnswer>();
+  ASSERT_NE(answer, nullptr);
+  EXPECT_TRUE(answer->squashing());
+  EXPECT_TRUE(answer->speaking());
+  EXPECT_EQ(slot(2)->getComponent<pp::SoundSource>()->clip->name(), "sounds/take");
   EXPECT_FALSE(slot(1)->activeSelf());
   step(29);
   EXPECT_FALSE(slot(1)->activeSelf());

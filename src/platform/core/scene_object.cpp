@@ -131,4 +131,15 @@ void SceneObject::sendMessage(std::string_view message, const std::any& arg) {
   }
 }
 
+std::string SceneObject::path() const {
+  std::vector<const SceneObject*> chain;
+  for (const SceneObject* o = this; o; o = o->parent()) chain.push_back(o);
+  std::string p;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (!p.empty()) p += '/';
+    p += (*it)->name();
+  }
+  return p;
+}
+
 }  // namespace pp

@@ -46,6 +46,8 @@ class SceneObject {
 
   /// The parent, or null at the scene root.
   SceneObject* parent() const { return parent_; }
+  /// The names from the scene root down to this object, joined by '/' ("Levels/Level7/Bus").
+  std::string path() const;
   /// The children in sibling order.
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
   /// Moves the object under newParent (null: the scene root), at the end of its children.

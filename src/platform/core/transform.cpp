@@ -38,7 +38,8 @@ void Transform::invalidate() {
 void Transform::update() const {
   if (!dirty_) return;
   glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+                    glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_ * poseScale_);
   if (const Transform* p = parentTransform()) {
     world_ = p->localToWorld() * local;
     worldRotation_ = p->rotation() * localRotation_;
@@ -68,6 +69,13 @@ void Transform::setLocalRotation(const glm::quat& q) {
 
 void Transform::setLocalScale(const glm::vec3& s) {
   localScale_ = s;
+  dirty_ = false;
+  invalidate();
+}
+
+void Transform::setPoseScale(const glm::vec3& s) {
+  if (s == poseScale_) return;
+  poseScale_ = s;
   dirty_ = false;
   invalidate();
 }

@@ -27,6 +27,10 @@ class Transform {
   /// Scale relative to the parent.
   const glm::vec3& localScale() const { return localScale_; }
   void setLocalScale(const glm::vec3& s);
+  /// A passing squash or stretch (1 when none), multiplied into the local scale for drawing, hit
+  /// areas and children alike, while localScale stays what tweens and animations set.
+  const glm::vec3& poseScale() const { return poseScale_; }
+  void setPoseScale(const glm::vec3& s);
   /// Local rotation as Euler angles in degrees, each in [0, 360).
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(const glm::vec3& degrees);
@@ -69,6 +73,7 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  glm::vec3 poseScale_{1.0f};
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty_ = true;

@@ -26,6 +26,21 @@ struct ColliderOutline {
   float radius = 0.0f;
   /// Everything else: a closed outline, either winding, world units.
   std::vector<glm::vec2> points;
+  /// The upright box round the shape into lo and hi; false, leaving them, for an empty outline.
+  bool bounds(glm::vec2& lo, glm::vec2& hi) const {
+    if (isCircle) {
+      lo = center - glm::vec2(radius);
+      hi = center + glm::vec2(radius);
+      return true;
+    }
+    if (points.empty()) return false;
+    lo = hi = points.front();
+    for (const glm::vec2& p : points) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    return true;
+  }
 };
 
 /// Base of the 2D colliders. A collider takes part in the physics world and in line casts while

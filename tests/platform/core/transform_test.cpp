@@ -33,6 +33,22 @@ TEST_F(Transforms, WorldPlacementComposesParents) {
   expectNear(c.transform().localPosition(), {2, -1.5f, 0});
 }
 
+TEST_F(Transforms, APoseScaleSquashesTheObjectAndItsChildrenButNotItsLocalScale) {
+  SceneObject& p = scene().createObject("P");
+  SceneObject& c = scene().createObject("C", &p);
+  p.transform().setLocalScale({2, 2, 1});
+  c.transform().setLocalPosition({1, 1, 0});
+  expectNear(c.transform().position(), {2, 2, 0});  // cached before the squash
+  p.transform().setPoseScale({1.5f, 0.5f, 1});
+  expectNear(c.transform().position(), {3, 1, 0});
+  expectNear(p.transform().lossyScale(), {3, 1, 1});
+  expectNear(p.transform().localScale(), {2, 2, 1});
+  p.transform().setLocalScale({4, 4, 1});  // an animation sets the scale: the squash rides on it
+  expectNear(p.transform().lossyScale(), {6, 2, 1});
+  p.transform().setPoseScale(glm::vec3(1.0f));
+  expectNear(c.transform().position(), {4, 4, 0});
+}
+
 TEST_F(Transforms, EulerAnglesRoundTripInZThenXThenYOrder) {
   const glm::vec3 cases[] = {{0, 0, 0},    {0, 0, 90},   {30, 0, 0},
                              {10, 20, 30}, {0, 270, 45}, {350, 10, 200}};
