@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/autoplay.h"
-#include "app/game_setup.h"
+#include "app/game_fixture.h"
 #include "levels/logic_state.h"
 #include "shell/game.h"
 
@@ -34,11 +34,7 @@ class AutoplayTakeOver : public ::testing::TestWithParam<TakeOver> {};
 TEST_P(AutoplayTakeOver, WinsOneLevelFromThere) {
   const TakeOver& c = GetParam();
   Engine engine;
-  engine.log().setEchoToStderr(false);
-  Options options;
-  options.headless = true;
-  ASSERT_EQ(startGame(engine, options), "");
-  Game* game = Game::Instance(engine);
+  Game* game = startHeadlessGame(engine);
   ASSERT_NE(game, nullptr);
   runUntil(engine, [&] { return game->GetState()->className() == "MenuState"; });
   ASSERT_EQ(game->GetState()->className(), "MenuState");

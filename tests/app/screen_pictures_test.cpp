@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_setup.h"
+#include "app/game_fixture.h"
 #include "platform/render/render_system.h"
 #include "shell/game.h"
 
@@ -20,13 +20,10 @@ struct GameRun {
   Engine engine;
   Game* game = nullptr;
   GameRun() {
-    engine.log().setEchoToStderr(false);
-    Options options;
-    options.headless = true;
+    const Options options;
     engine.input().screenWidth = options.width;
     engine.input().screenHeight = options.height;
-    EXPECT_EQ(startGame(engine, options), "");
-    game = Game::Instance(engine);
+    game = startHeadlessGame(engine);
     engine.system<RenderSystem>();  // what draws every frame, as in the window
   }
   void frames(int n) {

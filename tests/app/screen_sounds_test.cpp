@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
-#include "app/game_setup.h"
+#include "app/game_fixture.h"
 #include "platform/playback/screen_sounds.h"
 #include "platform/playback/sound_system.h"
 #include "shell/game.h"
@@ -41,14 +41,10 @@ struct GameRun {
 
   // Starts the game headless with the noting mixer, making ahead when a device would.
   void begin(bool device) {
-    engine.log().setEchoToStderr(false);
-    Options options;
-    options.headless = true;
-    ASSERT_EQ(startGame(engine, options), "");
+    game = startHeadlessGame(engine);
+    ASSERT_NE(game, nullptr);
     engine.system<SoundSystem>().setMixer(std::make_unique<NotingMixer>(starts));
     if (device) engine.system<SoundLibrary>().setMakeAhead(true);
-    game = Game::Instance(engine);
-    ASSERT_NE(game, nullptr);
   }
   // Plays level 1 (or every level) through the real input path, then goes back to the main
   // menu.

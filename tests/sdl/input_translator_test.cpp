@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace pp::sdl {
 namespace {
 
@@ -114,6 +118,64 @@ TEST(InputTranslator, AClickWithinOneFrameIsSpreadOverTwoSoTheBeganFrameIsSeen) 
   EXPECT_EQ(f.input.touches.at(0).position.x, 60);
   EXPECT_EQ(f.next(0), "0:Ended");
   EXPECT_EQ(f.next(0), "");
+}
+
+// A slow frame holds a whole quick gesture: the game must still see the finger go down where it
+// went down, or a drag from a slot starts beside the slot and takes nothing.
+TEST(InputTranslator, AGestureWithinOneFrameBeginsAtItsPressAndMovesOnTheFramesAfter) {
+  // The mouse and a finger at the same window points: (10, 20), (150, 60), (160, 60).
+  struct Device {
+    const char* name;
+    SDL_Event down, move1, move2, up;
+  };
+  const Device devices[] = {
+      {"mouse", mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), mouseMove(100, 40), mouseMove(150, 60),
+       mouseButton(SDL_MOUSEBUTTONUP, 160, 60)},
+      {"finger", finger(SDL_FINGERDOWN, 5, 0.05f, 0.2f), finger(SDL_FINGERMOTION, 5, 0.5f, 0.4f),
+       finger(SDL_FINGERMOTION, 5, 0.75f, 0.6f), finger(SDL_FINGERUP, 5, 0.8f, 0.6f)},
+  };
+  struct Seen {
+    TouchPhase phase;
+    glm::vec2 at;
+  };
+  struct Gesture {
+    const char* name;
+    std::vector<SDL_Event Device::*> batch;
+    std::vector<std::optional<Seen>> frames;  // none: no touch that frame
+  };
+  const glm::vec2 press{10, 79}, moved{150, 39}, lifted{160, 39};
+  const Gesture gestures[] = {
+      {"press and moves",
+       {&Device::down, &Device::move1, &Device::move2},
+       {Seen{TouchPhase::Began, press}, Seen{TouchPhase::Moved, moved},
+        Seen{TouchPhase::Stationary, moved}}},
+      {"press, moves and release",
+       {&Device::down, &Device::move1, &Device::move2, &Device::up},
+       {Seen{TouchPhase::Began, press}, Seen{TouchPhase::Ended, lifted}, std::nullopt}},
+      {"press and release",
+       {&Device::down, &Device::up},
+       {Seen{TouchPhase::Began, press}, Seen{TouchPhase::Ended, lifted}, std::nullopt}},
+  };
+  for (const Device& d : devices) {
+    for (const Gesture& g : gestures) {
+      SCOPED_TRACE(std::string(d.name) + ": " + g.name);
+      Frames f;
+      for (SDL_Event Device::*e : g.batch) f << d.*e;
+      for (std::size_t i = 0; i < g.frames.size(); ++i) {
+        const Input& in = f.next();
+        SCOPED_TRACE("frame " + std::to_string(i + 1));
+        if (!g.frames[i]) {
+          EXPECT_TRUE(in.touches.empty());
+          continue;
+        }
+        EXPECT_EQ(in.touches.size(), 1u);
+        if (in.touches.size() != 1u) continue;  // and on with the other cases
+        EXPECT_EQ(in.touches[0].id, 0);
+        EXPECT_STREQ(touchPhaseName(in.touches[0].phase), touchPhaseName(g.frames[i]->phase));
+        EXPECT_EQ(in.touches[0].position, g.frames[i]->at);
+      }
+    }
+  }
 }
 
 TEST(InputTranslator, TheBackKeyIsDownForTheOneFrameItWentDown) {

@@ -105,6 +105,16 @@ int InputTranslator::freeId() const {
   }
 }
 
+bool InputTranslator::moveTo(Active& a, glm::vec2 position) {
+  if (a.touch.position == position) return true;
+  // The game hit-tests a touch where it began: a move in its Began frame would take the press
+  // away from what the finger went down on (a slot, a button), so it waits for the next frame.
+  if (a.touch.phase == TouchPhase::Began) return false;
+  a.touch.position = position;
+  a.touch.phase = TouchPhase::Moved;
+  return true;
+}
+
 bool InputTranslator::take(const Pending& p, bool& back) {
   auto live = [](const Active& a) {
     return a.touch.phase != TouchPhase::Ended && a.touch.phase != TouchPhase::Cancelled;
@@ -124,20 +134,15 @@ bool InputTranslator::take(const Pending& p, bool& back) {
       return true;
     case Kind::Down: {
       Active* a = find(p.source);
-      if (a && !live(*a)) return false;  // the same finger again: after its Ended frame
-      if (a) {                           // a second press without a release: a move
-        a->touch.position = p.position;
-        return true;
-      }
+      if (a && !live(*a)) return false;      // the same finger again: after its Ended frame
+      if (a) return moveTo(*a, p.position);  // a second press without a release: a move
       active_.push_back({p.source, Touch{freeId(), p.position, TouchPhase::Began}});
       return true;
     }
     case Kind::Move: {
       Active* a = find(p.source);
-      if (!a || !live(*a) || a->touch.position == p.position) return true;
-      a->touch.position = p.position;
-      if (a->touch.phase == TouchPhase::Stationary) a->touch.phase = TouchPhase::Moved;
-      return true;
+      if (!a || !live(*a)) return true;
+      return moveTo(*a, p.position);
     }
     case Kind::Up: {
       Active* a = find(p.source);

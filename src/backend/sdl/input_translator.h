@@ -15,9 +15,10 @@ namespace pp::sdl {
 /// the lowest id no other touch holds, so the first finger (or the mouse) is touch 0. A touch
 /// that lifts shows once as Ended and is gone the frame after; losing the window's focus cancels
 /// every touch (Cancelled once, then gone). Positions are pixels with the origin at the
-/// bottom-left: row y from the top becomes height - 1 - y, as in the headless scripts. A press
-/// and its release that arrive within one frame are spread over two, so the game always sees
-/// the Began frame before the Ended one.
+/// bottom-left: row y from the top becomes height - 1 - y, as in the headless scripts. A touch
+/// is Began at the point it went down, however many moves or a release the same frame holds:
+/// they wait for the frames after (in the order they came), so a slow frame neither moves a
+/// press off what it went down on nor hides the Began frame behind the Ended one.
 class InputTranslator {
  public:
   /// The window's size in window coordinates (what mouse events use) and in pixels (what is
@@ -60,6 +61,8 @@ class InputTranslator {
   int freeId() const;
   // False when the event must wait for the next frame.
   bool take(const Pending& p, bool& back);
+  // Moves a live touch, or false when it began this frame and the move must wait.
+  bool moveTo(Active& a, glm::vec2 position);
 
   std::deque<Pending> pending_;
   std::vector<Active> active_;
