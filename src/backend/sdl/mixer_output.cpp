@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "platform/playback/sound_system.h"
+
 namespace pp::sdl {
 
 namespace {
@@ -80,6 +82,15 @@ std::unique_ptr<MixerOutput> MixerOutput::open(std::string& error) {
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
   return std::unique_ptr<MixerOutput>(new MixerOutput(rate, format, channels));
+}
+
+bool MixerOutput::attach(Engine& engine, std::string& error) {
+  auto mixer = open(error);
+  if (!mixer) return false;
+  if (auto* library = engine.findSystem<SoundLibrary>())
+    library->setSampleRate(mixer->sampleRate());
+  engine.system<SoundSystem>().setMixer(std::move(mixer));
+  return true;
 }
 
 MixerOutput::MixerOutput(int rate, SDL_AudioFormat format, int channels)

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "backend/sdl/stream_feeder.h"
+#include "platform/core/engine.h"
 #include "platform/playback/audio_mixer.h"
 
 namespace pp::sdl {
@@ -28,6 +29,9 @@ class MixerOutput : public AudioMixer {
   /// Opens the default audio device at 44100 Hz stereo (or what the device insists on); null
   /// when there is none, with the reason in error.
   static std::unique_ptr<MixerOutput> open(std::string& error);
+  /// Opens the device and makes it engine's sound output, with recipes loaded from then on made
+  /// at its rate; false, with the reason in error, when there is none.
+  static bool attach(Engine& engine, std::string& error);
   /// Stops everything, frees the converted clips and closes the device.
   ~MixerOutput() override;
   MixerOutput(const MixerOutput&) = delete;

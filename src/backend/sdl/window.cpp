@@ -178,14 +178,8 @@ std::string Window::open(const WindowSettings& s) {
     quietSoundLibrary();
     audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     std::string problem;
-    if (auto mixer = MixerOutput::open(problem)) {
-      if (auto* library = engine_.findSystem<SoundLibrary>())
-        library->setSampleRate(mixer->sampleRate());
-      engine_.system<SoundSystem>().setMixer(std::move(mixer));
-      hasAudio_ = true;
-    } else {
-      engine_.log().info("window: playing without sound (" + problem + ")");
-    }
+    hasAudio_ = MixerOutput::attach(engine_, problem);
+    if (!hasAudio_) engine_.log().info("window: playing without sound (" + problem + ")");
   }
   Services& services = engine_.system<Services>();
   services.setAddressOpener(

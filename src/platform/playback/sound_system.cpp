@@ -128,6 +128,16 @@ void SoundSystem::setMixer(std::unique_ptr<AudioMixer> mixer) {
     for (SoundSource* s : active_) mixer_->stop(s->id_);
   }
   mixer_ = std::move(mixer);
+  if (!mixer_) return;
+  // The scene wakes before a window opens its device, and the logo starts the menus' tune as
+  // it wakes: left for a play that never comes (the menus do not restart a tune that plays),
+  // a loop would stay silent for good. The real clock stands still until the first frame, so
+  // at start-up each play is still at its beginning, where the new mixer starts it.
+  const double now = engine().clock().realTime();
+  for (SoundSource* s : active_) {
+    if (s->alive() && s->playing_->soundsAfter(now - s->startedAt_, s->playingLoop_))
+      mixer_->start(s->id_, s->playing_, s->playingLoop_, s->sentVolume_);
+  }
 }
 
 }  // namespace pp

@@ -29,7 +29,7 @@ class SoundSystem : public EngineSystem {
   void onShutdown() override;
 
   /// Sends sound to mixer from now on (null: silence). Sounds playing at the change are
-  /// stopped on the old mixer and stay silent on the new one until played again; their
+  /// stopped on the old mixer and start again from their beginning on the new one; their
   /// playing flags go on as before. Set it at start-up.
   void setMixer(std::unique_ptr<AudioMixer> mixer);
   /// The mixer in use, or null.

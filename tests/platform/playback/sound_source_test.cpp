@@ -315,20 +315,39 @@ TEST(SoundSource, EveryStartIsTracedOnceWithItsClipName) {
                                                       "\"clip\":\"sounds/pop.recipe\""}));
 }
 
-TEST(SoundSystem, ANewMixerTakesOverAndShutdownSilencesEverything) {
-  SoundFixture f;
-  SoundSource& s = f.source("Src", silentClip("a", 44100), true);
-  s.play();
+// A window opens its device after the scene has woken, and the logo starts the menus' tune as
+// it wakes: what plays by then must go on on the mixer that comes.
+TEST(SoundSystem, SoundsUnderWayGoOnOnANewMixerAndShutdownSilencesEverything) {
+  SoundFixture f(false);
+  SoundSource& tune = f.source("Tune", silentClip("tune", 44100), true);
+  SoundSource& once = f.source("Once", silentClip("once", 44100));  // 1 s
+  SoundSource& over = f.source("Over", silentClip("over", 4410));   // 0.1 s
+  tune.volume = 0.25f;
+  tune.play();
+  once.play();
+  over.play();
+  // Played out on the books, though no frame has retired it yet: too late to be heard.
+  f.engine.clock().advance(0.5);
+  auto first = std::make_unique<HeadlessMixer>(f.engine.clock());
+  HeadlessMixer* device = first.get();
+  f.sounds().setMixer(std::move(first));
+  ASSERT_TRUE(device->voice(tune.soundId()));
+  EXPECT_EQ(device->voice(tune.soundId())->clip, "tune");
+  EXPECT_TRUE(device->voice(tune.soundId())->loop);
+  EXPECT_FLOAT_EQ(device->voice(tune.soundId())->volume, 0.25f);
+  EXPECT_TRUE(device->isPlaying(once.soundId()));
+  EXPECT_FALSE(device->isPlaying(over.soundId()));
+  EXPECT_EQ(device->startCount(), 2u);
+  EXPECT_EQ(f.soundRecords.size(), 3u) << "going on is not a new start";
+
+  // From one mixer to the next alike, and the flags keep their own time.
+  f.step();
   auto second = std::make_unique<HeadlessMixer>(f.engine.clock());
   HeadlessMixer* next = second.get();
-  HeadlessMixer* first = f.mixer;
-  // The old mixer is dropped by setMixer; look at it before.
-  EXPECT_TRUE(first->isPlaying(s.soundId()));
   f.sounds().setMixer(std::move(second));
-  EXPECT_TRUE(s.isPlaying()) << "the flag does not depend on the mixer";
-  EXPECT_FALSE(next->isPlaying(s.soundId())) << "a sound joins a new mixer when played again";
-  s.play();
-  EXPECT_TRUE(next->isPlaying(s.soundId()));
+  EXPECT_TRUE(next->isPlaying(tune.soundId()));
+  EXPECT_TRUE(next->isPlaying(once.soundId()));
+  EXPECT_NEAR(once.time(), 0.5 + 1.0 / 60, 1e-6);
   f.engine.shutdown();
   EXPECT_EQ(f.sounds().mixer(), nullptr);
   EXPECT_EQ(f.sounds().activeCount(), 0u);
