@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 namespace e2e {
@@ -34,10 +35,15 @@ struct GameRun {
 
 /// A folder of its own for one test: data, scripts, traces, screenshots.
 inline std::filesystem::path workFolder(const std::string& name) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("pp-e2e-" + std::to_string(::getpid())) / name;
-  // Emptied first: process ids come round again, and an earlier run's folder of the same id
-  // would hand this run its preferences (a launch count one too high, a level already won).
+  // One folder for the whole test process, made by mkdtemp: a process id alone comes round
+  // again, and it is not unique at all across the PID namespaces of containers sharing /tmp,
+  // where another run's clean-up would empty this one's folder under it.
+  static const std::filesystem::path base = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pp-e2e-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / "pp-e2e";
+    return std::filesystem::path(pattern);
+  }();
+  auto dir = base / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

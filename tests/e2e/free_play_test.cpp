@@ -100,7 +100,7 @@ TEST_P(FreePlay, EveryTouchOnAThingIsAnsweredAndTheLevelIsWon) {
     }
     EXPECT_GT(things, 20) << "free play hardly touched the tap-action half";
     EXPECT_GT(pieces, 5) << "free play hardly touched the pieces";
-    ASSERT_GE(began, 0);
+    ASSERT_GE(began, 0) << run.output;
     ASSERT_GE(won, 0) << run.output;
     EXPECT_LE(won - began, kWinWithin) << run.output;
     // The figures for whoever reads the log.
