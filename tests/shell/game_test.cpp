@@ -168,6 +168,28 @@ TEST_F(GameFlow, Play2dSoundPlaysOnceAndRemovesItsObject) {
   EXPECT_EQ(scene().find("Sound"), nullptr);
 }
 
+// A creation hook that takes another object away, as a level's own set-up may.
+struct DestroysOnAwake : pp::Component {
+  PP_COMPONENT(DestroysOnAwake)
+  pp::ObjectRef victim;
+  void awake() override {
+    if (victim) scene().destroy(*victim);
+  }
+};
+
+TEST(GameLookups, SetActiveRecursivelyReachesEveryObjectWhenAHookDestroysAnEarlierOne) {
+  pp::testing::EngineFixture f;
+  pp::SceneObject& root = f.scene().createObject("R");
+  pp::SceneObject& a = f.scene().createObject("A", &root);
+  pp::SceneObject& b = f.scene().createObject("B", &root);
+  pp::SceneObject& c = f.scene().createObject("C", &root);
+  for (pp::SceneObject* o : {&a, &b, &c}) o->setActive(false);
+  b.addComponent<DestroysOnAwake>().victim = pp::ObjectRef(&a);
+  Game::setActiveRecursively(&root, true, false);
+  EXPECT_TRUE(b.activeInScene());
+  EXPECT_TRUE(c.activeInScene());
+}
+
 TEST(GameLookups, SetActiveRecursivelyLeavesTheRootUnlessAsked) {
   pp::testing::EngineFixture f;
   pp::SceneObject& root = f.scene().createObject("R");
