@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "debug/debug_console.h"
 #include "platform/services/advertising.h"
 #include "shell/shell_fixture.h"
@@ -216,6 +217,9 @@ struct AdsCase {
   int shown;
   int counter;
 };
+void PrintTo(const AdsCase& k, std::ostream* os) {
+  *os << pp::testing::caseName(k.what);
+}
 
 class Adverts : public ::testing::TestWithParam<AdsCase> {};
 
@@ -244,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdsCase{"free: inside the hold time nothing counts", MarketType::FreeWithAds, false, 7, 60,
                 1, 1},
         AdsCase{"debug flag: every call in any edition", MarketType::Full, true, 4, 0, 4, 1},
-        AdsCase{"debug flag keeps the hold time", MarketType::Full, true, 4, 60, 1, 1}));
+        AdsCase{"debug flag keeps the hold time", MarketType::Full, true, 4, 60, 1, 1}),
+    [](const auto& info) { return pp::testing::caseName(info.param.what); });
 
 TEST(AdvertsNotReady, WriteTheirLineAndStillRestartTheCounter) {
   ShellFixture f;
