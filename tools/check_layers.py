@@ -10,13 +10,16 @@ always use itself.
 
 SDL belongs to the backends. The platform may use SDL's picture and font libraries only inside
 the .cpp files that decode pictures and fonts, never in a header, so no SDL type reaches the
-game; the game's folders include no SDL at all."""
+game; no other folder, app and the game's included, names an SDL header at all, however the
+include is written (<SDL.h>, <SDL_mixer.h>, "SDL.h", <SDL2/SDL.h>)."""
 import os, re, sys
 
 # Each folder's rank among the game's folders; a folder may include any of rank at most its own.
 GAME = {"common": 1, "debug": 1, "tween": 2, "shell": 3, "input": 4, "levels": 5, "puzzle": 6}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
-SDL = re.compile(r'^\s*#\s*include\s+[<"]SDL2?/')
+# SDL's own headers however they are named: in their folder (<SDL2/SDL.h>), or bare from SDL's
+# include folder on the path (<SDL.h>, <SDL_mixer.h>, "SDL_image.h").
+SDL = re.compile(r'^\s*#\s*include\s*[<"]\s*(SDL\d*/|SDL(_\w+)?\.h\b)')
 # The platform's only doors to SDL: decoding pictures, and drawing text with a font.
 SDL_IN_PLATFORM = {"platform/render/texture_loader.cpp", "platform/ui/ui_fonts.cpp"}
 
@@ -32,15 +35,15 @@ def allowed(src, dst):
     return False
 
 def sdl_allowed(rel):
-    folder = rel.split("/", 1)[0]
-    return folder in ("app", "backend") or rel in SDL_IN_PLATFORM
+    return rel.split("/", 1)[0] == "backend" or rel in SDL_IN_PLATFORM
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "src")
     counts, wrong = {}, []
     for folder in sorted(os.listdir(root)):
-        for base, _, files in os.walk(os.path.join(root, folder)):
+        for base, dirs, files in os.walk(os.path.join(root, folder)):
+            dirs.sort()  # the same order of lines on every file system
             for name in sorted(files):
                 if not name.endswith((".h", ".cpp", ".c")):
                     continue

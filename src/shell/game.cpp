@@ -284,9 +284,14 @@ std::vector<pp::Transform*> Game::getChildrenInObject(pp::SceneObject* root, boo
 
 void Game::setActiveRecursively(pp::SceneObject* root, bool active, bool includeSelf) {
   if (!root) return;
+  // Gathered first: showing one wakes its components, whose hooks may add, move or destroy others.
+  std::vector<pp::ObjectRef> all;
   root->walk([&](pp::SceneObject& o) {
-    if (&o != root || includeSelf) o.setActive(active);
+    if (&o != root || includeSelf) all.emplace_back(&o);
   });
+  for (pp::ObjectRef& o : all) {
+    if (o) o->setActive(active);
+  }
 }
 
 void SelfDestroy::start() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "debug/debug_console.h"
 #include "platform/services/advertising.h"
 #include "shell/shell_fixture.h"
@@ -168,6 +169,28 @@ TEST_F(GameFlow, Play2dSoundPlaysOnceAndRemovesItsObject) {
   EXPECT_EQ(scene().find("Sound"), nullptr);
 }
 
+// A creation hook that takes another object away, as a level's own set-up may.
+struct DestroysOnAwake : pp::Component {
+  PP_COMPONENT(DestroysOnAwake)
+  pp::ObjectRef victim;
+  void awake() override {
+    if (victim) scene().destroy(*victim);
+  }
+};
+
+TEST(GameLookups, SetActiveRecursivelyReachesEveryObjectWhenAHookDestroysAnEarlierOne) {
+  pp::testing::EngineFixture f;
+  pp::SceneObject& root = f.scene().createObject("R");
+  pp::SceneObject& a = f.scene().createObject("A", &root);
+  pp::SceneObject& b = f.scene().createObject("B", &root);
+  pp::SceneObject& c = f.scene().createObject("C", &root);
+  for (pp::SceneObject* o : {&a, &b, &c}) o->setActive(false);
+  b.addComponent<DestroysOnAwake>().victim = pp::ObjectRef(&a);
+  Game::setActiveRecursively(&root, true, false);
+  EXPECT_TRUE(b.activeInScene());
+  EXPECT_TRUE(c.activeInScene());
+}
+
 TEST(GameLookups, SetActiveRecursivelyLeavesTheRootUnlessAsked) {
   pp::testing::EngineFixture f;
   pp::SceneObject& root = f.scene().createObject("R");
@@ -194,6 +217,9 @@ struct AdsCase {
   int shown;
   int counter;
 };
+void PrintTo(const AdsCase& k, std::ostream* os) {
+  *os << pp::testing::caseName(k.what);
+}
 
 class Adverts : public ::testing::TestWithParam<AdsCase> {};
 
@@ -222,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdsCase{"free: inside the hold time nothing counts", MarketType::FreeWithAds, false, 7, 60,
                 1, 1},
         AdsCase{"debug flag: every call in any edition", MarketType::Full, true, 4, 0, 4, 1},
-        AdsCase{"debug flag keeps the hold time", MarketType::Full, true, 4, 60, 1, 1}));
+        AdsCase{"debug flag keeps the hold time", MarketType::Full, true, 4, 60, 1, 1}),
+    [](const auto& info) { return pp::testing::caseName(info.param.what); });
 
 TEST(AdvertsNotReady, WriteTheirLineAndStillRestartTheCounter) {
   ShellFixture f;

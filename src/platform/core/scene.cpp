@@ -21,42 +21,48 @@ std::unique_ptr<SceneObject> Scene::createDetached(std::string name) {
 }
 
 SceneObject& Scene::adopt(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+  SceneObject& o = link(std::move(object), parent);
+  settle(o);
+  return o;
+}
+
+SceneObject& Scene::link(std::unique_ptr<SceneObject> object, SceneObject* parent) {
   SceneObject& o = *object;
   o.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(object));
   o.transform().invalidate();
-  if (!parent || parent->inTree_) enterTree(o);
   return o;
 }
 
-void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> objects) {
-  std::vector<SceneObject*> placed;
-  for (auto& o : objects) {
-    SceneObject& ref = *o;
-    ref.parent_ = nullptr;
-    roots_.push_back(std::move(o));
-    ref.transform().invalidate();
-    placed.push_back(&ref);
+void Scene::settle(SceneObject& o) {
+  if (o.parent_ && !o.parent_->alive()) {
+    markDead(o);  // put under a destroyed object: born destroyed, reclaimed with its parent
+  } else if (!o.parent_ || o.parent_->inTree_) {
+    enterTree(o);
   }
+}
+
+void Scene::adoptAll(std::vector<std::unique_ptr<SceneObject>> objects) {
+  // Handles, not pointers: a creation hook may destroy a later root before its turn.
+  std::vector<ObjectRef> placed;
+  for (auto& o : objects) placed.emplace_back(&link(std::move(o), nullptr));
   // First the whole tree with its active flags, then the creation hooks: a hook that looks for
   // an active object finds it even when it stands in a later root.
-  for (SceneObject* o : placed) {
+  for (ObjectRef& o : placed) {
     o->walk([](SceneObject& x) {
       x.inTree_ = true;
       x.activeInScene_ = x.activeSelf_ && x.alive() && (!x.parent_ || x.parent_->activeInScene_);
     });
   }
-  for (SceneObject* o : placed) {
-    o->walk(
-        [this](SceneObject& x) {
-          if (!x.activeInScene_) return;
-          const std::size_t n = x.components_.size();
-          for (std::size_t i = 0; i < n && i < x.components_.size(); ++i) {
-            if (x.components_[i]->alive()) wake(*x.components_[i]);
-          }
-        },
-        false);
+  for (ObjectRef& o : placed) {
+    if (o) wakeActive(*o);
   }
+}
+
+void Scene::wakeActive(SceneObject& o) {
+  if (!o.activeInScene_) return;
+  o.wakeComponents();
+  o.forEachChildStill([this](SceneObject& child) { wakeActive(child); });
 }
 
 void Scene::enterTree(SceneObject& o) {
@@ -143,13 +149,10 @@ SceneObject& Scene::instantiate(const SceneObject& original, const glm::vec3& po
       }
     }
   });
-  SceneObject& placed = *copy;
-  placed.parent_ = parent;
-  (parent ? parent->children_ : roots_).push_back(std::move(copy));
-  placed.transform_.invalidate();
+  SceneObject& placed = link(std::move(copy), parent);
   placed.transform_.setPosition(position);
   placed.transform_.setRotation(rotation);
-  if (!parent || parent->inTree_) enterTree(placed);
+  settle(placed);
   return placed;
 }
 
@@ -264,10 +267,12 @@ void Scene::runUpdateHooks() {
 }
 
 void Scene::finalize(SceneObject& o) {
-  for (auto& c : o.components_) {
-    if (c->awoken_) c->onDestroy();
+  // By index: a destruction hook may add to a destroyed tree (born destroyed, at the end of a
+  // list) but never take from it, so every index stays where it was.
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    if (o.components_[i]->awoken_) o.components_[i]->onDestroy();
   }
-  for (auto& child : o.children_) finalize(*child);
+  for (std::size_t i = 0; i < o.children_.size(); ++i) finalize(*o.children_[i]);
 }
 
 void Scene::reclaim() {

@@ -92,6 +92,9 @@ class Scene {
   friend class SceneObject;
   class CopyRemapper;
   void wake(Component& c);
+  void wakeActive(SceneObject& o);
+  SceneObject& link(std::unique_ptr<SceneObject> object, SceneObject* parent);
+  void settle(SceneObject& o);
   void enterTree(SceneObject& o);
   void markDead(SceneObject& o);
   void finalize(SceneObject& o);
@@ -109,10 +112,42 @@ class Scene {
   std::vector<Delayed> delayed_;
   std::vector<std::unique_ptr<SceneObject>> deadObjects_;
   std::vector<std::unique_ptr<Component>> deadComponents_;
+  // One stack of handles for every walk that runs hooks: each walk keeps its snapshot above the
+  // ones of the walks it runs inside, so a deep tree costs no allocation per object.
+  std::vector<ObjectRef> walkObjects_;
+  std::vector<ComponentRef<Component>> walkComponents_;
   std::uint64_t nextSerial_ = 1;
   std::uint64_t copyPass_ = 0;
   std::uint64_t changes_ = 0;
   bool shuttingDown_ = false;
 };
+
+/// Calls fn on each item of list as it stood at the call that is still alive and kept by keep.
+// The handles wait on stack, read by index: a walk inside fn pushes its own above ours, and may
+// move the storage, before it takes them off again.
+template <class T, class Keep, class Fn>
+void walkSnapshot(std::vector<Ref<T>>& stack, const std::vector<std::unique_ptr<T>>& list,
+                  Keep&& keep, Fn&& fn) {
+  const std::size_t base = stack.size();
+  for (auto& item : list) stack.emplace_back(item.get());
+  const std::size_t end = stack.size();
+  for (std::size_t i = base; i < end; ++i) {
+    T* item = stack[i].get();
+    if (item && keep(*item)) fn(*item);
+  }
+  stack.resize(base);
+}
+
+template <class Fn>
+void SceneObject::forEachChildStill(Fn&& fn) {
+  walkSnapshot(
+      scene_.walkObjects_, children_, [this](SceneObject& c) { return c.parent_ == this; }, fn);
+}
+
+template <class Fn>
+void SceneObject::forEachComponentStill(Fn&& fn) {
+  walkSnapshot(
+      scene_.walkComponents_, components_, [](Component&) { return true; }, fn);
+}
 
 }  // namespace pp

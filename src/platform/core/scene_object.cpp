@@ -26,14 +26,14 @@ void SceneObject::refreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_ && alive();
   if (now == activeInScene_) return;
   activeInScene_ = now;
-  if (now) {
-    // Components added by an awake hook wake on their own; walk only those that were here.
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-      if (components_[i]->alive()) scene_.wake(*components_[i]);
-    }
-  }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(activeInScene_);
+  if (now) wakeComponents();
+  // Our flag is read again for each child: a hook below may have hidden us or an ancestor.
+  forEachChildStill([this](SceneObject& child) { child.refreshActive(activeInScene_); });
+}
+
+void SceneObject::wakeComponents() {
+  // Components added by an awake hook wake on their own; this wakes those that were here.
+  forEachComponentStill([this](Component& c) { scene_.wake(c); });
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
@@ -42,12 +42,18 @@ Component& SceneObject::attach(std::unique_ptr<Component> component) {
   c.serial_ = 0;
   components_.push_back(std::move(component));
   scene_.noteChange();
-  if (inTree_ && activeInScene_) scene_.wake(c);
+  if (!alive()) {
+    c.anchor_.kill();  // added to a destroyed object: gone with it, without a hook
+  } else if (inTree_ && activeInScene_) {
+    scene_.wake(c);
+  }
   return c;
 }
 
 void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   if (newParent == parent_ || newParent == this) return;
+  // A destroyed tree goes whole at the end of the frame: nothing moves into or out of it.
+  if (!alive() || (newParent && !newParent->alive())) return;
   if (newParent && newParent->isAtOrBelow(this)) return;  // would make a loop
   glm::mat4 world = transform_.localToWorld();
   glm::quat worldRot = transform_.rotation();

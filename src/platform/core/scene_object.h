@@ -98,7 +98,8 @@ class SceneObject {
   SceneObject* find(std::string_view name, bool includeInactive = false);
   /// The object at a path of names below this one ("Interaction/Cow"), inactive ones included.
   SceneObject* findPath(std::string_view path);
-  /// Calls fn on this object and every descendant, depth first, root first.
+  /// Calls fn on this object and every descendant, depth first, root first. fn must not add,
+  /// move or destroy objects (nor set off hooks that do): the walk reads the live child lists.
   template <class Fn>
   void walk(Fn&& fn, bool includeInactive = true);
 
@@ -109,6 +110,15 @@ class SceneObject {
  private:
   friend class Scene;
   void refreshActive(bool parentActive);
+  void wakeComponents();
+  // Calls fn on each child there when the call began that is still alive and still ours when its
+  // turn comes, so that hooks set off by fn may destroy, add or move objects meanwhile; what
+  // they add or move in has been brought up to date by its own change.
+  template <class Fn>
+  void forEachChildStill(Fn&& fn);
+  // The same over the components, in the order added.
+  template <class Fn>
+  void forEachComponentStill(Fn&& fn);
 
   Scene& scene_;
   std::string name_;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 
@@ -18,6 +19,24 @@ namespace {
 struct ReadCase {
   const char* text;
 };
+// Every character counts here (" 1" is not "1"), so each sign is spelt out: "-0.5" reads
+// "minus_0_dot_5", and the empty text "empty".
+std::string spelt(const ReadCase& c) {
+  static const std::map<char, std::string> kSigns = {{'-', "minus"}, {'+', "plus"}, {'.', "dot"},
+                                                     {' ', "space"}, {'(', "open"}, {')', "close"}};
+  std::string out;
+  bool inRun = false;  // inside a run of letters and digits, which stays whole
+  for (const char* p = c.text; *p; ++p) {
+    auto sign = kSigns.find(*p);
+    if (!out.empty() && (sign != kSigns.end() || !inRun)) out += '_';
+    out += sign != kSigns.end() ? sign->second : std::string(1, *p);
+    inRun = sign == kSigns.end();
+  }
+  return out.empty() ? "empty" : out;
+}
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << spelt(c);
+}
 
 class NumberTextRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -62,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "00000000000000000000000000000000000000000000000000000000000000000000"
                  "0000000000001"},
         ReadCase{"123456789012345678901234567890e-30"}, ReadCase{"60"},
-        ReadCase{"0.016666666666666666"}));
+        ReadCase{"0.016666666666666666"}),
+    [](const auto& info) { return spelt(info.param); });
 
 // The writer must give what std::to_chars gives: the shortest text that reads back exactly.
 template <class T, class Bits>

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "case_names.h"
 #include "platform/core/core_fixture.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/resource_store.h"
@@ -190,6 +191,9 @@ struct BadCase {
   int line;
   const char* message;
 };
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << testing::caseName(c.what);
+}
 
 class SceneDataErrors : public SceneData, public ::testing::WithParamInterface<BadCase> {};
 
@@ -242,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"missing include", "version: 1\nobjects:\n  - include: nowhere.yaml\n", 3,
                 "cannot read included file"},
         BadCase{"bad point", "version: 1\nobjects:\n  - name: A\n    position: [1]\n", 4,
-                "expected a list of 2 to 3 numbers"}));
+                "expected a list of 2 to 3 numbers"}),
+    [](const auto& info) { return testing::caseName(info.param.what); });
 
 TEST_F(SceneData, ReferencesLoadedByPathFollowACopyToTheCopy) {
   LoadedFile f = load(kFull);

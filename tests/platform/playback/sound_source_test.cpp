@@ -24,6 +24,9 @@ struct TimingCase {
   bool withMixer;
   long long endFrame;  // the first frame after the start on which it no longer plays
 };
+void PrintTo(const TimingCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class SoundSourceTiming : public ::testing::TestWithParam<TimingCase> {};
 
@@ -216,6 +219,9 @@ struct DestroyCase {
   const char* label;
   Kill kill;
 };
+void PrintTo(const DestroyCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class SoundSourceDestroyed : public ::testing::TestWithParam<DestroyCase> {};
 

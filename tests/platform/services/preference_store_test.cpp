@@ -99,6 +99,9 @@ struct Damage {
   const char* name;
   std::function<std::string(const std::string& good)> make;
 };
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
 
 class PreferenceStoreDamage : public PreferenceStoreTest,
                               public ::testing::WithParamInterface<Damage> {};

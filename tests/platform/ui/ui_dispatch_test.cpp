@@ -39,6 +39,9 @@ struct OverlapCase {
   int orderB;
   const char* winner;
 };
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UiOverlap : public ::testing::TestWithParam<OverlapCase> {};
 
@@ -100,6 +103,9 @@ struct PassOverCase {
   void (*change)(SceneObject& front);
   bool backHears;
 };
+void PrintTo(const PassOverCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UiPassOver : public ::testing::TestWithParam<PassOverCase> {};
 

@@ -1,1 +1,2 @@
 #include "shell/game.h"
+#  include <SDL_mixer.h>

@@ -1,1 +1,2 @@
 // the bottom
+// #include <SDL.h>
