@@ -14,7 +14,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/pieceplay.6 ${CMAKE_BINARY_DIR}/dist/pi
 install(TARGETS pieceplay RUNTIME DESTINATION ${PIECEPLAY_INSTALL_BINDIR})
 # The game's data as the build's binary reads it from assets/; the notes for designers stay behind.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${PIECEPLAY_INSTALL_DATADIR}
-        PATTERN "README.md" EXCLUDE)
+        PATTERN "*.md" EXCLUDE)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/org.pieceplay.game.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/dist/org.pieceplay.game.metainfo.xml

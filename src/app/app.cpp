@@ -18,9 +18,11 @@
 #include "backend/sdl/start_time.h"
 #include "backend/sdl/system_info.h"
 #include "backend/sdl/window.h"
+#include "platform/core/component_listing.h"
 #include "platform/core/engine.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/scene_loader.h"
+#include "platform/platform_setup.h"
 #include "platform/playback/sound_clip.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_rasterizer.h"
@@ -80,6 +82,13 @@ int runApp(const std::vector<std::string>& args) {
     return 0;
   }
   Engine engine;
+  // From the class tables alone, before any data folder, trace or scene is opened.
+  if (o.listComponents) {
+    installPlatform(engine);
+    registerGameComponents(engine.components());
+    std::fputs(componentListing(engine.components()).c_str(), stdout);
+    return 0;
+  }
   if (o.seeded) engine.random().seed(o.seed);
   engine.input().screenWidth = o.width;
   engine.input().screenHeight = o.height;

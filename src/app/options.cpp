@@ -136,6 +136,12 @@ const std::vector<Option>& table() {
          o.validate = true;
          return std::string();
        }},
+      {"--list-components", nullptr,
+       "print every component class the data can name, with its fields, and exit",
+       [](Options& o, const std::string&) {
+         o.listComponents = true;
+         return std::string();
+       }},
       {"--edition", "full|free", "the edition to play (overrides the scene's)",
        [](Options& o, const std::string& v) {
          if (v != "full" && v != "free") return "'" + v + "' is not an edition (full or free)";

@@ -20,6 +20,7 @@ struct Options {
   std::string assets;      // the game's data folder instead of the build's assets/
   std::string scene = "scenes/game.yaml";  // the scene file, under the data folder
   bool validate = false;                   // load everything, check the content, exit
+  bool listComponents = false;             // print every component class with its fields, exit
   std::string edition;                     // "full" or "free": overrides the scene's edition
   bool skipPuzzle = false;
   bool alwaysAds = false;

@@ -52,6 +52,9 @@ struct FieldInfo {
   std::string name;
   const FieldType* type = nullptr;
   std::ptrdiff_t offset = 0;  // from the Component base of the object
+  // The class (or record) that declares the member, a base class for inherited fields: the
+  // component reference says where a field comes from.
+  const std::type_info* owner = nullptr;
   void* at(Component* c) const { return reinterpret_cast<char*>(c) + offset; }
   const void* at(const Component* c) const { return reinterpret_cast<const char*>(c) + offset; }
   /// The field inside a record that starts at `record`.
@@ -71,7 +74,7 @@ class RecordTable {
   void add(std::string name, V R::*member) {
     auto* base = reinterpret_cast<char*>(&sample_);
     auto* value = reinterpret_cast<char*>(&(sample_.*member));
-    fields_.push_back({std::move(name), &fieldTypeOf<V>(), value - base});
+    fields_.push_back({std::move(name), &fieldTypeOf<V>(), value - base, &typeid(R)});
   }
   std::vector<FieldInfo> take() { return std::move(fields_); }
 
@@ -108,6 +111,9 @@ struct FieldType {
   void (*setObject)(void* value, SceneObject* target) = nullptr;
   void (*setComponent)(void* value, Component* target) = nullptr;
   SceneObject* (*getObject)(const void* value) = nullptr;
+  // References and assets: whether the value points at nothing; components: the class referred to.
+  bool (*isNone)(const void* value) = nullptr;
+  const std::type_info* refersTo = nullptr;
   // Records (a small struct of named values): their fields, offsets from the record's start.
   const std::vector<FieldInfo>* recordFields = nullptr;
   // Lists: element type and access.
@@ -224,6 +230,7 @@ FieldType makeFieldType() {
   if constexpr (FieldTraits<V>::kind == FieldKind::Object) {
     t.setObject = [](void* v, SceneObject* o) { *static_cast<V*>(v) = V(o); };
     t.getObject = [](const void* v) { return static_cast<const V*>(v)->raw(); };
+    t.isNone = [](const void* v) { return static_cast<const V*>(v)->raw() == nullptr; };
   }
   if constexpr (FieldTraits<V>::kind == FieldKind::ComponentRef) {
     using Target = std::remove_pointer_t<decltype(std::declval<V>().get())>;
@@ -231,6 +238,12 @@ FieldType makeFieldType() {
     t.setComponent = [](void* v, Component* c) {
       *static_cast<V*>(v) = V(dynamic_cast<Target*>(c));
     };
+    t.isNone = [](const void* v) { return static_cast<const V*>(v)->raw() == nullptr; };
+    t.refersTo = &typeid(Target);
+  }
+  if constexpr (FieldTraits<V>::kind == FieldKind::Asset) {
+    if constexpr (requires(const V& v) { static_cast<bool>(v); })
+      t.isNone = [](const void* v) { return !static_cast<bool>(*static_cast<const V*>(v)); };
   }
   if constexpr (FieldTraits<V>::kind == FieldKind::Record) {
     static const std::vector<FieldInfo> fields = [] {
@@ -273,7 +286,7 @@ class FieldTable {
     C* typed = static_cast<C*>(sample_);
     auto* base = reinterpret_cast<char*>(sample_);
     auto* value = reinterpret_cast<char*>(&(typed->*member));
-    fields_.push_back({std::move(name), &fieldTypeOf<V>(), value - base});
+    fields_.push_back({std::move(name), &fieldTypeOf<V>(), value - base, &typeid(C)});
   }
   std::vector<FieldInfo> take() { return std::move(fields_); }
 
