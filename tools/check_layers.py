@@ -5,8 +5,9 @@
 
 The layers, from the bottom: the platform; then the game's own folders, each standing only on
 the ones below it (common and debug at the bottom, then tween, shell, input, levels, puzzle);
-the backends stand on the platform alone; app, at the top, may use everything. A folder may
-always use itself.
+the backends stand on the platform alone; the drivers (the automatic and free-play players, the
+soak, the content check) on the game, the backends and the platform; app, at the top, may use
+everything. A folder may always use itself.
 
 SDL belongs to the backends. The platform may use SDL's picture and font libraries only inside
 the .cpp files that decode pictures and fonts, never in a header, so no SDL type reaches the
@@ -30,6 +31,8 @@ def allowed(src, dst):
         return False
     if src == "backend":
         return dst == "platform"
+    if src == "drivers":
+        return dst in ("platform", "backend") or dst in GAME
     if src in GAME:
         return dst == "platform" or (dst in GAME and GAME[dst] <= GAME[src])
     return False

@@ -1,6 +1,6 @@
 #include "app/game_setup.h"
 
-#include "app/validator.h"
+#include "drivers/validator.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "backend/headless/headless_mixer.h"
 #include "backend/headless/png_writer.h"
 #include "common/common_components.h"
 #include "debug/debug_console_overlay.h"
@@ -168,9 +167,6 @@ std::string startGame(Engine& engine, const Options& options, HeldBackLevels* he
   installPlatform(engine);
   registerGameComponents(engine.components());
   bindGameToPlatform(engine);
-  if (options.headless) {
-    engine.system<SoundSystem>().setMixer(std::make_unique<HeadlessMixer>(engine.clock()));
-  }
   if (options.scene == "none") return {};  // an empty scene: the engine's own checks run on it
   auto& catalog = engine.system<AssetCatalog>();
   if (!std::filesystem::exists(catalog.resolve(options.scene))) {
@@ -216,7 +212,7 @@ int validateGame(Engine& engine, const std::string& sceneFile) {
   for (auto& e : f.errors) std::fprintf(stdout, "%s\n", e.c_str());
   if (!f.ok()) return 1;
   // The checks read the objects as loaded: nothing wakes, so the player's data stays untouched.
-  std::vector<std::string> problems = checkContent(engine, f.roots);
+  std::vector<std::string> problems = drivers::checkContent(engine, f.roots);
   // Pictures the game would skip are content faults all the same.
   if (auto* sprites = engine.findSystem<SpriteLibrary>()) {
     for (const std::string& p : sprites->skippedPictures()) problems.push_back(p);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "backend/headless/headless_runner.h"
+#include "backend/headless/headless_backend.h"
 #include "platform/core/engine.h"
 
 namespace pp::app {

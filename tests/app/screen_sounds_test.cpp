@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay.h"
 #include "app/game_fixture.h"
+#include "drivers/autoplay.h"
 #include "platform/playback/screen_sounds.h"
 #include "platform/playback/sound_system.h"
 #include "shell/game.h"
 
 namespace pp::app {
 namespace {
+using namespace pp::drivers;
 
 constexpr int kMaxFrames = 60 * 600;  // ten minutes of game clock
 

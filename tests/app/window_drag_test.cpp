@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "app/autoplay.h"
 #include "app/game_fixture.h"
 #include "backend/sdl/input_translator.h"
+#include "drivers/autoplay.h"
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
 
 namespace pp::app {
 namespace {
+using namespace pp::drivers;
 
 struct WindowDrag {
   const char* name;

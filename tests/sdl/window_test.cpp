@@ -1,4 +1,5 @@
 #include "backend/sdl/window.h"
+#include "backend/sdl/window_backend.h"
 
 #include <gtest/gtest.h>
 

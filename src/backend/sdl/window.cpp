@@ -1,26 +1,12 @@
 #include "backend/sdl/window.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#else
-#include <dlfcn.h>
-#endif
-
-#include "backend/sdl/mixer_output.h"
 #include "backend/sdl/painter.h"
-#include "backend/sdl/sdl_address_opener.h"
-#include "backend/sdl/start_time.h"
-#include "platform/playback/sound_clip.h"
-#include "platform/playback/sound_system.h"
 #include "platform/render/render_system.h"
-#include "platform/services/services.h"
 
 namespace pp::sdl {
 
@@ -37,28 +23,6 @@ std::string glRendererString(SDL_Renderer* renderer) {
   constexpr unsigned int kGlRenderer = 0x1F01;
   const unsigned char* s = getString(kGlRenderer);
   return s ? reinterpret_cast<const char*>(s) : "";
-}
-
-#ifndef __EMSCRIPTEN__
-void silentAlsaError(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
-// On a machine without a sound card ALSA prints eight lines of its own to stderr while SDL looks
-// for a device, and SDL has no switch for that; ALSA itself has one, its error handler. The
-// library is opened by its soname, the very one SDL opens later, and stays loaded.
-void quietSoundLibrary() {
-#ifndef __EMSCRIPTEN__
-  static const bool done = [] {
-    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
-    if (!alsa) return true;  // no ALSA, no noise
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
-      set(&silentAlsaError);
-    return true;
-  }();
-  (void)done;
-#endif
 }
 
 }  // namespace
@@ -116,17 +80,18 @@ void Window::destroyRenderer() {
 std::string Window::open(const WindowSettings& s) {
   close();
   translator_ = InputTranslator{};
-  beforeFrame_ = s.beforeFrame;
-  stepsPerFrame_ = std::max(s.stepsPerFrame, 1);
-  fixedStep_ = s.fixedStep > 0 ? s.fixedStep : 1.0 / 60.0;
+  rest_ = RestPolicy{};
+  noDisplay_ = false;
   RendererKind kind = chooseRenderer(s.renderer, probeGpu());
   std::string why =
       s.renderer == "auto"
           ? (kind == RendererKind::Gpu ? "auto: a GPU device is present" : "auto: no GPU device")
           : "asked for";
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    noDisplay_ = true;
     return std::string("no display to open a window on (") + SDL_GetError() +
            "); --headless runs without one";
+  }
   videoStarted_ = true;
   // Without a display SDL falls back to drivers that show nothing; a game nobody can see would
   // run forever, so those count as no display unless asked for by name.
@@ -134,6 +99,7 @@ std::string Window::open(const WindowSettings& s) {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
     close();
+    noDisplay_ = true;
     return "no display to open a window on (SDL offers only its '" + driver +
            "' driver, which shows nothing); --headless runs without one";
   }
@@ -171,31 +137,11 @@ std::string Window::open(const WindowSettings& s) {
                      std::to_string(translator_.pixelHeight()) + " pixels, " + rendererName(kind_) +
                      " renderer '" + (info.name ? info.name : "?") + "' (" + why + ")");
 
-  if (!s.mute) {
-    // Our own hold on the audio subsystem, let go at close: without it a failed open would
-    // shut the subsystem down at once, and on a machine without sound that waits ~100 ms for
-    // SDL's device watcher, right before the first frame.
-    quietSoundLibrary();
-    audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    std::string problem;
-    hasAudio_ = MixerOutput::attach(engine_, problem);
-    if (!hasAudio_) engine_.log().info("window: playing without sound (" + problem + ")");
-  }
-  Services& services = engine_.system<Services>();
-  services.setAddressOpener(
-      std::make_unique<SdlAddressOpener>(engine_.log(), services.addresses().policy()));
   return {};
 }
 
 void Window::close() {
-  if (hasAudio_) {
-    // The mixer closes the device when it goes; the engine must not call it after that.
-    engine_.system<SoundSystem>().setMixer(nullptr);
-    hasAudio_ = false;
-  }
   destroyRenderer();
-  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  audioStarted_ = false;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
 }
@@ -207,10 +153,9 @@ void Window::updateGeometry() {
   translator_.setGeometry(ww, wh, pw, ph);
 }
 
-void Window::frame(double dt) {
-  if (!renderer_) return;
+bool Window::pollEvents() {
+  if (!renderer_) return false;
   SDL_Event e;
-  bool input = false;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_FINGERDOWN:
@@ -221,10 +166,10 @@ void Window::frame(double dt) {
       case SDL_MOUSEWHEEL:
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        input = true;
+        input_ = true;
         break;
       case SDL_MOUSEMOTION:  // a pointer passing over the window is no touch; a drag is
-        input = input || e.motion.state != 0;
+        input_ = input_ || e.motion.state != 0;
         break;
       default:
         break;
@@ -238,32 +183,44 @@ void Window::frame(double dt) {
       painter_->invalidate();  // what the window showed may be gone
     translator_.handle(e);
   }
-  if (translator_.quitRequested()) return;
+  if (translator_.quitRequested()) return false;
   updateGeometry();
-  // Only the last of several steps is drawn: drawing is what a display's frame pays for.
-  const int steps = stepsPerFrame_;
-  for (int i = 0; i < steps && !engine_.quitRequested(); ++i) {
-    translator_.apply(engine_.input());
-    if (beforeFrame_) beforeFrame_();
-    // A touch held still sends no events, and the page's automatic player puts its own.
-    input = input || !engine_.input().touches.empty() || engine_.input().backKeyDown;
-    engine_.frame(steps > 1 ? fixedStep_ : dt);
-  }
-  sinceInput_ = input ? 0.0 : sinceInput_ + (steps > 1 ? steps * fixedStep_ : dt);
-  rested_ = steps == 1 && sinceInput_ >= kRestAfterSeconds && (++frames_ % 2 == 1);
-  if (rested_) {
-    shown_.clear();
-    return;
-  }
+  return true;
+}
+
+void Window::deliverInput() {
+  translator_.apply(engine_.input());
+}
+
+void Window::noteStep() {
+  // A touch held still sends no events, and the page's automatic player puts its own.
+  input_ = input_ || !engine_.input().touches.empty() || engine_.input().backKeyDown;
+}
+
+void Window::draw(double seconds, bool fastForward) {
+  if (!renderer_) return;
+  const bool rest = rest_.rest(input_, seconds, fastForward);
+  input_ = false;
+  shown_.clear();
+  if (!rest) paint();
+}
+
+// Only the last of several engine frames is drawn: drawing is what a display's frame pays for.
+void Window::paint() {
   const int w = translator_.pixelWidth(), h = translator_.pixelHeight();
   RenderSystem& render = engine_.system<RenderSystem>();
   const DrawList* list = &render.drawList();
   // The frame built its list at the input's screen size, which is the window's.
   if (list->width != w || list->height != h) list = &render.buildDrawList(w, h);
-  const std::vector<PixelRect>& painted = painter_->draw(*list);
-  shown_.assign(painted.size(), SDL_Rect{});
-  for (std::size_t i = 0; i < painted.size(); ++i)
-    shown_[i] = {painted[i].x, painted[i].y, painted[i].w, painted[i].h};
+  for (const PixelRect& r : painter_->draw(*list)) shown_.push_back({r.x, r.y, r.w, r.h});
+}
+
+void Window::frame(double dt) {
+  if (!pollEvents()) return;
+  deliverInput();
+  engine_.frame(dt);
+  noteStep();
+  draw(dt);
 }
 
 void Window::present() {
@@ -288,13 +245,12 @@ bool Window::quitRequested() const {
   return translator_.quitRequested() || engine_.quitRequested();
 }
 
-bool Window::readPixels(Texture& out) const {
+bool Window::readPixels(Texture& out) {
   if (!renderer_) return false;
-  if (rested_ && painter_) {
+  if (rest_.rested() && painter_) {
     // The frame was left unpainted: what it would have shown is painted now.
-    rested_ = false;
-    const DrawList& list = engine_.system<RenderSystem>().drawList();
-    for (const PixelRect& r : painter_->draw(list)) shown_.push_back({r.x, r.y, r.w, r.h});
+    rest_.painted();
+    paint();
   }
   // A frame that drew nothing left the renderer's back buffer as a present left it, undefined:
   // it is drawn whole again (and shown by the next present) before it is read.
@@ -319,101 +275,6 @@ double Window::frameBudget() const {
   if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0)
     return 1.0 / mode.refresh_rate;
   return 1.0 / 60.0;
-}
-
-namespace {
-
-// Logs the first frame's time and starts making the sounds, once the first frame is up.
-void afterFirstFrame(Engine& engine, Window& window, const std::function<void()>& onFirstFrame) {
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "window: first frame presented after %.0f ms (%s renderer, peak memory %ld "
-                "MiB)",
-                millisecondsSinceStart(), rendererName(window.renderer()).c_str(),
-                peakResidentKiB() / 1024);
-  engine.log().info(line);
-  // The sounds of each screen are made on a worker ahead of it, from once the first frame is
-  // up, so they never delay it; the logo's tune needs no making, it is played as it is
-  // rendered. A page has no worker thread: each sound is made when first played.
-#ifndef __EMSCRIPTEN__
-  if (window.hasAudio())
-    if (auto* library = engine.findSystem<SoundLibrary>()) library->setMakeAhead(true);
-#endif
-  if (onFirstFrame) onFirstFrame();
-}
-
-}  // namespace
-
-int runWindow(Engine& engine, const WindowSettings& settings, std::function<void()> onFirstFrame) {
-  processStartTime();  // fixed before anything slow happens here
-#ifdef __EMSCRIPTEN__
-  // A page must hand the thread back to the browser after every frame: the browser calls the
-  // frame at its display's pace. The loop's state lives as long as the page.
-  struct PageLoop {
-    Engine& engine;
-    Window window;
-    std::function<void()> onFirstFrame;
-    double last = 0;
-    bool first = true;
-  };
-  auto* loop = new PageLoop{engine, Window(engine), std::move(onFirstFrame)};
-  if (std::string problem = loop->window.open(settings); !problem.empty()) {
-    engine.log().error("window: " + problem);
-    return 1;
-  }
-  emscripten_set_main_loop_arg(
-      [](void* arg) {
-        auto& l = *static_cast<PageLoop*>(arg);
-        const double now = emscripten_get_now() / 1000.0;
-        const double dt =
-            l.first ? l.window.frameBudget() : std::clamp(now - l.last, 0.0, kMaxFrameDelta);
-        l.last = now;
-        if (l.window.quitRequested()) {
-          emscripten_cancel_main_loop();
-          return;
-        }
-        l.window.frame(dt);
-        l.window.present();
-        if (l.first) {
-          l.first = false;
-          afterFirstFrame(l.engine, l.window, l.onFirstFrame);
-        }
-      },
-      loop, 0, 1);
-  return 0;  // not reached: the page's loop goes on in the browser
-#else
-  Window window(engine);
-  if (std::string problem = window.open(settings); !problem.empty()) {
-    engine.log().error("window: " + problem);
-    // No display is how the machine is, like a bad option, not a fault of the game.
-    return problem.rfind("no display", 0) == 0 ? 2 : 1;
-  }
-  using Clock = std::chrono::steady_clock;
-  const double budget = window.frameBudget();
-  Clock::time_point last = Clock::now();
-  bool first = true;
-  while (!window.quitRequested()) {
-    const Clock::time_point begin = Clock::now();
-    const double dt = first ? budget
-                            : std::clamp(std::chrono::duration<double>(begin - last).count(), 0.0,
-                                         kMaxFrameDelta);
-    last = begin;
-    window.frame(dt);
-    if (window.quitRequested() && !engine.quitRequested()) break;  // closed: nothing was drawn
-    window.present();
-    if (first) {
-      first = false;
-      afterFirstFrame(engine, window, onFirstFrame);
-    }
-    // A renderer that waits for the display paces itself; one that does not (software, or a
-    // hidden window) would spin, so the rest of the frame's time is slept away.
-    const double spent = std::chrono::duration<double>(Clock::now() - begin).count();
-    if (spent < budget - 0.0005 && !window.quitRequested())
-      std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
-  }
-  window.close();
-  return 0;
-#endif
 }
 
 }  // namespace pp::sdl

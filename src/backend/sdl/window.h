@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 
 #include "backend/sdl/input_translator.h"
 #include "backend/sdl/renderer_choice.h"
+#include "backend/sdl/rest_policy.h"
 #include "platform/core/engine.h"
 #include "platform/render/texture.h"
 
@@ -15,7 +15,7 @@ namespace pp::sdl {
 
 class Painter;
 
-/// How the game's window opens.
+/// How the game's window opens and runs.
 struct WindowSettings {
   /// Size in window coordinates (pixels on ordinary screens).
   int width = 1280, height = 720;
@@ -27,18 +27,18 @@ struct WindowSettings {
   bool mute = false;
   /// The window's caption.
   std::string title = "Piece & Play";
-  /// Called every frame once the window's events are in the engine's input, before the engine's
-  /// frame: a driver may put its own touches there (the automatic player on the web page).
-  std::function<void()> beforeFrame;
   /// More than 1: every frame shown runs this many engine frames of fixedStep seconds each
   /// instead of one of the real frame time, so the game's clock outruns the display's (the web
   /// page's test of the whole game plays it so, as the headless runs do).
   int stepsPerFrame = 1;
   double fixedStep = 1.0 / 60.0;
+  /// Measuring start-up: the game quits once its first frame is on screen.
+  bool quitAfterFirstFrame = false;
 };
 
-/// The game's window: an SDL window with its renderer, the sound device as the engine's mixer,
-/// and the system's address opener. `runWindow` drives it; tests drive it a frame at a time.
+/// The game's window: an SDL window with its renderer and the painter that draws the engine's
+/// frames into it. It reads the window's events into touches, draws and presents; the window
+/// backend runs it, tests drive it a frame at a time.
 class Window {
  public:
   /// A window for engine, which must outlive it; nothing opens until `open`.
@@ -48,44 +48,48 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Opens the window and its renderer, installs the mixer (unless muted or without a device)
-  /// and the address opener. Returns an empty string, or why no window could be opened (starting
-  /// with "no display" when there is nothing to show a window on).
+  /// Opens the window and its renderer. Returns an empty string, or why no window could be
+  /// opened (see `noDisplay`).
   std::string open(const WindowSettings& settings);
-  /// Gives the mixer back to the engine (it goes silent), then closes the window. Safe to repeat.
+  /// Whether the last `open` failed because there is nothing to show a window on.
+  bool noDisplay() const { return noDisplay_; }
+  /// Closes the window. Safe to repeat.
   void close();
 
-  /// One frame: this frame's events into the engine's input, `Engine::frame(dt)` with dt in
-  /// seconds (or stepsPerFrame fixed steps, see WindowSettings), then the picture drawn at the
-  /// window's pixel size (not presented yet). Nothing runs once the player has closed the window.
+  /// Reads the events that came since the last frame; false once the player closed the window.
+  bool pollEvents();
+  /// One engine frame's touches and keys from those events into the engine's input.
+  void deliverInput();
+  /// After an engine frame: notes whether it had touches or keys, a driver's included.
+  void noteStep();
+  /// Draws the engine's last frame at the window's pixel size (not presented yet), unless the
+  /// window rests (see RestPolicy); seconds is the displayed frame's length.
+  void draw(double seconds, bool fastForward = false);
+  /// Events, one engine frame of dt seconds, the picture drawn: a frame as a test steps it.
+  /// Nothing runs once the player has closed the window.
   void frame(double dt);
-  /// Shows the picture drawn by the last `frame`: on the software renderer only what it
-  /// painted, and nothing when nothing changed. After kRestAfterSeconds without input every
-  /// second frame is left unpainted and unpresented (see below).
+  /// Shows the picture drawn by the last `draw`: on the software renderer only what it
+  /// painted, and nothing when nothing changed or the frame rested.
   void present();
   /// The player closed the window, or the game asked to quit.
   bool quitRequested() const;
 
   /// Reads the picture drawn but not yet presented into out (resized to the window's pixels,
-  /// opaque, top row first); false when the renderer cannot.
-  bool readPixels(Texture& out) const;
+  /// opaque, top row first), painting first a frame left unpainted; false when the renderer
+  /// cannot.
+  bool readPixels(Texture& out);
   /// Seconds one frame of the display lasts (1/60 when the display does not say).
   double frameBudget() const;
 
   /// The renderer in use; meaningful once open.
   RendererKind renderer() const { return kind_; }
-  /// Whether sound goes to a device.
-  bool hasAudio() const { return hasAudio_; }
   /// The SDL window and renderer while open, else null.
   SDL_Window* sdlWindow() const { return window_; }
   SDL_Renderer* sdlRenderer() const { return renderer_; }
-  /// Left untouched, a level only sways and bobs by itself, which a child sees as smoothly at
-  /// half the display's rate: after this long without a touch, a click or a key the window
-  /// paints every second frame, and a phone spends half as much on it. The game still runs
-  /// every frame, and the first touch is painted in the frame it comes.
-  static constexpr double kRestAfterSeconds = 3.0;
-  /// Whether the last frame was left unpainted (see kRestAfterSeconds).
-  bool rested() const { return rested_; }
+  /// See RestPolicy.
+  static constexpr double kRestAfterSeconds = RestPolicy::kRestAfterSeconds;
+  /// Whether the last frame was left unpainted.
+  bool rested() const { return rest_.rested(); }
   /// The painter's state, for tests.
   const Painter* painter() const { return painter_.get(); }
 
@@ -93,34 +97,20 @@ class Window {
   std::string createRenderer(const WindowSettings& settings, RendererKind kind, std::string& why);
   void destroyRenderer();
   void updateGeometry();
+  void paint();
 
   Engine& engine_;
   InputTranslator translator_;
-  std::function<void()> beforeFrame_;
-  int stepsPerFrame_ = 1;
-  double fixedStep_ = 1.0 / 60.0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
   RendererKind kind_ = RendererKind::Software;
   bool videoStarted_ = false;
-  bool hasAudio_ = false;
-  bool audioStarted_ = false;            // our own hold on SDL's audio, kept until close
-  mutable std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
-
-  double sinceInput_ = 0;
-  std::uint64_t frames_ = 0;
-  mutable bool rested_ = false;  // the last frame was not painted
+  bool noDisplay_ = false;
+  std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
+  bool input_ = false;           // the frame being made had touches, clicks or keys
+  RestPolicy rest_;
 };
-
-/// Opens the window and runs the game in it until the player closes it or the game quits:
-/// events, `Engine::frame` with the real frame time (at most kMaxFrameDelta, so a stall does not
-/// make the game jump), drawing and presenting, paced to the display. Logs how long after the
-/// process started the first frame was presented, then calls onFirstFrame (if set) once.
-/// Returns the exit code: 0, 2 when there is no display to open a window on, or 1 when a
-/// window could not be opened for another reason.
-int runWindow(Engine& engine, const WindowSettings& settings,
-              std::function<void()> onFirstFrame = {});
 
 /// Why a window cannot open at all, asked before SDL is started (and its drivers have had their
 /// say on the terminal): no $DISPLAY, no $WAYLAND_DISPLAY and no $SDL_VIDEODRIVER naming a driver

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/game_setup.h"
-#include "app/validator.h"
+#include "drivers/validator.h"
 #include "platform/core/core_fixture.h"
 #include "platform/data/scene_loader.h"
 #include "platform/platform_setup.h"
 
-namespace pp::app {
+namespace pp::drivers {
 namespace {
+using app::registerGameComponents;
 
 // A scene that meets every check; each case below breaks one thing of it.
 const std::string kGood = R"(version: 1
@@ -149,4 +150,4 @@ TEST(ContentChecks, FindWhatTheContentMustMeetWithItsLine) {
 }
 
 }  // namespace
-}  // namespace pp::app
+}  // namespace pp::drivers

@@ -1,10 +1,10 @@
-#include "app/monkey.h"
+#include "drivers/monkey.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/autoplay.h"
+#include "drivers/autoplay.h"
 #include "input/input_receiver.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
@@ -14,7 +14,7 @@
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
 
-namespace pp::app {
+namespace pp::drivers {
 
 namespace {
 
@@ -333,4 +333,4 @@ void Monkey::back() {
   eventFrames_.push_back({});
 }
 
-}  // namespace pp::app
+}  // namespace pp::drivers

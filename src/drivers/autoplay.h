@@ -10,7 +10,7 @@
 class PuzzleState;
 class ItemLocation;
 
-namespace pp::app {
+namespace pp::drivers {
 
 /// A puzzle slot's drag as a finger makes it: the slot's pixel and its piece's place, in input
 /// pixels (origin bottom-left), each through the camera that draws it.
@@ -115,4 +115,4 @@ class AutoPlayer {
   std::string offScreen_;  // a target that no finger could reach: the run fails on it
 };
 
-}  // namespace pp::app
+}  // namespace pp::drivers

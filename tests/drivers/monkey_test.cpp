@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "app/monkey.h"
+#include "drivers/monkey.h"
 
-namespace pp::app {
+namespace pp::drivers {
 namespace {
 
 // Every frame's input of a soak on an empty scene, as text: the touches and the back key.
@@ -161,4 +161,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace pp::app
+}  // namespace pp::drivers

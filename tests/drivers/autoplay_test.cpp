@@ -4,13 +4,14 @@
 
 #include <functional>
 
-#include "app/autoplay.h"
+#include "drivers/autoplay.h"
 #include "app/game_fixture.h"
 #include "levels/logic_state.h"
 #include "shell/game.h"
 
-namespace pp::app {
+namespace pp::drivers {
 namespace {
+using app::startHeadlessGame;
 
 constexpr int kMaxFrames = 60 * 600;  // ten minutes of game clock
 
@@ -113,4 +114,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace pp::app
+}  // namespace pp::drivers

@@ -9,7 +9,7 @@
 
 #include "platform/core/engine.h"
 
-namespace pp::app {
+namespace pp::drivers {
 
 /// Number of objects in the scene tree, inactive ones included.
 std::size_t countSceneObjects(const Scene& scene);
@@ -121,4 +121,4 @@ class Monkey {
   std::string message_;
 };
 
-}  // namespace pp::app
+}  // namespace pp::drivers

@@ -1,10 +1,10 @@
-#include "app/free_play.h"
+#include "drivers/free_play.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "app/monkey.h"
+#include "drivers/monkey.h"
 #include "levels/logic_state.h"
 #include "levels/touch_answer.h"
 #include "platform/core/trace.h"
@@ -15,7 +15,7 @@
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
 
-namespace pp::app {
+namespace pp::drivers {
 
 namespace {
 
@@ -479,6 +479,23 @@ std::optional<int> FreePlayer::next() {
   return std::nullopt;
 }
 
+int FreePlayer::finish(int code) {
+  std::fputs(summary().c_str(), stdout);
+  std::fflush(stdout);
+  if (code == 0 && !succeeded_) {
+    message_ = "free play: the run ended before every level asked for was won" +
+               (message_.empty() ? "" : " (" + message_ + ")");
+    code = 1;
+  }
+  if (logVerdict_) {
+    if (code == 0)
+      engine_.log().info(message_);
+    else
+      engine_.log().error(message_);
+  }
+  return code;
+}
+
 std::string FreePlayer::summary() const {
   std::string s;
   for (const FreePlayLevel& l : played_) {
@@ -504,4 +521,4 @@ std::string FreePlayer::summary() const {
   return s;
 }
 
-}  // namespace pp::app
+}  // namespace pp::drivers

@@ -1,4 +1,4 @@
-#include "app/validator.h"
+#include "drivers/validator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +24,7 @@
 #include "shell/menu_states.h"
 #include "shell/parents_state.h"
 
-namespace pp::app {
+namespace pp::drivers {
 
 namespace {
 
@@ -349,4 +349,4 @@ std::vector<std::string> checkContent(Engine& engine,
   return Checker(engine, roots).run();
 }
 
-}  // namespace pp::app
+}  // namespace pp::drivers

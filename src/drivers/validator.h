@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.h"
 
-namespace pp::app {
+namespace pp::drivers {
 
 /// Checks what the game's content must meet beyond loading: the names the shell looks up, the
 /// shape of every level, puzzle pieces with slots, tap-action levels that can be won, animation
@@ -14,4 +14,4 @@ std::vector<std::string> checkContent(Engine& engine,
                                       const std::vector<std::unique_ptr<SceneObject>>& roots);
 std::vector<std::string> checkContent(Engine& engine);
 
-}  // namespace pp::app
+}  // namespace pp::drivers

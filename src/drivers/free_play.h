@@ -9,11 +9,12 @@
 
 #include <glm/glm.hpp>
 
-#include "app/autoplay.h"
+#include "backend/core/backend.h"
+#include "drivers/autoplay.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 
-namespace pp::app {
+namespace pp::drivers {
 
 /// What a touch landed on, read from the path of the object the trace's "hit" line names.
 enum class Landing { Nothing, Thing, Piece, Other };
@@ -43,7 +44,7 @@ struct FreePlayLevel {
 /// and leaves the level's own buttons alone; menus, the level selection, adverts and overlays
 /// are crossed as the automatic player crosses them. Every choice comes from its own seed, so a
 /// seed repeats a run. Call `next` before every frame.
-class FreePlayer {
+class FreePlayer : public Driver {
  public:
   /// Seconds of game clock a level may take before the run counts as stuck.
   static constexpr double kStuckAfter = 600;
@@ -51,15 +52,20 @@ class FreePlayer {
   /// Free play of the levels in order (empty: every level from 1 on, the game's own way on),
   /// from seed, at fps frames per second of game clock.
   FreePlayer(Engine& engine, std::uint64_t seed, std::vector<int> levels, int fps = 60);
-  ~FreePlayer();
+  ~FreePlayer() override;
   FreePlayer(const FreePlayer&) = delete;
   FreePlayer& operator=(const FreePlayer&) = delete;
 
   /// Fills this frame's input. Returns 0 once the last level asked for is won (and a few seconds
   /// of its win screen were tapped), 1 when stuck (`message()` says where).
   std::optional<int> next();
+  std::optional<int> beforeFrame() override { return next(); }
+  /// Prints the summary; a run that ended before every level asked for was won fails.
+  int finish(int code) override;
   /// Why the run ended.
-  const std::string& message() const { return message_; }
+  std::string message() const override { return message_; }
+  /// Also writes the run's end to the engine's log (a window's watcher reads it there).
+  void logVerdict() { logVerdict_ = true; }
   /// Whether every level asked for was won.
   bool succeeded() const { return succeeded_; }
   /// The levels played so far, in order.
@@ -129,7 +135,8 @@ class FreePlayer {
   std::uint64_t soundFrame_ = ~0ull;
   std::map<std::string, double> lastLandingOn_;
   bool succeeded_ = false;
+  bool logVerdict_ = false;
   std::string message_;
 };
 
-}  // namespace pp::app
+}  // namespace pp::drivers

@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "drivers/autoplay.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
 
-namespace pp::app {
+namespace pp::drivers {
 
 namespace {
 
@@ -396,4 +396,4 @@ std::optional<int> AutoPlayer::decide() {
   return std::nullopt;  // the logo: wait
 }
 
-}  // namespace pp::app
+}  // namespace pp::drivers

@@ -1,0 +1,143 @@
+#include "backend/sdl/window_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "backend/sdl/sdl_address_opener.h"
+#include "backend/sdl/start_time.h"
+#include "platform/playback/sound_clip.h"
+#include "platform/services/services.h"
+
+namespace pp::sdl {
+
+WindowBackend::WindowBackend(Engine& engine, WindowSettings settings,
+                             std::function<void()> onFirstFrame)
+    : Backend(engine),
+      settings_(std::move(settings)),
+      onFirstFrame_(std::move(onFirstFrame)),
+      window_(engine),
+      audio_(engine),
+      fixedStep_(settings_.fixedStep > 0 ? settings_.fixedStep : 1.0 / 60.0) {
+  settings_.stepsPerFrame = std::max(settings_.stepsPerFrame, 1);
+}
+
+WindowBackend::~WindowBackend() {
+  audio_.close();
+  window_.close();
+}
+
+bool WindowBackend::open() {
+  processStartTime();  // fixed before anything slow happens here
+  if (std::string problem = window_.open(settings_); !problem.empty()) {
+    failure_ = "window: " + problem;
+    engine_.log().error(failure_);
+    return false;
+  }
+  if (!settings_.mute) audio_.open();
+  Services& services = engine_.system<Services>();
+  services.setAddressOpener(
+      std::make_unique<SdlAddressOpener>(engine_.log(), services.addresses().policy()));
+  budget_ = window_.frameBudget();
+  return true;
+}
+
+std::optional<int> WindowBackend::beginFrame() {
+  begin_ = Clock::now();
+  dt_ = first_ ? budget_
+               : std::clamp(std::chrono::duration<double>(begin_ - last_).count(), 0.0,
+                            kMaxFrameDelta);
+  last_ = begin_;
+  // Closed by the player: the run ends, and nothing more is drawn.
+  if (!window_.pollEvents()) return 0;
+  return std::nullopt;
+}
+
+std::optional<int> WindowBackend::deliverInput() {
+  window_.deliverInput();
+  return std::nullopt;
+}
+
+std::optional<int> WindowBackend::afterStep(Driver*) {
+  window_.noteStep();
+  return std::nullopt;
+}
+
+void WindowBackend::present() {
+  const int steps = settings_.stepsPerFrame;
+  window_.draw(steps > 1 ? steps * fixedStep_ : dt_, steps > 1);
+  window_.present();
+  if (first_) {
+    first_ = false;
+    afterFirstFrame();
+  }
+}
+
+void WindowBackend::pace() {
+  // A renderer that waits for the display paces itself; one that does not (software, or a
+  // hidden window) would spin, so the rest of the frame's time is slept away.
+  const double spent = std::chrono::duration<double>(Clock::now() - begin_).count();
+  if (spent < budget_ - 0.0005 && !window_.quitRequested())
+    std::this_thread::sleep_for(std::chrono::duration<double>(budget_ - spent));
+}
+
+// Logs the first frame's time and starts making the sounds, once the first frame is up.
+void WindowBackend::afterFirstFrame() {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "window: first frame presented after %.0f ms (%s renderer, peak memory %ld "
+                "MiB)",
+                millisecondsSinceStart(), rendererName(window_.renderer()).c_str(),
+                peakResidentKiB() / 1024);
+  engine_.log().info(line);
+  // The sounds of each screen are made on a worker ahead of it, from once the first frame is
+  // up, so they never delay it; the logo's tune needs no making, it is played as it is
+  // rendered. A page has no worker thread: each sound is made when first played.
+#ifndef __EMSCRIPTEN__
+  if (audio_.isOpen())
+    if (auto* library = engine_.findSystem<SoundLibrary>()) library->setMakeAhead(true);
+#endif
+  if (settings_.quitAfterFirstFrame) engine_.requestQuit();
+  if (onFirstFrame_) onFirstFrame_();
+}
+
+int WindowBackend::run(Driver* driver) {
+#ifdef __EMSCRIPTEN__
+  // A page must hand the thread back to the browser after every frame: the browser calls the
+  // frame at its display's pace, the same frame step a desktop's loop takes. The loop's state
+  // lives as long as the page.
+  struct PageLoop {
+    Engine& engine;
+    WindowBackend& backend;
+    Driver* driver;
+  };
+  auto* loop = new PageLoop{engine_, *this, driver};
+  emscripten_set_main_loop_arg(
+      [](void* arg) {
+        auto& l = *static_cast<PageLoop*>(arg);
+        if (frameStep(l.engine, l.backend, l.driver) || l.engine.quitRequested())
+          emscripten_cancel_main_loop();
+      },
+      loop, 0, 1);
+  return 0;  // not reached: the page's loop goes on in the browser
+#else
+  const int code = runFrames(engine_, *this, driver);
+  const int finished = driver ? driver->finish(code) : code;
+  if (driver && finished != 0) failure_ = driver->message();
+  audio_.close();
+  window_.close();
+  return finished;
+#endif
+}
+
+int runWindow(Engine& engine, const WindowSettings& settings, std::function<void()> onFirstFrame) {
+  WindowBackend backend(engine, settings, std::move(onFirstFrame));
+  if (!backend.open()) return backend.openFailureCode();
+  return backend.run(nullptr);
+}
+
+}  // namespace pp::sdl
