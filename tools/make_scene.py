@@ -3,6 +3,8 @@
 slots) are generated here so that the data stays consistent; edit this file, then run it."""
 import os
 
+from made_by import mark
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "scenes", "game.yaml")
 # Levels whose content exists (a file assets/levels/levelN.yaml); the other cards say "coming soon".
@@ -124,8 +126,9 @@ def veil(indent, name, time, state, colour, extra):
     if extra:
         extra(indent + 4)
 
+w("# " + mark(__file__))
 w("# The game's scene: the controller and its states, the menus, the cameras, the music and the")
-w("# world with its levels. Written by tools/make_scene.py; edit that, not this file.")
+w("# world with its levels.")
 w("version: 1")
 w("objects:")
 
