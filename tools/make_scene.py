@@ -7,7 +7,8 @@ from made_by import mark
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "scenes", "game.yaml")
-# Levels whose content exists (a file assets/levels/levelN.yaml); the other cards say "coming soon".
+# Levels whose content exists (a file assets/levels/levelN.yaml): the level selection has a card
+# for each number up to the last of them, and a number with no file yet says "coming soon".
 LEVELS_MADE = sorted(int(f[5:-5]) for f in os.listdir(os.path.join(HERE, "..", "assets", "levels"))
                      if f.startswith("level") and f.endswith(".yaml") and f[5:-5].isdigit())
 
@@ -290,7 +291,7 @@ w("                position: [-7.3, 3.5]")
 w("                components:")
 w("                  - {class: UiGrid, columns: 4, cellSize: [3.5, 2.9], spacing: [0.2, 0.25], origin: TopLeft}")
 w("                children:")
-for n in range(1, 12):
+for n in range(1, max(LEVELS_MADE, default=0) + 1):
     made = n in LEVELS_MADE
     picture = "art/levels/level%d/card.svg" % n if made else "art/ui/card_soon.svg"
     p = " " * 18
