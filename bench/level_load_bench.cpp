@@ -2,6 +2,7 @@
 // with the game's own scene and levels (the world copy, the menu copy, the puzzle's set-up).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/game_setup.h"
@@ -28,9 +29,14 @@ struct Game1 {
   }
 };
 
+Game1& loaded() {
+  static Game1 g;
+  return g;
+}
+
 template <class State>
 void BM_BeginLevel(benchmark::State& state) {
-  static Game1 g;
+  Game1& g = loaded();
   if (!g.game) {
     state.SkipWithError("the game's scene did not load");
     return;
@@ -51,12 +57,18 @@ void BM_BeginLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-// Every level the game can have; one that is not there yet is skipped.
-BENCHMARK_TEMPLATE(BM_BeginLevel, PuzzleState)
-    ->DenseRange(1, LogicState::kLevelCount)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_BeginLevel, LogicState)
-    ->DenseRange(1, LogicState::kLevelCount)
-    ->Unit(benchmark::kMillisecond);
+// Every level the game holds, as many as its data has: the game is loaded before the runs to
+// count them (benchmarks are registered before main).
+template <class State>
+void registerEveryLevel(const char* name) {
+  const int levels = loaded().game ? LogicState::LevelCount(loaded().engine) : 0;
+  // With none, one run says that the scene did not load.
+  benchmark::RegisterBenchmark(name, BM_BeginLevel<State>)
+      ->DenseRange(1, std::max(levels, 1))
+      ->Unit(benchmark::kMillisecond);
+}
+[[maybe_unused]] const bool kRegistered =
+    (registerEveryLevel<PuzzleState>("BM_BeginLevel<PuzzleState>"),
+     registerEveryLevel<LogicState>("BM_BeginLevel<LogicState>"), true);
 
 }  // namespace

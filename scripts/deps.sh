@@ -2,7 +2,8 @@
 # Installs the Debian packages a build needs, only those that are missing.
 # Usage: scripts/deps.sh [SET...]   with no set: the native build's packages; the sets:
 #   test     what the test suite adds: Xvfb, clang's sanitizer runtime, the desktop entry's and
-#            the metainfo's validators for the install check
+#            the metainfo's validators for the install check, the icon maker that the check of
+#            the generated files runs (rsvg-convert)
 #   web      what the web page's build needs instead (scripts/web.sh)
 #   browser  what its browser test needs (scripts/web-test.sh)
 set -euo pipefail
@@ -14,7 +15,8 @@ packages=()
 [ $# -eq 0 ] && packages=("${native[@]}")
 for set in "$@"; do
   case "$set" in
-    test) packages+=("${native[@]}" xvfb xauth clang libclang-rt-14-dev desktop-file-utils appstream man-db) ;;
+    test) packages+=("${native[@]}" xvfb xauth clang libclang-rt-14-dev desktop-file-utils appstream man-db
+      librsvg2-bin) ;;
     web) packages+=(emscripten dpkg-dev cmake make python3 gzip fontconfig fonts-dejavu-core) ;;
     browser) packages+=(chromium nodejs npm) ;;
     *) echo "deps.sh: unknown set '$set' (test, web, browser)" >&2; exit 2 ;;

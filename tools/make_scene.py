@@ -3,9 +3,12 @@
 slots) are generated here so that the data stays consistent; edit this file, then run it."""
 import os
 
+from made_by import mark
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "scenes", "game.yaml")
-# Levels whose content exists (a file assets/levels/levelN.yaml); the other cards say "coming soon".
+# Levels whose content exists (a file assets/levels/levelN.yaml): the level selection has a card
+# for each number up to the last of them, and a number with no file yet says "coming soon".
 LEVELS_MADE = sorted(int(f[5:-5]) for f in os.listdir(os.path.join(HERE, "..", "assets", "levels"))
                      if f.startswith("level") and f.endswith(".yaml") and f[5:-5].isdigit())
 
@@ -124,8 +127,9 @@ def veil(indent, name, time, state, colour, extra):
     if extra:
         extra(indent + 4)
 
+w("# " + mark(__file__))
 w("# The game's scene: the controller and its states, the menus, the cameras, the music and the")
-w("# world with its levels. Written by tools/make_scene.py; edit that, not this file.")
+w("# world with its levels.")
 w("version: 1")
 w("objects:")
 
@@ -287,7 +291,7 @@ w("                position: [-7.3, 3.5]")
 w("                components:")
 w("                  - {class: UiGrid, columns: 4, cellSize: [3.5, 2.9], spacing: [0.2, 0.25], origin: TopLeft}")
 w("                children:")
-for n in range(1, 12):
+for n in range(1, max(LEVELS_MADE, default=0) + 1):
     made = n in LEVELS_MADE
     picture = "art/levels/level%d/card.svg" % n if made else "art/ui/card_soon.svg"
     p = " " * 18

@@ -61,7 +61,7 @@ FreePlayer::FreePlayer(Engine& engine, std::uint64_t seed, std::vector<int> leve
     : engine_(engine), rnd_(seed), wanted_(std::move(levels)), fps_(fps) {
   if (wanted_.empty()) {
     everyLevel_ = true;
-    for (int k = 1; k <= LogicState::kLevelCount; ++k) wanted_.push_back(k);
+    for (int k = 1; k <= LogicState::LevelCount(engine_); ++k) wanted_.push_back(k);
   }
   listener_ = engine_.system<Trace>().addListener(
       [this](std::string_view kind, std::string_view fields) { onTrace(kind, fields); });

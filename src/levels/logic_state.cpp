@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "input/input_receiver.h"
 #include "levels/touch_answer.h"
 #include "platform/anim/animation_player.h"
 #include "platform/data/resource_store.h"
 #include "platform/physics/collider2d.h"
+#include "shell/choose_level_state.h"
 #include "shell/game.h"
 
 void LogicState::describe(pp::FieldTable& f) {
@@ -206,13 +208,31 @@ bool LogicState::levelExists(std::int32_t n) {
   return engine().system<pp::ResourceStore>().load("Levels/" + name) != nullptr;
 }
 
+int LogicState::LevelCount(pp::Engine& engine) {
+  // The cards rather than the world's levels: a window leaves those to load after its first
+  // frame, while the cards are there from the start and are what a player chooses from.
+  std::vector<int> offered;
+  for (const auto& root : engine.scene().roots()) {
+    for (ChooseLevelState* selection : root->getComponentsInChildren<ChooseLevelState>(true)) {
+      if (!selection->rootMenu) continue;
+      for (InputReceiver* r : selection->rootMenu->getComponentsInChildren<InputReceiver>(true)) {
+        if (r->message != "onChooseLevel") continue;
+        if (std::optional<int> n = ChooseLevelState::levelOf(r->object())) offered.push_back(*n);
+      }
+    }
+  }
+  int count = 0;
+  while (std::find(offered.begin(), offered.end(), count + 1) != offered.end()) ++count;
+  return count;
+}
+
 pp::Sequence LogicState::GoToNextLevel() {
   co_await StateWaitForSeconds(timeToNextLevel);
   Game* game = Game::Instance(engine());
   if (!game) co_return;
-  // A game that ships fewer than its eleven levels must not lead a child into an empty
+  // The last level is the last one the data holds; a child is never led into an empty
   // picture: when the next level exists nowhere, the way on is the level selection.
-  if (levelIndex < kLevelCount && levelExists(levelIndex + 1))
+  if (levelExists(levelIndex + 1))
     game->startLevel(levelIndex + 1);
   else
     game->showLevelSelection();

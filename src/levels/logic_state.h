@@ -12,8 +12,10 @@ class LogicState : public BaseGameState {
  public:
   enum class EIngameState { Active = 0, Wait = 1, Win = 2 };
 
-  /// The last level of the game.
-  static constexpr int kLevelCount = 11;
+  /// How many levels a player can go through from level 1 on: the cards of the level selection
+  /// that start a level, numbered 1, 2, ... without a gap. The data's, not the code's: a level
+  /// file and its card added make one more.
+  static int LevelCount(pp::Engine& engine);
   /// First hint after this long; later hints after kNotifyRepeat.
   static constexpr float kFirstNotify = 5;
   static constexpr float kNotifyRepeat = 15;

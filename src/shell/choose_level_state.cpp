@@ -33,17 +33,24 @@ void ChooseLevelState::onBack(pp::SceneObject*) {
 void ChooseLevelState::onChooseLevel(pp::SceneObject* sender) {
   Game* game = Game::Instance(engine());
   if (!game || !sender) return;
-  const std::string& name = sender->name();
-  int n = 0;
-  auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+  const std::optional<int> level = levelOf(*sender);
   // Every level button is named by its number; anything else is a content mistake, not a level.
-  if (ec != std::errc() || p != name.data() + name.size() || n < 1) {
-    engine().log().warning("ChooseLevelState - the button '" + name + "' names no level");
+  if (!level) {
+    engine().log().warning("ChooseLevelState - the button '" + sender->name() + "' names no level");
     return;
   }
+  const int n = *level;
   if (!game->debugSkipPuzzle)
     engine().system<pp::Services>().stats().event("Play level" + std::to_string(n));
   game->startLevel(n);
   MusicManager* music = MusicManager::Instance(engine());
   if (music && music->IsMusicPlaying()) music->StopMusic();
+}
+
+std::optional<int> ChooseLevelState::levelOf(const pp::SceneObject& button) {
+  const std::string& name = button.name();
+  int n = 0;
+  auto [p, ec] = std::from_chars(name.data(), name.data() + name.size(), n);
+  if (ec != std::errc() || p != name.data() + name.size() || n < 1) return std::nullopt;
+  return n;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "shell/menu_states.h"
 
 /// The level selection: one button per level, named by its number.
@@ -10,6 +12,8 @@ class ChooseLevelState : public BaseMenuState {
   void onKeyBack() override;
   void onChooseLevel(pp::SceneObject* sender);
   void onBack(pp::SceneObject* sender);
+  /// The level a button of the selection starts: its name, a number from 1; none for any other.
+  static std::optional<int> levelOf(const pp::SceneObject& button);
   PP_STATE_HANDLERS(ChooseLevelState, BaseMenuState, PP_HANDLER(ChooseLevelState, onChooseLevel),
                     PP_HANDLER(ChooseLevelState, onBack))
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "levels/logic_state.h"
 #include "shell/game.h"
 
 namespace pp::app {
@@ -85,6 +86,8 @@ TEST(HeldBackLevels, TheGameScenesLevelsLoadedAfterwardsStandAsIfLoadedWithIt) {
   ASSERT_NE(slots, nullptr);
   EXPECT_TRUE(slots->children().empty());
   ASSERT_NE(Game::Instance(later), nullptr);  // the game woke without them
+  // A window's free play asks now how many levels to play: the cards know it already.
+  EXPECT_EQ(LogicState::LevelCount(later), static_cast<int>(levels.count()));
   EXPECT_EQ(levels.loadNext(later), "");
   EXPECT_EQ(slots->children().size(), 1u);
   EXPECT_TRUE(levels.waiting());

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "input/input_receiver.h"
 #include "levels/levels_fixture.h"
 #include "platform/data/asset_catalog.h"
 
@@ -142,11 +143,13 @@ TEST_F(TapAction, WinningShowsBalloonsAndGoesOnToTheNextPuzzle) {
     bool skipPuzzle;
     const char* next;
     int nextLevel;
+    int levels = 11;  // in the world
   };
+  // The last level is the data's: a twelfth one is played after the eleventh.
   for (const Case& c : {Case{10, false, "PuzzleState", 11}, Case{11, false, "ChooseLevelState", 0},
-                        Case{4, true, "LogicState", 5}}) {
+                        Case{4, true, "LogicState", 5}, Case{11, false, "PuzzleState", 12, 12}}) {
     LevelFixture f;
-    f.buildLevels(11);
+    f.buildLevels(c.levels);
     pp::SceneObject* logic = f.scene().find("Logic");
     logic->addComponent<PuzzleState>().gameTemplate = f.logicState->gameTemplate;
     logic->addComponent<ChooseLevelState>();
@@ -195,6 +198,47 @@ TEST_F(TapAction, TheBackKeyDuringTheWinScreenCancelsTheMoveOn) {
   step(200);
   EXPECT_EQ(game->GetState()->className(), "ChooseLevelState");
   EXPECT_FALSE(logicState->isSequenceRunning("GoToNextLevel"));
+}
+
+TEST(LevelCount, IsTheCardsThatStartALevelFromOneOnWithoutAGap) {
+  struct Card {
+    const char* name;
+    const char* message;  // what the card's button sends; "" for a card that is not a button
+  };
+  const struct {
+    const char* what;
+    bool selection;
+    std::vector<Card> cards;
+    int count;
+  } cases[] = {
+      {"no level selection", false, {{"1", "onChooseLevel"}}, 0},
+      {"three cards out of order",
+       true,
+       {{"3", "onChooseLevel"}, {"1", "onChooseLevel"}, {"2", "onChooseLevel"}},
+       3},
+      {"a coming-soon card ends the run",
+       true,
+       {{"1", "onChooseLevel"}, {"2", "onChooseLevel"}, {"3", ""}, {"4", "onChooseLevel"}},
+       2},
+      {"no card 1", true, {{"2", "onChooseLevel"}, {"3", "onChooseLevel"}}, 0},
+      {"other buttons are no levels",
+       true,
+       {{"1", "onChooseLevel"}, {"2", "onBack"}, {"Back", "onChooseLevel"}, {"0", "onChooseLevel"}},
+       1},
+  };
+  for (const auto& c : cases) {
+    LevelFixture f;
+    f.buildLevels();
+    pp::SceneObject& menu =
+        f.scene().createObject("LevelMenu", f.scene().find(std::string(pp::kUiRootName), true));
+    for (const Card& card : c.cards) {
+      pp::SceneObject& o = f.scene().createObject(card.name, &menu);
+      if (*card.message) o.addComponent<InputReceiver>().message = card.message;
+    }
+    if (c.selection)
+      f.scene().find("Logic")->addComponent<ChooseLevelState>().rootMenu = pp::ObjectRef(&menu);
+    EXPECT_EQ(LogicState::LevelCount(f.engine), c.count) << c.what;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@ reader breaks them into stray blocks.)
 """
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from made_by import mark  # noqa: E402  (tools/, one folder up)
 
 INK = "#3b3355"
 WHITE = "#ffffff"
@@ -156,7 +160,8 @@ def layer_pivot(w, h, x, y, m=8):
 
 
 def svg(w, h, body, comment=None):
-    head = f"<!-- {comment} -->\n" if comment else ""
+    # The level script being run is the one that makes the picture; this file only helps it.
+    head = f"<!-- {mark(sys.argv[0])} -->\n" + (f"<!-- {comment} -->\n" if comment else "")
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
             f'viewBox="0 0 {w} {h}">\n{head}{body}\n</svg>\n')
 
