@@ -10,6 +10,7 @@
 #include "levels/actions.h"
 #include "levels/logic_state.h"
 #include "levels/props.h"
+#include "platform/anim/animation_controller.h"
 #include "platform/anim/animation_player.h"
 #include "platform/core/scene_names.h"
 #include "platform/data/asset_catalog.h"
@@ -299,18 +300,61 @@ class Checker {
       // Whichever controller is touched last must start a wait, or the stage (at the end, the
       // level) is never finished by a wait running out.
       for (ActionController* c : stages[s]) {
-        bool waits = false;
-        for (ActionBase* a : c->object().getComponentsInChildren<ActionBase>(true)) {
-          if ((a->stageOrder == s || a->stageOrder == -1) && a->waitForAction &&
-              a->GetPlayTime() > 0)
-            waits = true;
-        }
-        if (!waits)
+        const Wait wait = waitOf(*c, s);
+        if (!(wait.seconds > 0))
           problem(&c->object(), name + ": touching '" + c->object().name() + "' last in stage " +
                                     std::to_string(s) +
                                     " starts no wait, so the level cannot be won that way");
+        else if (wait.longest->stageOrder == s)
+          checkWait(*c, wait,
+                    name + ": touching '" + c->object().name() + "' in stage " + std::to_string(s));
       }
     }
+    // An every-stage action that holds the level holds it at every touch, early ones included.
+    for (ActionController* c : lv->getComponentsInChildren<ActionController>(true))
+      checkWait(*c, waitOf(*c, -1), name + ": touching '" + c->object().name() + "' in any stage");
+  }
+
+  // What a touch in a stage holds the level for: its longest waiting action, delay included
+  // (-1: the every-stage actions alone).
+  struct Wait {
+    float seconds = 0;
+    ActionBase* longest = nullptr;
+  };
+
+  static Wait waitOf(ActionController& c, int stage) {
+    Wait wait;
+    for (ActionBase* a : c.object().getComponentsInChildren<ActionBase>(true)) {
+      if ((a->stageOrder != stage && a->stageOrder != -1) || !a->waitForAction) continue;
+      if (const float t = a->GetPlayTime(); t > wait.seconds) wait = {t, a};
+    }
+    return wait;
+  }
+
+  // Touches during a wait are not played, and a small child touches again long before a long
+  // wait is over: what outlasts the limit plays on without holding the level.
+  void checkWait(ActionController& c, const Wait& wait, const std::string& what) {
+    if (!(wait.seconds > kLongestWait)) return;
+    problem(&c.object(), what + " holds the level " + seconds(wait.seconds) + " s (" +
+                             describe(*wait.longest) + "), over the " + seconds(kLongestWait) +
+                             " s a touch may hold it");
+  }
+
+  static std::string seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return text;
+  }
+
+  static std::string describe(ActionBase& a) {
+    std::string what;
+    if (auto* anim = dynamic_cast<ActionPlayAnim*>(&a))
+      what = "the animation '" + anim->stateName + "'";
+    else if (auto* sound = dynamic_cast<ActionPlaySound*>(&a))
+      what = "the sound '" + (sound->audioToPlay ? sound->audioToPlay->name() : "") + "'";
+    else
+      what = "its " + a.className();
+    return a.delay > 0 ? what + " after " + seconds(a.delay) + " s" : what;
   }
 
   void checkAnim(ActionPlayAnim& a, const std::string& level) {
@@ -319,9 +363,20 @@ class Checker {
               level + ": ActionPlayAnim on '" + a.object().name() + "' has no animator");
       return;
     }
-    if (!a.animator->hasState(a.stateName))
+    const AnimationController* anims = a.animator->controller.get();
+    const int layer = anims ? anims->layerOf(a.stateName) : -1;
+    if (layer < 0) {
       problem(&a.object(), level + ": the animation of '" + a.animator->object().name() +
                                "' has no state '" + a.stateName + "'");
+      return;
+    }
+    // The level's wait is counted from lengthTime: one that differs from the state cuts the
+    // gesture short or holds the level past its end.
+    const float length = anims->layers[layer].find(a.stateName)->length;
+    if (a.lengthTime != length)
+      problem(&a.object(), level + ": '" + a.object().name() + "' plays '" + a.stateName +
+                               "' with lengthTime " + seconds(a.lengthTime) +
+                               ", but the state lasts " + seconds(length) + " s");
   }
 
   // A top-level object by name, or one below a top-level object; the scene is checked as read,
@@ -340,6 +395,9 @@ class Checker {
   static constexpr float kSmallestPiece = 1.5f;           // world units across
   static constexpr float kPlacesApart = 2.0f;             // world units between two places
   static constexpr float kSmallestControlPixels = 64.0f;  // at 720 pixels of screen height
+  // The longest a touch may hold the level, seconds: about as long as a small child's gesture
+  // lasts, so the next touch is not lost.
+  static constexpr float kLongestWait = 1.5f;
 };
 
 }  // namespace

@@ -7,9 +7,10 @@
 namespace pp::drivers {
 
 /// Checks what the game's content must meet beyond loading: the names the shell looks up, the
-/// shape of every level, puzzle pieces with slots, tap-action levels that can be won, animation
-/// states that exist. It reads the objects as loaded, before anything runs or wakes. Each
-/// problem is "file:line: what is wrong".
+/// shape of every level, puzzle pieces with slots, tap-action levels that can be won and whose
+/// touches hold the level no longer than a small child waits, animation states that exist and
+/// are played for their own length. It reads the objects as loaded, before anything runs or
+/// wakes. Each problem is "file:line: what is wrong".
 std::vector<std::string> checkContent(Engine& engine,
                                       const std::vector<std::unique_ptr<SceneObject>>& roots);
 std::vector<std::string> checkContent(Engine& engine);

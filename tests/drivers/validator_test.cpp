@@ -123,6 +123,34 @@ TEST(ContentChecks, FindWhatTheContentMustMeetWithItsLine) {
        "the control 'ItemLocation1' is 1.15 units across, under the 1.19 a finger needs"},
       {"a menu without its gate widget", "children: [{name: TimerProgress}, {name: Progress}]",
        "children: [{name: Progress}]", "no 'TimerProgress' in the menu of MenuState"},
+      // A touch may hold the level 1.5 s at most, delay included; what lasts longer plays on.
+      {"a touch that holds the level past the limit", "fadeTime: 1", "fadeTime: 1.51",
+       "touching 'Cow' in stage 0 holds the level 1.51 s"},
+      {"a touch that holds the level just the limit", "fadeTime: 1", "delay: 0.3, fadeTime: 1.2",
+       ""},
+      {"a long sound that holds the level", "      - {class: AnimationPlayer}\n",
+       "      - {class: AnimationPlayer}\n                      - {class: ActionPlaySound, "
+       "audioToPlay: sounds/chime.recipe}\n",
+       "in stage 0 holds the level 3.35 s (the sound 'sounds/chime.recipe')"},
+      {"a long sound that plays on", "      - {class: AnimationPlayer}\n",
+       "      - {class: AnimationPlayer}\n                      - {class: ActionPlaySound, "
+       "waitForAction: false, audioToPlay: sounds/chime.recipe}\n",
+       ""},
+      {"an every-stage action that holds every touch", "      - {class: AnimationPlayer}\n",
+       "      - {class: AnimationPlayer}\n                      - {class: ActionStopSound, "
+       "stageOrder: -1, fadeTime: 2}\n",
+       "touching 'Cow' in any stage holds the level 2.00 s"},
+      // The wait is counted from lengthTime, so it must be the state's own length.
+      {"a lengthTime that is not its state's", "      - {class: AnimationPlayer}\n",
+       "      - {class: AnimationPlayer, controller: anim/level1.anim}\n"
+       "                      - {class: ActionPlayAnim, stateName: SunSpin, lengthTime: 1.0, "
+       "animator: \"GameWorld/Levels/Level1/Interaction/Cow\"}\n",
+       "'Cow' plays 'SunSpin' with lengthTime 1.00, but the state lasts 1.50 s"},
+      {"a lengthTime that is its state's", "      - {class: AnimationPlayer}\n",
+       "      - {class: AnimationPlayer, controller: anim/level1.anim}\n"
+       "                      - {class: ActionPlayAnim, stateName: SunSpin, lengthTime: 1.5, "
+       "animator: \"GameWorld/Levels/Level1/Interaction/Cow\"}\n",
+       ""},
   };
   for (const Case& c : cases) {
     testing::EngineFixture f;
