@@ -122,12 +122,6 @@ bool PuzzleState::GetTouchDown(std::int32_t touchID) const {
   return engine().input().touchDown(touchID);
 }
 
-glm::vec3 PuzzleState::worldPoint(pp::SceneObject* cameraObject, glm::vec2 screen) const {
-  pp::Camera* cam = cameraObject ? cameraObject->getComponent<pp::Camera>() : nullptr;
-  if (!cam) return {screen, 10.0f};
-  return cam->screenToWorldPoint({screen.x, screen.y, 10.0f});
-}
-
 const pp::Touch* PuzzleState::grabbingFinger() const {
   for (const pp::Touch& t : engine().input().touches) {
     if (t.id == grabFinger) return &t;

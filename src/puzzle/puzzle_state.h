@@ -80,7 +80,6 @@ class PuzzleState : public BaseGameState {
   void dragStep();
   void landing();
   void flyBackEnd();
-  glm::vec3 worldPoint(pp::SceneObject* cameraObject, glm::vec2 screen) const;
   // The finger that took the piece this frame, by its id; null once it has left the screen.
   const pp::Touch* grabbingFinger() const;
 

@@ -112,6 +112,32 @@ TEST_F(Puzzle, SetUpShowsASlotPerPieceWithThePiecesPictureScaledToFit) {
   EXPECT_TRUE(puzzle->magnetOn());
 }
 
+// A touch's world point looks 10 units ahead of a camera: through the level copy's for the
+// game, through the menu template's (not its copy's) for the menu; a touch that is not there
+// is the screen's corner.
+TEST_F(Puzzle, ATouchsWorldPointsComeThroughTheLevelCameraAndTheMenuTemplatesCamera) {
+  begin(true);
+  puzzle->curLevelObject->transform().setPosition({3, 1, -10});
+  puzzle->rootMenu->transform().setPosition({-2, 4, -20});
+  engine.input().touches = {{0, screenOf({5, -1}), pp::TouchPhase::Began}};
+  struct Case {
+    const char* what;
+    glm::vec3 got, want;
+  } cases[] = {
+      {"game", puzzle->GetGameWorldPoint(0), {8, 0, 0}},
+      {"menu", puzzle->GetMenuWorldPoint(0), {3, 3, -10}},
+      {"game, no such touch", puzzle->GetGameWorldPoint(1), {-7, -4, 0}},
+      {"menu, no such touch", puzzle->GetMenuWorldPoint(1), {-12, -1, -10}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(c.got[i], c.want[i], 1e-4) << c.what << " " << i;
+  }
+  // A menu without a camera gives the screen point itself, 10 ahead.
+  puzzle->rootMenu = pp::ObjectRef(scene().find("Logic"));
+  const glm::vec3 bare = puzzle->GetMenuWorldPoint(0);
+  EXPECT_EQ(bare, glm::vec3(screenOf({5, -1}), 10));
+}
+
 TEST_F(Puzzle, AReleaseAtExactlyTheSnapRadiusFliesBackAndJustInsideSnaps) {
   pp::Camera* cam = puzzle->gameTemplate->findPath("Levels/Level1")->getComponent<pp::Camera>();
   const glm::vec2 drop = screenOf({2.5f, 0});
