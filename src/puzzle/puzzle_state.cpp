@@ -314,10 +314,7 @@ void PuzzleState::ShowNotify() {
     if (box && box->activeSelf()) kept = l;
   }
   if (!kept) return;
-  pp::SceneObject& hand = scene().instantiate(
-      *handNotifyTemplate, kept->object().transform().position(), glm::quat(1, 0, 0, 0));
-  hand.setActive(true);
-  handNotifyObject = pp::ObjectRef(&hand);
+  handNotifyObject = showHintHand(*handNotifyTemplate, kept->object().transform().position());
 }
 
 pp::Sequence PuzzleState::FinishPuzzle() {

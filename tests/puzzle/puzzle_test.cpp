@@ -328,6 +328,7 @@ TEST_F(Puzzle, AHintAfterEightSecondsPointsAtTheLastOpenSlot) {
   scene().find("Logic")->addComponent<ChooseLevelState>();
   pp::SceneObject& hand = scene().createObject("Hand");
   hand.setActive(false);
+  hand.transform().setEulerAngles({0, 0, 30});  // the hint stands upright all the same
   puzzle->handNotifyTemplate = pp::ObjectRef(&hand);
   begin(true);
   auto hands = [&] {
@@ -342,6 +343,7 @@ TEST_F(Puzzle, AHintAfterEightSecondsPointsAtTheLastOpenSlot) {
   step(2);
   ASSERT_EQ(hands().size(), 1u);
   EXPECT_NEAR(hands()[0]->transform().position().x, slot(3)->transform().position().x, 1e-5);
+  EXPECT_NEAR(hands()[0]->transform().eulerAngles().z, 0, 1e-4);
   // The hint belongs to its level: leaving with the back key takes it away at once, instead of
   // leaving it pointing at a card of the level selection.
   puzzle->onKeyBack();
