@@ -211,7 +211,7 @@ void PuzzleState::onUpdate() {
       if (stateTime > timeToPaste) landing();
       break;
     case EIngameState::ItemBack:
-      if (stateTime > 0.5f) flyBackEnd();
+      if (stateTime > kFlyBackTime) flyBackEnd();
       break;
   }
 }
@@ -257,10 +257,11 @@ void PuzzleState::dragStep() {
     const glm::vec3 home = slot->object().transform().position();
     grabbedItemTween.addObjectTween(
         copy,
-        {seg(TweenType::X, from.x, home.x, 0.5f, &Easing::Sine::easeOut),
-         seg(TweenType::Y, from.y, home.y, 0.5f, &Easing::Sine::easeOut),
-         seg(TweenType::XSCALE, scale.x, slot->scaleRatio, 0.5f, &Easing::Linear::easeNone),
-         seg(TweenType::YSCALE, scale.y, slot->scaleRatio, 0.5f, &Easing::Linear::easeNone)},
+        {seg(TweenType::X, from.x, home.x, kFlyBackTime, &Easing::Sine::easeOut),
+         seg(TweenType::Y, from.y, home.y, kFlyBackTime, &Easing::Sine::easeOut),
+         seg(TweenType::XSCALE, scale.x, slot->scaleRatio, kFlyBackTime, &Easing::Linear::easeNone),
+         seg(TweenType::YSCALE, scale.y, slot->scaleRatio, kFlyBackTime,
+             &Easing::Linear::easeNone)},
         false, 0);
     if (Game* game = Game::Instance(engine())) game->Play2dSound(audioBackItem);
   }

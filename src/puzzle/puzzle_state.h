@@ -33,6 +33,10 @@ class PuzzleState : public BaseGameState {
  public:
   enum class EIngameState { Wait = 0, ItemTaken = 1, ItemPaste = 2, ItemBack = 3 };
 
+  /// Seconds a piece released away from its place takes to fly back; its slot shows again only
+  /// once it is home, so the flight and the wait are one length.
+  static constexpr float kFlyBackTime = 0.5f;
+
   pp::ObjectRef handNotifyTemplate;
   pp::ObjectRef itemOnPlaceParticle;
   std::shared_ptr<const pp::SoundClip> audioTakeItem;

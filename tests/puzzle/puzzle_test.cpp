@@ -281,6 +281,11 @@ TEST_F(Puzzle, ASlotPressedWhileAPieceMovesIsIgnoredAndAReturnShowsTheSlotAfterH
   EXPECT_FALSE(slot(1)->activeSelf());
   step(29);
   EXPECT_FALSE(slot(1)->activeSelf());
+  // The flight ends as the wait does: the piece is home, at its slot's size, when it shows there.
+  const glm::vec3 home = slot(1)->transform().position();
+  EXPECT_NEAR(glm::length(glm::vec2(puzzle->grabbed()->transform().position() - home)), 0, 0.02);
+  EXPECT_NEAR(puzzle->grabbed()->transform().localScale().x,
+              slot(1)->getComponent<ItemLocation>()->scaleRatio, 0.02);
   step(2);
   EXPECT_TRUE(slot(1)->activeSelf());
   EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::Wait);
