@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "common/singleton.h"
+
 #include "platform/playback/sound_source.h"
 
 MusicManager* MusicManager::Instance(pp::Engine& engine) {
-  if (!instance) {
-    pp::SceneObject* music = engine.scene().find("Music");
-    if (!music) return nullptr;
-    music->keepAcrossLoads();
-    instance = music->getComponent<MusicManager>();
-  }
-  return instance;
+  return FindKeptInstance(engine, "Music", instance);
 }
 
 void MusicManager::PlayMusic() {

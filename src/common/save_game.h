@@ -1,4 +1,5 @@
 #pragma once
+#include "common/singleton.h"
 #include "platform/core/engine.h"
 
 /// The save facade on "Logic". Nothing in the game saves through it yet.
@@ -15,11 +16,5 @@ class SaveGame : public pp::Component {
 };
 
 inline SaveGame* SaveGame::Instance(pp::Engine& engine) {
-  if (!instance) {
-    pp::SceneObject* logic = engine.scene().find("Logic");
-    if (!logic) return nullptr;
-    logic->keepAcrossLoads();
-    instance = logic->getComponent<SaveGame>();
-  }
-  return instance;
+  return FindKeptInstance(engine, "Logic", instance);
 }

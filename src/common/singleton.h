@@ -1,8 +1,23 @@
 #pragma once
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
+
+/// The T on the active object of that name, looked up by the first call and kept in `instance`
+/// from then on (T clears it when the application quits, so a later engine looks again); the
+/// object is marked to stay across scene loads. None while there is no such object.
+template <class T>
+T* FindKeptInstance(pp::Engine& engine, std::string_view objectName, T*& instance) {
+  if (!instance) {
+    pp::SceneObject* o = engine.scene().find(objectName);
+    if (!o) return nullptr;
+    o->keepAcrossLoads();
+    instance = o->getComponent<T>();
+  }
+  return instance;
+}
 
 /// A component of which the game needs exactly one: found in the scene, or made on first use.
 /// Each T has its own static state; once its instance has been destroyed at quit, Instance gives

@@ -6,6 +6,13 @@
 #include "platform/particles/particle_system.h"
 #include "shell/game.h"
 
+pp::ObjectRef BaseGameState::showHintHand(const pp::SceneObject& handTemplate,
+                                          const glm::vec3& at) {
+  pp::SceneObject& hand = scene().instantiate(handTemplate, at, glm::quat(1, 0, 0, 0));
+  hand.setActive(true);
+  return pp::ObjectRef(&hand);
+}
+
 void BaseGameState::Load(bool withInteraction) {
   if (!gameTemplate) return;
   pp::SceneObject& world = scene().instantiate(*gameTemplate, {0, 0, 0}, glm::quat(1, 0, 0, 0));

@@ -30,4 +30,7 @@ class BaseGameState : public BaseState {
   /// Builds the level: a fresh world copy with only this level's slot shown (or the level from
   /// the resource store); without interaction, the background is made still.
   void Load(bool withInteraction);
+  /// Shows a hint: a copy of the hand template at a world position, upright, at the scene root.
+  /// The caller keeps the copy, to take it away once the child has done what it points at.
+  pp::ObjectRef showHintHand(const pp::SceneObject& handTemplate, const glm::vec3& at);
 };

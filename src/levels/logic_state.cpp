@@ -148,12 +148,9 @@ void LogicState::onUpdate() {
       if (handNotifyTemplate && !activeControllers.empty()) {
         const int i = engine().random().range(0, static_cast<int>(activeControllers.size()));
         ActionController* c = activeControllers[static_cast<std::size_t>(i)].get();
-        if (auto* col = c->object().getComponentInChildren<pp::Collider2D>(false)) {
-          pp::SceneObject& hand = scene().instantiate(
-              *handNotifyTemplate, col->object().transform().position(), glm::quat(1, 0, 0, 0));
-          hand.setActive(true);
-          handNotifyObject = pp::ObjectRef(&hand);
-        }
+        if (auto* col = c->object().getComponentInChildren<pp::Collider2D>(false))
+          handNotifyObject =
+              showHintHand(*handNotifyTemplate, col->object().transform().position());
       }
       timeToNotify = kNotifyRepeat;
     }

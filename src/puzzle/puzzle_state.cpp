@@ -122,12 +122,6 @@ bool PuzzleState::GetTouchDown(std::int32_t touchID) const {
   return engine().input().touchDown(touchID);
 }
 
-glm::vec3 PuzzleState::worldPoint(pp::SceneObject* cameraObject, glm::vec2 screen) const {
-  pp::Camera* cam = cameraObject ? cameraObject->getComponent<pp::Camera>() : nullptr;
-  if (!cam) return {screen, 10.0f};
-  return cam->screenToWorldPoint({screen.x, screen.y, 10.0f});
-}
-
 const pp::Touch* PuzzleState::grabbingFinger() const {
   for (const pp::Touch& t : engine().input().touches) {
     if (t.id == grabFinger) return &t;
@@ -217,7 +211,7 @@ void PuzzleState::onUpdate() {
       if (stateTime > timeToPaste) landing();
       break;
     case EIngameState::ItemBack:
-      if (stateTime > 0.5f) flyBackEnd();
+      if (stateTime > kFlyBackTime) flyBackEnd();
       break;
   }
 }
@@ -263,10 +257,11 @@ void PuzzleState::dragStep() {
     const glm::vec3 home = slot->object().transform().position();
     grabbedItemTween.addObjectTween(
         copy,
-        {seg(TweenType::X, from.x, home.x, 0.5f, &Easing::Sine::easeOut),
-         seg(TweenType::Y, from.y, home.y, 0.5f, &Easing::Sine::easeOut),
-         seg(TweenType::XSCALE, scale.x, slot->scaleRatio, 0.5f, &Easing::Linear::easeNone),
-         seg(TweenType::YSCALE, scale.y, slot->scaleRatio, 0.5f, &Easing::Linear::easeNone)},
+        {seg(TweenType::X, from.x, home.x, kFlyBackTime, &Easing::Sine::easeOut),
+         seg(TweenType::Y, from.y, home.y, kFlyBackTime, &Easing::Sine::easeOut),
+         seg(TweenType::XSCALE, scale.x, slot->scaleRatio, kFlyBackTime, &Easing::Linear::easeNone),
+         seg(TweenType::YSCALE, scale.y, slot->scaleRatio, kFlyBackTime,
+             &Easing::Linear::easeNone)},
         false, 0);
     if (Game* game = Game::Instance(engine())) game->Play2dSound(audioBackItem);
   }
@@ -320,10 +315,7 @@ void PuzzleState::ShowNotify() {
     if (box && box->activeSelf()) kept = l;
   }
   if (!kept) return;
-  pp::SceneObject& hand = scene().instantiate(
-      *handNotifyTemplate, kept->object().transform().position(), glm::quat(1, 0, 0, 0));
-  hand.setActive(true);
-  handNotifyObject = pp::ObjectRef(&hand);
+  handNotifyObject = showHintHand(*handNotifyTemplate, kept->object().transform().position());
 }
 
 pp::Sequence PuzzleState::FinishPuzzle() {

@@ -33,6 +33,10 @@ class PuzzleState : public BaseGameState {
  public:
   enum class EIngameState { Wait = 0, ItemTaken = 1, ItemPaste = 2, ItemBack = 3 };
 
+  /// Seconds a piece released away from its place takes to fly back; its slot shows again only
+  /// once it is home, so the flight and the wait are one length.
+  static constexpr float kFlyBackTime = 0.5f;
+
   pp::ObjectRef handNotifyTemplate;
   pp::ObjectRef itemOnPlaceParticle;
   std::shared_ptr<const pp::SoundClip> audioTakeItem;
@@ -80,7 +84,6 @@ class PuzzleState : public BaseGameState {
   void dragStep();
   void landing();
   void flyBackEnd();
-  glm::vec3 worldPoint(pp::SceneObject* cameraObject, glm::vec2 screen) const;
   // The finger that took the piece this frame, by its id; null once it has left the screen.
   const pp::Touch* grabbingFinger() const;
 

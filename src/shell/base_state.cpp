@@ -80,11 +80,16 @@ glm::vec2 BaseState::GetTouchPosition(int touchID) const {
   return engine().input().touchPosition(touchID);
 }
 
+glm::vec3 BaseState::worldPoint(const pp::SceneObject* cameraObject, glm::vec2 screen) {
+  // Every conversion of the game looks 10 units ahead, so the point lies in front of the level.
+  constexpr float kDepth = 10.0f;
+  const pp::Camera* cam = cameraObject ? cameraObject->getComponent<pp::Camera>() : nullptr;
+  if (!cam) return {screen, kDepth};
+  return cam->screenToWorldPoint({screen.x, screen.y, kDepth});
+}
+
 glm::vec3 BaseState::GetMenuWorldPoint(int touchID) const {
-  glm::vec2 p = GetTouchPosition(touchID);
-  pp::Camera* cam = rootMenu ? rootMenu->getComponent<pp::Camera>() : nullptr;
-  if (!cam) return {p, 10.0f};
-  return cam->screenToWorldPoint({p.x, p.y, 10.0f});
+  return worldPoint(rootMenu.get(), GetTouchPosition(touchID));
 }
 
 const StateHandler* BaseState::findHandler(std::string_view name) const {

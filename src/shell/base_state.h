@@ -87,6 +87,9 @@ class BaseState : public pp::Component {
  protected:
   /// True while the controller's current state is this state.
   bool IsStateActive() const;
+  /// The world point under a screen point at depth 10 in front of the camera on cameraObject
+  /// (with no camera there, the screen point itself at that depth).
+  static glm::vec3 worldPoint(const pp::SceneObject* cameraObject, glm::vec2 screen);
 
   pp::ObjectRef rootMenuInstance;
 

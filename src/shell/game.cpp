@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/singleton.h"
 #include "common/user_pref.h"
 #include "debug/debug_console.h"
 #include "platform/core/scene_names.h"
@@ -27,13 +28,7 @@ void Game::describe(pp::FieldTable& f) {
 }
 
 Game* Game::Instance(pp::Engine& engine) {
-  if (!instance) {
-    pp::SceneObject* logic = engine.scene().find("Logic");
-    if (!logic) return nullptr;
-    logic->keepAcrossLoads();
-    instance = logic->getComponent<Game>();
-  }
-  return instance;
+  return FindKeptInstance(engine, "Logic", instance);
 }
 
 void Game::awake() {

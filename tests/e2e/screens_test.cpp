@@ -1,14 +1,17 @@
 // Every screen of the game, reached through touches by the real binary, against a small stored
-// picture of it (tests/e2e/screens/). The comparison is loose on purpose: the software drawing
-// may move a pixel of anti-aliasing, a sparkle may sit elsewhere, a random decoration may change;
-// a blank screen, lost art or the wrong screen must still fail, and by far.
+// picture of it (tests/e2e/screens/). The comparison is exact: the game draws with its own
+// software rasteriser at a fixed frame step, so one build shows a screen the same to the byte,
+// and a change that a child or a parent could see (a switch flipped, a piece missing, a button
+// gone, a thing moved a little) must fail it.
 //
 // After an intended change of the art, refresh the pictures with PIECEPLAY_UPDATE_SCREENS=1 (see
 // the README) and look at every picture that changed before committing it.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,33 +30,23 @@ namespace fs = std::filesystem;
 const fs::path kAssets = PIECEPLAY_ASSETS;
 const fs::path kStored = PIECEPLAY_SCREENS;
 
-// A stored picture is the 1280x720 screenshot averaged over 8x8 boxes: a few KB, and each cell
-// already blurs away the anti-aliasing and one-pixel moves the comparison should not see.
+// A stored picture is the 1280x720 screenshot averaged over 8x8 boxes: a few KB a screen.
 constexpr int kSmallW = 160;
 constexpr int kSmallH = 90;
 
-// Each cell is compared with the 3x3 cells around it in the other picture: a cell that lies
-// within their range (each channel, give or take) is no difference at all, so drawing moved by
-// less than a cell costs little. Two measures: the mean of what lies outside the range, per
-// channel (0..255), and the largest share of "far" cells (more than kFarCell outside) in any
-// window of kWindow x kWindow cells (128x128 screen pixels), which finds one lost sprite as
-// surely as a lost screen. Measured on these screens:
-//   - the same script and seed twice: 0 and 0 %;
-//   - another seed (sparkles, particles; not the win, whose big balloons chance places) or 0.1 s
-//     later: mean <= 0.12, window <= 6 %;
-//   - the whole screenshot moved by 1 to 3 pixels: mean <= 0.9, window <= 12.5 %; by half a
-//     cell (4, 3): mean 2.0, window 15 %;
-//   - one piece's picture gone from a level: mean 1.4, window 88 %;
-//   - the tap-action half against its win screen: mean 2.0-2.9, window 37-59 %;
-//   - other screens: mean >= 5.5, window >= 66 % (a puzzle at its start against its end), mostly
-//     100 %; a blank screen of the picture's own mean colour: mean >= 8.6, window 100 %;
-//   - the parents' area with easy mode on against off (only the switch): mean 0.1, window 12 %,
-//     alike by this measure; the trace's preference tells them apart.
-// So a screen passes at a mean up to 3 and a window share up to 25 %.
-constexpr int kFarCell = 32;
-constexpr int kWindow = 16;
-constexpr double kMaxMeanAbs = 3.0;
-constexpr double kMaxWindowShare = 0.25;
+// A cell of the picture is off when one of its channels differs from the stored one by more than
+// kTolerance, and a screen passes only with no cell off. Measured on the 54 stored screens:
+//   - the runs of today, 14 at a time on a 15-core machine: equal to the stored pictures in every
+//     byte, as three runs in a row;
+//   - on two cores, with the maths library's code for processors without FMA or AVX (whose
+//     results differ from this machine's in the last bit): equal in every byte again, so
+//     another machine of the same system running the same build shows the same;
+//   - a filter weight of the rasteriser off by 1/256: 50 to 1032 cells of each screen off, all
+//     by exactly 1;
+//   - the small changes of SmallChangesFailOnlyWhereTheyShow: 57 to 189 cells off, by 86 to
+//     196; the thing moved by one pixel (0.008 units) instead of six: 153 cells, by up to 16.
+// So nothing may differ at all: one step of slack would let the filter weight through.
+constexpr int kTolerance = 0;
 
 // The game's cameras see 5 world units above and below the centre of a 1280x720 screen.
 constexpr double kScreenW = 1280;
@@ -126,86 +119,56 @@ std::optional<Picture> shrink(const Picture& big) {
 }
 
 struct Difference {
-  double meanAbs = 0;      // per channel, 0..255
-  double windowShare = 0;  // of the far cells in the worst window, 0..1
+  int cellsOff = 0;  // cells with a channel more than kTolerance away
+  int most = 0;      // the largest difference of a channel, 0..255
+  // The cells off lie within columns x0..x1 and rows y0..y1 (top row 0); none when x1 < x0.
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
 
-// How far each cell of `a` lies outside the range of the 3x3 cells around it in `b`, per channel.
-std::vector<int> outside(const Picture& a, const Picture& b) {
-  std::vector<int> out(a.rgb.size());
-  for (int y = 0; y < a.h; ++y) {
-    for (int x = 0; x < a.w; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        int lo = 255, hi = 0;
-        for (int j = std::max(0, y - 1); j <= std::min(b.h - 1, y + 1); ++j) {
-          for (int i = std::max(0, x - 1); i <= std::min(b.w - 1, x + 1); ++i) {
-            lo = std::min<int>(lo, b.at(i, j)[c]);
-            hi = std::max<int>(hi, b.at(i, j)[c]);
-          }
-        }
-        const int v = a.at(x, y)[c];
-        out[(static_cast<std::size_t>(y) * a.w + x) * 3 + c] = std::max({0, v - hi, lo - v});
-      }
-    }
+// Per cell, the largest difference of its channels.
+std::vector<int> cellDifferences(const Picture& a, const Picture& b) {
+  std::vector<int> out(static_cast<std::size_t>(a.w) * a.h);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    for (int c = 0; c < 3; ++c)
+      out[i] = std::max(out[i], std::abs(a.rgb[i * 3 + c] - b.rgb[i * 3 + c]));
   }
   return out;
 }
 
-// Both ways: what the new picture has that the stored one lacks, and what it lost.
-std::vector<int> cellDifferences(const Picture& a, const Picture& b) {
-  std::vector<int> ab = outside(a, b), ba = outside(b, a);
-  for (std::size_t i = 0; i < ab.size(); ++i) ab[i] = std::max(ab[i], ba[i]);
-  return ab;
-}
-
 Difference compare(const Picture& a, const Picture& b) {
-  if (a.w != b.w || a.h != b.h || a.w < kWindow || a.h < kWindow) return {255, 1};
+  if (a.w != b.w || a.h != b.h) return {std::max(a.w * a.h, b.w * b.h), 255, 0, 0, a.w, a.h};
   const std::vector<int> d = cellDifferences(a, b);
-  Difference out;
-  long total = 0;
-  // Far cells summed over the rectangle above and left of each corner, for every window at once.
-  std::vector<int> sums(static_cast<std::size_t>(a.w + 1) * (a.h + 1));
-  auto sum = [&](int x, int y) -> int& {
-    return sums[static_cast<std::size_t>(y) * (a.w + 1) + x];
-  };
+  Difference out{0, 0, a.w, a.h, -1, -1};
   for (int y = 0; y < a.h; ++y) {
     for (int x = 0; x < a.w; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * a.w + x) * 3;
-      total += d[i] + d[i + 1] + d[i + 2];
-      const int far = std::max({d[i], d[i + 1], d[i + 2]}) > kFarCell ? 1 : 0;
-      sum(x + 1, y + 1) = far + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
+      const int most = d[static_cast<std::size_t>(y) * a.w + x];
+      out.most = std::max(out.most, most);
+      if (most <= kTolerance) continue;
+      ++out.cellsOff;
+      out.x0 = std::min(out.x0, x);
+      out.y0 = std::min(out.y0, y);
+      out.x1 = std::max(out.x1, x);
+      out.y1 = std::max(out.y1, y);
     }
   }
-  int worst = 0;
-  for (int y = kWindow; y <= a.h; ++y)
-    for (int x = kWindow; x <= a.w; ++x)
-      worst = std::max(worst, sum(x, y) - sum(x - kWindow, y) - sum(x, y - kWindow) +
-                                  sum(x - kWindow, y - kWindow));
-  out.meanAbs = static_cast<double>(total) / (static_cast<double>(a.w) * a.h * 3);
-  out.windowShare = static_cast<double>(worst) / (kWindow * kWindow);
   return out;
 }
 
 bool alike(const Difference& d) {
-  return d.meanAbs <= kMaxMeanAbs && d.windowShare <= kMaxWindowShare;
-}
-
-// Far off: at least one measure twice its threshold or more.
-bool farOff(const Difference& d) {
-  return d.meanAbs >= 2 * kMaxMeanAbs || d.windowShare >= 2 * kMaxWindowShare;
+  return d.cellsOff == 0;
 }
 
 std::string describe(const Difference& d) {
-  char buf[160];
+  char buf[200];
   std::snprintf(buf, sizeof buf,
-                "mean difference %.2f per channel (at most %.1f), %.0f %% far cells in the worst "
-                "window (at most %.0f %%)",
-                d.meanAbs, kMaxMeanAbs, d.windowShare * 100, kMaxWindowShare * 100);
+                "%d cells off (more than %d apart in a channel; none may be), by up to %d, within "
+                "columns %d-%d and rows %d-%d of %dx%d",
+                d.cellsOff, kTolerance, d.most, d.x0, d.x1, d.y0, d.y1, kSmallW, kSmallH);
   return buf;
 }
 
-// Where the two differ (as the comparison sees it), in red over a faded grey of the new picture,
-// four times the size.
+// Where the two differ, in red over a faded grey of the new picture, four times the size: a cell
+// one step off is as red as one far off, since either fails.
 Picture differenceImage(const Picture& stored, const Picture& now) {
   constexpr int kZoom = 4;
   const std::vector<int> d = cellDifferences(stored, now);
@@ -213,12 +176,11 @@ Picture differenceImage(const Picture& stored, const Picture& now) {
   out.rgb.resize(static_cast<std::size_t>(out.w) * out.h * 3);
   for (int y = 0; y < out.h; ++y) {
     for (int x = 0; x < out.w; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y / kZoom) * now.w + x / kZoom) * 3;
-      const int most = std::max({d[i], d[i + 1], d[i + 2]});
+      const int most = d[static_cast<std::size_t>(y / kZoom) * now.w + x / kZoom];
       const std::uint8_t* b = now.at(x / kZoom, y / kZoom);
       const int grey = (b[0] + b[1] + b[2]) / 9 + 40;
       std::uint8_t* o = out.at(x, y);
-      o[0] = static_cast<std::uint8_t>(std::min(255, grey + most * 4));
+      o[0] = static_cast<std::uint8_t>(most > kTolerance ? std::min(255, 160 + most) : grey);
       o[1] = o[2] = static_cast<std::uint8_t>(grey);
     }
   }
@@ -580,11 +542,23 @@ struct Shot {
 };
 
 // Plays the screen's script with the seed and takes its screenshot. `content`, when given, is
-// the one file of the content to change for this run and its new text.
+// the one file of the content to change for this run and its new text; `preferences`, when not
+// empty, the "key=value" lines of the preference file the run starts with.
 Shot shoot(const Screen& s, const std::string& seed, const std::string& tag,
-           std::optional<std::pair<fs::path, std::string>> content = std::nullopt) {
+           std::optional<std::pair<fs::path, std::string>> content = std::nullopt,
+           const std::string& preferences = {}) {
   Shot out;
   out.dir = workFolder("screen-" + snakeCase(s.name) + "-" + tag);
+  if (!preferences.empty()) {
+    // The store's own format: a header with the body's checksum and length, then the body.
+    char header[96];
+    std::snprintf(header, sizeof header, "pieceplay-preferences 1 crc32=%08lx bytes=%zu\n",
+                  ::crc32(0, reinterpret_cast<const Bytef*>(preferences.data()),
+                          static_cast<uInt>(preferences.size())),
+                  preferences.size());
+    fs::create_directories(out.dir / "data");
+    std::ofstream(out.dir / "data" / "preferences.txt", std::ios::binary) << header << preferences;
+  }
   std::string args = "--seed " + seed + " --data-dir " + (out.dir / "data").string() + " " + s.args;
   if (s.pauseOverlay) {
     const std::string scene = pauseOverlayScene();
@@ -688,9 +662,13 @@ const Screen& screenNamed(const std::string& name) {
 // Screens that must never pass for one another, by far: the shell's, and each level's puzzle
 // at its start and end and its tap-action half.
 std::vector<std::string> distinctScreens() {
-  std::vector<std::string> out = {"Logo",           "MainMenu",
-                                  "LevelSelection", "ParentsEasyModeOn",
-                                  "PauseOverlay",   "FreeEditionAdvert"};
+  std::vector<std::string> out = {"Logo",
+                                  "MainMenu",
+                                  "LevelSelection",
+                                  "ParentsEasyModeOn",
+                                  "ParentsEasyModeOff",
+                                  "PauseOverlay",
+                                  "FreeEditionAdvert"};
   for (const LevelPlan& p : levelPlans()) {
     for (const char* what : {"PuzzleStart", "PuzzleDone", "TapActionStart"})
       out.push_back("Level" + std::to_string(p.index) + what);
@@ -698,12 +676,12 @@ std::vector<std::string> distinctScreens() {
   return out;
 }
 
-TEST(ScreensComparison, EveryOtherScreenIsFarOff) {
+TEST(ScreensComparison, EveryOtherScreenFails) {
   const std::vector<std::string> names = distinctScreens();
   for (std::size_t i = 0; i < names.size(); ++i) {
     for (std::size_t j = i + 1; j < names.size(); ++j) {
       const Difference d = compare(stored(names[i]), stored(names[j]));
-      EXPECT_TRUE(farOff(d)) << names[i] << " against " << names[j] << ": " << describe(d);
+      EXPECT_FALSE(alike(d)) << names[i] << " against " << names[j] << ": " << describe(d);
     }
   }
   // The win screen is its level's tap-action half with a cheer and balloons: close, yet wrong.
@@ -740,7 +718,7 @@ TEST(ScreensComparison, TheMenusOfTheFirstAndTheThirdLaunchDifferWhereTheMoreGam
   EXPECT_LE(outside, 4) << "the menus differ away from the button too";
 }
 
-TEST(ScreensComparison, ABlankScreenOfThePicturesOwnColourIsFarOff) {
+TEST(ScreensComparison, ABlankScreenOfThePicturesOwnColourFails) {
   for (const Screen& s : screens()) {
     const Picture p = stored(s.name);
     long sum[3] = {0, 0, 0};
@@ -749,87 +727,202 @@ TEST(ScreensComparison, ABlankScreenOfThePicturesOwnColourIsFarOff) {
     for (std::size_t i = 0; i < blank.rgb.size(); ++i)
       blank.rgb[i] = static_cast<std::uint8_t>(sum[i % 3] / (p.w * p.h));
     const Difference d = compare(p, blank);
-    EXPECT_TRUE(farOff(d)) << s.name << " against a blank screen: " << describe(d);
+    EXPECT_FALSE(alike(d)) << s.name << " against a blank screen: " << describe(d);
   }
 }
 
-TEST(ScreensComparison, ALevelThatLostThePictureOfOnePieceFails) {
-  // The first piece of the first level drawn from an empty picture: the tap-action half then
-  // lacks that one thing and nothing else.
-  const std::vector<LevelPlan> plans = levelPlans();
-  ASSERT_FALSE(plans.empty());
-  const Tree level =
-      readTree(kAssets / "levels" / ("level" + std::to_string(plans[0].index) + ".yaml"));
-  std::string svg;
-  for (int id : below(level, childNamed(level, level.roots.at(0), "Puzzle"))) {
-    if (!level.nodes[id].has("PuzzleItem") || !svg.empty()) continue;
-    std::smatch m;
-    static const std::regex kSvg(R"(svg: ([^,} ]+))");
-    for (const Node::Part& p : level.nodes[id].parts)
-      if (svg.empty() && std::regex_search(p.fields, m, kSvg)) svg = m[1].str();
-  }
-  ASSERT_NE(svg, "") << "no piece picture found in the first level";
-  const Screen& s = screenNamed("Level" + std::to_string(plans[0].index) + "TapActionStart");
-  const Shot lost =
-      shoot(s, "1", "lost-art",
-            std::make_pair(fs::path(svg), std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )"
-                                                      R"(width="100" height="100"></svg>)")));
-  ASSERT_FALSE(HasFailure());
-  const Difference d = compare(stored(s.name), lost.small);
-  EXPECT_FALSE(alike(d)) << s.name << " without " << svg << ": " << describe(d);
-}
+// ---------------------------------------------------------------------------------------------
+// Small changes that a child or a parent would see, each made in a copy of the content or in
+// the preferences the game starts with: the screen they are on must then fail its stored
+// picture, and only where the change shows.
 
-// The screenshot moved by whole pixels, edges clamped.
-Picture moved(const Picture& p, int dx, int dy) {
-  Picture out = p;
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.w; ++x)
-      std::copy_n(p.at(std::clamp(x - dx, 0, p.w - 1), std::clamp(y - dy, 0, p.h - 1)), 3,
-                  out.at(x, y));
-  return out;
-}
-
-// Every pixel the average of the 3x3 around it: softer edges everywhere, as other
-// anti-aliasing would draw them.
-Picture softened(const Picture& p) {
-  Picture out = p;
-  for (int y = 0; y < p.h; ++y) {
-    for (int x = 0; x < p.w; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        int sum = 0;
-        for (int j = -1; j <= 1; ++j)
-          for (int i = -1; i <= 1; ++i)
-            sum += p.at(std::clamp(x + i, 0, p.w - 1), std::clamp(y + j, 0, p.h - 1))[c];
-        out.at(x, y)[c] = static_cast<std::uint8_t>((sum + 4) / 9);
-      }
+// The lines of an object in a data file, from its "- name:" line to the last of its children.
+std::pair<std::size_t, std::size_t> objectLines(const std::vector<std::string>& lines,
+                                                const std::string& name) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto dash = lines[i].find("- name: ");
+    if (dash == std::string::npos || lines[i].substr(dash + 8) != name ||
+        lines[i].find_first_not_of(' ') != dash)
+      continue;
+    std::size_t end = i + 1;
+    for (; end < lines.size(); ++end) {
+      const auto first = lines[end].find_first_not_of(' ');
+      if (first != std::string::npos && lines[end][first] != '#' && first <= dash) break;
     }
+    return {i, end};
   }
+  return {lines.size(), lines.size()};
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
 }
 
-TEST(ScreensComparison, AnotherSeedMovedOrSoftenedDrawingStillLooksLikeTheStoredScreen) {
-  // Other sparkles where the pieces landed; then the win a few pixels off and with softer edges:
-  // changes of the drawing, not of the screen. (Another seed is no test for the win itself: its
-  // big balloons are where chance puts them.)
-  const Screen& done = screenNamed("Level1PuzzleDone");
-  const Screen& win = screenNamed("Level1WinWithBalloons");
-  const Shot otherSeed = shoot(done, "2", "seed2");
-  const Shot again = shoot(win, "1", "again");
-  ASSERT_FALSE(HasFailure());
-  struct Variant {
-    const char* what;
-    const Screen& screen;
-    Picture full;
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// The file's text with the first object of that name, and all below it, left out; empty when
+// there is no such object.
+std::string withoutObject(const std::string& text, const std::string& name) {
+  std::vector<std::string> lines = linesOf(text);
+  const auto [from, to] = objectLines(lines, name);
+  if (from == lines.size()) return {};
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
+              lines.begin() + static_cast<std::ptrdiff_t>(to));
+  return joined(lines);
+}
+
+// The file's text with the first object of that name renamed; empty when there is none.
+std::string renamedObject(const std::string& text, const std::string& name,
+                          const std::string& newName) {
+  std::vector<std::string> lines = linesOf(text);
+  const std::size_t at = objectLines(lines, name).first;
+  if (at == lines.size()) return {};
+  lines[at] = lines[at].substr(0, lines[at].find("- name: ") + 8) + newName;
+  return joined(lines);
+}
+
+// The file's text with the first object of that name placed dx world units further right;
+// empty when it has no "position: [x, y" line of its own.
+std::string movedObject(const std::string& text, const std::string& name, double dx) {
+  std::vector<std::string> lines = linesOf(text);
+  const auto [from, to] = objectLines(lines, name);
+  const std::string own(lines.size() > from ? lines[from].find("- name: ") + 2 : 0, ' ');
+  for (std::size_t i = from + 1; i < to; ++i) {
+    if (lines[i].rfind(own + "position: [", 0) != 0) continue;
+    const std::size_t x = lines[i].find('[') + 1, comma = lines[i].find(',', x);
+    char moved[32];
+    std::snprintf(moved, sizeof moved, "%g", std::stod(lines[i].substr(x, comma - x)) + dx);
+    lines[i] = lines[i].substr(0, x) + moved + lines[i].substr(comma);
+    return joined(lines);
+  }
+  return {};
+}
+
+struct SmallChange {
+  std::string what;
+  std::string screen;  // the screen it shows on
+  fs::path file;       // the content file changed (relative to the content folder), if any
+  std::string text;    // its new text
+  std::string preferences;
+  std::string reached;  // in place of the screen's own sign that it was reached, if not empty
+  std::pair<double, double> where;  // world point the change shows around, on the screen
+  double reach = 0;                 // how far from there, in world units, it may show
+};
+
+std::vector<SmallChange> smallChanges() {
+  const fs::path scenePath = fs::path("scenes") / "game.yaml";
+  const std::string scene = readText(kAssets / scenePath);
+  const Tree sceneTree = readTree(kAssets / scenePath);
+  const std::vector<LevelPlan> plans = levelPlans();
+  if (plans.empty()) return {};
+  const LevelPlan& first = plans.front();
+  const std::string level = "Level" + std::to_string(first.index);
+  const fs::path levelPath = fs::path("levels") / ("level" + std::to_string(first.index) + ".yaml");
+  const std::string levelText = readText(kAssets / levelPath);
+  const Tree levelTree = readTree(kAssets / levelPath);
+  auto sceneAt = [&](const std::string& path) {
+    const int id = atPath(sceneTree, path);
+    return id < 0 ? std::pair{99.0, 99.0} : world(sceneTree, id);
   };
-  for (const Variant& v :
-       {Variant{"the finished puzzle, seed 2", done, otherSeed.full},
-        Variant{"the win moved 3 px right, 2 px down", win, moved(again.full, 3, 2)},
-        Variant{"the win moved 2 px left", win, moved(again.full, -2, 0)},
-        Variant{"the win softened", win, softened(again.full)}}) {
-    std::optional<Picture> small = shrink(v.full);
-    ASSERT_TRUE(small);
-    const Difference d = compare(stored(v.screen.name), *small);
-    EXPECT_TRUE(alike(d)) << v.what << ": " << describe(d);
+  const int root = levelTree.roots.empty() ? -1 : levelTree.roots.front();
+  // The first thing of the tap-action half, and the first piece of the puzzle with its picture.
+  int thing = -1, piece = -1;
+  std::string pieceSvg;
+  for (int id : below(levelTree, childNamed(levelTree, root, "Interaction")))
+    if (thing < 0 && levelTree.nodes[id].has("ActionController")) thing = id;
+  for (int id : below(levelTree, childNamed(levelTree, root, "Puzzle"))) {
+    if (piece >= 0 || !levelTree.nodes[id].has("PuzzleItem")) continue;
+    static const std::regex kSvg(R"(svg: ([^,} ]+))");
+    std::smatch m;
+    for (const Node::Part& p : levelTree.nodes[id].parts)
+      if (pieceSvg.empty() && std::regex_search(p.fields, m, kSvg)) pieceSvg = m[1].str();
+    if (!pieceSvg.empty()) piece = id;
+  }
+  const std::string lastSlot = "ItemLocation" + std::to_string(first.pieces);
+  const std::string lastBox = "Box" + std::to_string(first.pieces);
+  const std::string thingName = thing < 0 ? "" : levelTree.nodes[thing].name;
+  return {
+      {"the easy-mode switch off",
+       "ParentsEasyModeOn",
+       {},
+       {},
+       "easyMode=0\n",
+       R"("key":"easyMode","value":0)",
+       sceneAt("UI Root/ParentsMenu/ButtonMode"),
+       1.2},
+      {"the last piece missing from the panel (its slot renamed)",
+       level + "PuzzleStart",
+       scenePath,
+       renamedObject(scene, lastSlot, "NoSuchSlot"),
+       {},
+       {},
+       sceneAt("UI Root/PuzzleMenu/" + lastBox),
+       1.0},
+      {"the puzzle's pause button gone",
+       level + "PuzzleStart",
+       scenePath,
+       withoutObject(scene, "ButtonPause"),
+       {},
+       {},
+       sceneAt("UI Root/PuzzleMenu/ButtonPause"),
+       1.0},
+      {"the first thing of the tap-action half 0.05 units (6 pixels) right",
+       level + "TapActionStart",
+       levelPath,
+       movedObject(levelText, thingName, 0.05),
+       {},
+       {},
+       thing < 0 ? std::pair{99.0, 99.0} : world(levelTree, thing),
+       2.0},
+      {"the picture of the first piece (" + pieceSvg + ") gone",
+       level + "TapActionStart",
+       fs::path(pieceSvg),
+       R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"></svg>)",
+       {},
+       {},
+       piece < 0 ? std::pair{99.0, 99.0} : world(levelTree, piece),
+       2.5},
+  };
+}
+
+TEST(ScreensComparison, SmallChangesFailOnlyWhereTheyShow) {
+  const std::vector<SmallChange> changes = smallChanges();
+  ASSERT_FALSE(changes.empty()) << kAssets / "levels"
+                                << ": no level*.yaml";
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const SmallChange& c = changes[i];
+    SCOPED_TRACE(c.what);
+    std::optional<std::pair<fs::path, std::string>> content;
+    if (!c.file.empty()) {
+      ASSERT_NE(c.text, "") << c.file << ": the change cannot be made";
+      content = std::make_pair(c.file, c.text);
+    }
+    Screen s = screenNamed(c.screen);
+    if (!c.reached.empty()) s.reached = c.reached;
+    // A run that went wrong has said so; the other changes are still tried.
+    const ::testing::TestResult& result =
+        *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int problemsBefore = result.total_part_count();
+    const Shot shot = shoot(s, "1", "change" + std::to_string(i + 1), content, c.preferences);
+    if (result.total_part_count() > problemsBefore) continue;
+    const Difference d = compare(stored(s.name), shot.small);
+    EXPECT_FALSE(alike(d)) << s.name << ": " << describe(d);
+    // Only there: the rest of the screen still matches its stored picture to the byte.
+    const double px = kSmallW / (kScreenW / kPixelsPerUnit);  // cells a world unit
+    const int x0 = static_cast<int>(std::floor(kSmallW / 2 + (c.where.first - c.reach) * px));
+    const int x1 = static_cast<int>(std::ceil(kSmallW / 2 + (c.where.first + c.reach) * px));
+    const int y0 = static_cast<int>(std::floor(kSmallH / 2 - (c.where.second + c.reach) * px));
+    const int y1 = static_cast<int>(std::ceil(kSmallH / 2 - (c.where.second - c.reach) * px));
+    EXPECT_TRUE(d.x0 >= x0 && d.x1 <= x1 && d.y0 >= y0 && d.y1 <= y1)
+        << s.name << ": " << describe(d) << "; expected within columns " << x0 << "-" << x1
+        << " and rows " << y0 << "-" << y1;
   }
 }
 

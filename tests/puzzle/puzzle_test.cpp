@@ -112,6 +112,32 @@ TEST_F(Puzzle, SetUpShowsASlotPerPieceWithThePiecesPictureScaledToFit) {
   EXPECT_TRUE(puzzle->magnetOn());
 }
 
+// A touch's world point looks 10 units ahead of a camera: through the level copy's for the
+// game, through the menu template's (not its copy's) for the menu; a touch that is not there
+// is the screen's corner.
+TEST_F(Puzzle, ATouchsWorldPointsComeThroughTheLevelCameraAndTheMenuTemplatesCamera) {
+  begin(true);
+  puzzle->curLevelObject->transform().setPosition({3, 1, -10});
+  puzzle->rootMenu->transform().setPosition({-2, 4, -20});
+  engine.input().touches = {{0, screenOf({5, -1}), pp::TouchPhase::Began}};
+  struct Case {
+    const char* what;
+    glm::vec3 got, want;
+  } cases[] = {
+      {"game", puzzle->GetGameWorldPoint(0), {8, 0, 0}},
+      {"menu", puzzle->GetMenuWorldPoint(0), {3, 3, -10}},
+      {"game, no such touch", puzzle->GetGameWorldPoint(1), {-7, -4, 0}},
+      {"menu, no such touch", puzzle->GetMenuWorldPoint(1), {-12, -1, -10}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(c.got[i], c.want[i], 1e-4) << c.what << " " << i;
+  }
+  // A menu without a camera gives the screen point itself, 10 ahead.
+  puzzle->rootMenu = pp::ObjectRef(scene().find("Logic"));
+  const glm::vec3 bare = puzzle->GetMenuWorldPoint(0);
+  EXPECT_EQ(bare, glm::vec3(screenOf({5, -1}), 10));
+}
+
 TEST_F(Puzzle, AReleaseAtExactlyTheSnapRadiusFliesBackAndJustInsideSnaps) {
   pp::Camera* cam = puzzle->gameTemplate->findPath("Levels/Level1")->getComponent<pp::Camera>();
   const glm::vec2 drop = screenOf({2.5f, 0});
@@ -255,6 +281,11 @@ TEST_F(Puzzle, ASlotPressedWhileAPieceMovesIsIgnoredAndAReturnShowsTheSlotAfterH
   EXPECT_FALSE(slot(1)->activeSelf());
   step(29);
   EXPECT_FALSE(slot(1)->activeSelf());
+  // The flight ends as the wait does: the piece is home, at its slot's size, when it shows there.
+  const glm::vec3 home = slot(1)->transform().position();
+  EXPECT_NEAR(glm::length(glm::vec2(puzzle->grabbed()->transform().position() - home)), 0, 0.02);
+  EXPECT_NEAR(puzzle->grabbed()->transform().localScale().x,
+              slot(1)->getComponent<ItemLocation>()->scaleRatio, 0.02);
   step(2);
   EXPECT_TRUE(slot(1)->activeSelf());
   EXPECT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::Wait);
@@ -302,6 +333,7 @@ TEST_F(Puzzle, AHintAfterEightSecondsPointsAtTheLastOpenSlot) {
   scene().find("Logic")->addComponent<ChooseLevelState>();
   pp::SceneObject& hand = scene().createObject("Hand");
   hand.setActive(false);
+  hand.transform().setEulerAngles({0, 0, 30});  // the hint stands upright all the same
   puzzle->handNotifyTemplate = pp::ObjectRef(&hand);
   begin(true);
   auto hands = [&] {
@@ -316,6 +348,7 @@ TEST_F(Puzzle, AHintAfterEightSecondsPointsAtTheLastOpenSlot) {
   step(2);
   ASSERT_EQ(hands().size(), 1u);
   EXPECT_NEAR(hands()[0]->transform().position().x, slot(3)->transform().position().x, 1e-5);
+  EXPECT_NEAR(hands()[0]->transform().eulerAngles().z, 0, 1e-4);
   // The hint belongs to its level: leaving with the back key takes it away at once, instead of
   // leaving it pointing at a card of the level selection.
   puzzle->onKeyBack();

@@ -27,6 +27,8 @@ TEST_F(GameFlow, StartUpSetsTheSceneInOrderAndBeginsTheLogo) {
   EXPECT_FALSE(scene().findPath("Logic/Transition/FadeTransition")->activeSelf());
   EXPECT_FALSE(scene().findPath("GameWorld/Levels/Level1")->activeSelf());
   EXPECT_EQ(Game::Instance(engine), game);
+  // Every build is a release one: the development switches are the debug fields and options.
+  EXPECT_FALSE(game->IsDevelopBuild());
 }
 
 TEST_F(GameFlow, SwitchesPushesAndPopsCallTheLifecycleInOrder) {

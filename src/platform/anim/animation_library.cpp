@@ -10,17 +10,7 @@ AnimationLibrary::AnimationLibrary(Engine& engine) : EngineSystem(engine) {
 }
 
 const AnimationLoad& AnimationLibrary::load(std::string_view assetPath) {
-  auto it = cache_.find(assetPath);
-  if (it != cache_.end()) return it->second;
-  std::string path(assetPath), text, error;
-  AnimationLoad result;
-  if (readAssetText(engine(), path, "animation", text, error)) {
-    ++filesRead_;
-    result = parseAnimationController(engine(), text, path);
-  } else {
-    result.errors.push_back(error);
-  }
-  return cache_.emplace(std::move(path), std::move(result)).first->second;
+  return files_.load(engine(), assetPath, "animation", parseAnimationController);
 }
 
 void registerAnimationAssets(Engine& engine) {

@@ -1,10 +1,10 @@
 #pragma once
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/anim/animation_controller.h"
 #include "platform/core/engine.h"
+#include "platform/data/file_assets.h"
 
 namespace pp {
 
@@ -20,16 +20,15 @@ class AnimationLibrary : public EngineSystem {
   /// file is remembered with its problems too, so it is read and reported once per run).
   const AnimationLoad& load(std::string_view assetPath);
   /// How many controller files were read so far.
-  int filesRead() const { return filesRead_; }
+  int filesRead() const { return files_.filesRead(); }
   /// Forgets every controller (players keep the ones they hold).
-  void clear() { cache_.clear(); }
+  void clear() { files_.clear(); }
 
   /// Lets go of every controller at shut-down.
-  void onShutdown() override { cache_.clear(); }
+  void onShutdown() override { files_.clear(); }
 
  private:
-  std::map<std::string, AnimationLoad, std::less<>> cache_;
-  int filesRead_ = 0;
+  CachedDataFiles<AnimationLoad> files_;
 };
 
 /// Makes the animation library of an engine, so the scene loader can read controller fields.

@@ -126,17 +126,7 @@ ParticleLibrary::ParticleLibrary(Engine& engine) : EngineSystem(engine) {
 }
 
 const ParticleSettingsLoad& ParticleLibrary::load(std::string_view assetPath) {
-  auto it = cache_.find(assetPath);
-  if (it != cache_.end()) return it->second;
-  std::string path(assetPath), text, error;
-  ParticleSettingsLoad result;
-  if (readAssetText(engine(), path, "particles", text, error)) {
-    ++filesRead_;
-    result = parseParticleSettings(engine(), text, path);
-  } else {
-    result.errors.push_back(error);
-  }
-  return cache_.emplace(std::move(path), std::move(result)).first->second;
+  return files_.load(engine(), assetPath, "particles", parseParticleSettings);
 }
 
 void registerParticleAssets(Engine& engine) {

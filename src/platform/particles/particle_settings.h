@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/fields.h"
+#include "platform/data/file_assets.h"
 
 // Particle settings are written either as fields of a ParticleSystem component in a scene file,
 // or in a settings file (`particles/*.particles` under the asset folder) that the component's
@@ -150,14 +150,13 @@ class ParticleLibrary : public EngineSystem {
   /// too, with their problems).
   const ParticleSettingsLoad& load(std::string_view assetPath);
   /// How many settings files were read so far.
-  int filesRead() const { return filesRead_; }
+  int filesRead() const { return files_.filesRead(); }
 
   /// Lets go of every settings file at shut-down.
-  void onShutdown() override { cache_.clear(); }
+  void onShutdown() override { files_.clear(); }
 
  private:
-  std::map<std::string, ParticleSettingsLoad, std::less<>> cache_;
-  int filesRead_ = 0;
+  CachedDataFiles<ParticleSettingsLoad> files_;
 };
 
 /// Makes the particle library of an engine, so the scene loader can read settings fields.
