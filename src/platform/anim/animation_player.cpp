@@ -11,6 +11,80 @@ namespace {
 
 const std::string kNoState;
 
+// What a state's curves give one object, gathered so that each part of it is read only where a
+// curve touches it, and written once.
+class TargetWrite {
+ public:
+  TargetWrite(SceneObject& o, SpriteRenderer* renderer, Drawable* tinted)
+      : o_(o), tr_(o.transform()), renderer_(renderer), tinted_(tinted) {}
+
+  void take(const AnimationCurve& c, float v) {
+    const int ch = static_cast<int>(c.channel);
+    switch (c.channel) {
+      case AnimationChannel::PositionX:
+      case AnimationChannel::PositionY:
+      case AnimationChannel::PositionZ:
+        if (!hasPos_) pos_ = tr_.localPosition();
+        hasPos_ = true;
+        pos_[ch - static_cast<int>(AnimationChannel::PositionX)] = v;
+        break;
+      case AnimationChannel::RotationX:
+      case AnimationChannel::RotationY:
+      case AnimationChannel::RotationZ:
+        if (!hasRot_) euler_ = tr_.localEulerAngles();
+        hasRot_ = true;
+        euler_[ch - static_cast<int>(AnimationChannel::RotationX)] = v;
+        break;
+      case AnimationChannel::ScaleX:
+      case AnimationChannel::ScaleY:
+      case AnimationChannel::ScaleZ:
+        if (!hasScale_) scale_ = tr_.localScale();
+        hasScale_ = true;
+        scale_[ch - static_cast<int>(AnimationChannel::ScaleX)] = v;
+        break;
+      case AnimationChannel::ColorR:
+      case AnimationChannel::ColorG:
+      case AnimationChannel::ColorB:
+      case AnimationChannel::ColorA: {
+        if (!tinted_) break;
+        if (!hasColor_) color_ = *tinted_->materialColor();
+        hasColor_ = true;
+        float* parts[] = {&color_.r, &color_.g, &color_.b, &color_.a};
+        *parts[ch - static_cast<int>(AnimationChannel::ColorR)] = v;
+        break;
+      }
+      case AnimationChannel::Active:
+        active_ = v > 0.5f ? 1 : 0;
+        break;
+      case AnimationChannel::Sprite:
+        if (renderer_ && !c.sprites.empty()) {
+          auto k = static_cast<std::size_t>(std::clamp(v, 0.0f, float(c.sprites.size() - 1)));
+          renderer_->sprite = c.sprites[k];
+        }
+        break;
+    }
+  }
+
+  void apply() {
+    if (hasPos_) tr_.setLocalPosition(pos_);
+    if (hasRot_) tr_.setLocalEulerAngles(euler_);
+    if (hasScale_) tr_.setLocalScale(scale_);
+    if (hasColor_) *tinted_->materialColor() = color_;
+    // Last: turning an object off or on may run hooks that look at what was just written.
+    if (active_ >= 0 && o_.activeSelf() != (active_ == 1)) o_.setActive(active_ == 1);
+  }
+
+ private:
+  SceneObject& o_;
+  Transform& tr_;
+  SpriteRenderer* renderer_;
+  Drawable* tinted_;
+  glm::vec3 pos_{0}, euler_{0}, scale_{1};
+  bool hasPos_ = false, hasRot_ = false, hasScale_ = false, hasColor_ = false;
+  Color color_;
+  int active_ = -1;  // -1: no curve says
+};
+
 }  // namespace
 
 void AnimationPlayer::awake() {
@@ -124,78 +198,18 @@ void AnimationPlayer::write(LayerRun& run) {
   const AnimationState& s = *run.state;
   const float t = s.localTime(run.time);
   const std::size_t n = s.curves.size();
+  // The curves come grouped by target: one object at a time.
   std::size_t i = 0;
   while (i < n) {
-    const int target = s.curves[i].target;
+    const auto target = static_cast<std::size_t>(s.curves[i].target);
     std::size_t end = i;
-    while (end < n && s.curves[end].target == target) ++end;
-    SceneObject* o = run.targets[static_cast<std::size_t>(target)].get();
-    if (!o) {
-      i = end;
-      continue;
+    while (end < n && s.curves[end].target == s.curves[i].target) ++end;
+    if (SceneObject* o = run.targets[target].get()) {
+      TargetWrite w(*o, run.renderers[target].get(), run.tinted[target].get());
+      for (std::size_t k = i; k < end; ++k) w.take(s.curves[k], s.curves[k].sample(t));
+      w.apply();
     }
-    SpriteRenderer* renderer = run.renderers[static_cast<std::size_t>(target)].get();
-    Drawable* tinted = run.tinted[static_cast<std::size_t>(target)].get();
-    Transform& tr = o->transform();
-    // Read what is there only for the parts a curve touches, and write each part once.
-    glm::vec3 pos{0}, euler{0}, scale{1};
-    bool hasPos = false, hasRot = false, hasScale = false, hasColor = false;
-    Color color;
-    int active = -1;
-    for (; i < end; ++i) {
-      const AnimationCurve& c = s.curves[i];
-      const float v = c.sample(t);
-      const int ch = static_cast<int>(c.channel);
-      switch (c.channel) {
-        case AnimationChannel::PositionX:
-        case AnimationChannel::PositionY:
-        case AnimationChannel::PositionZ:
-          if (!hasPos) pos = tr.localPosition();
-          hasPos = true;
-          pos[ch - static_cast<int>(AnimationChannel::PositionX)] = v;
-          break;
-        case AnimationChannel::RotationX:
-        case AnimationChannel::RotationY:
-        case AnimationChannel::RotationZ:
-          if (!hasRot) euler = tr.localEulerAngles();
-          hasRot = true;
-          euler[ch - static_cast<int>(AnimationChannel::RotationX)] = v;
-          break;
-        case AnimationChannel::ScaleX:
-        case AnimationChannel::ScaleY:
-        case AnimationChannel::ScaleZ:
-          if (!hasScale) scale = tr.localScale();
-          hasScale = true;
-          scale[ch - static_cast<int>(AnimationChannel::ScaleX)] = v;
-          break;
-        case AnimationChannel::ColorR:
-        case AnimationChannel::ColorG:
-        case AnimationChannel::ColorB:
-        case AnimationChannel::ColorA: {
-          if (!tinted) break;
-          if (!hasColor) color = *tinted->materialColor();
-          hasColor = true;
-          float* parts[] = {&color.r, &color.g, &color.b, &color.a};
-          *parts[ch - static_cast<int>(AnimationChannel::ColorR)] = v;
-          break;
-        }
-        case AnimationChannel::Active:
-          active = v > 0.5f ? 1 : 0;
-          break;
-        case AnimationChannel::Sprite:
-          if (renderer && !c.sprites.empty()) {
-            auto k = static_cast<std::size_t>(std::clamp(v, 0.0f, float(c.sprites.size() - 1)));
-            renderer->sprite = c.sprites[k];
-          }
-          break;
-      }
-    }
-    if (hasPos) tr.setLocalPosition(pos);
-    if (hasRot) tr.setLocalEulerAngles(euler);
-    if (hasScale) tr.setLocalScale(scale);
-    if (hasColor) *tinted->materialColor() = color;
-    // Last: turning an object off or on may run hooks that look at what was just written.
-    if (active >= 0 && o->activeSelf() != (active == 1)) o->setActive(active == 1);
+    i = end;
   }
 }
 

@@ -202,145 +202,216 @@ class Reader {
     return static_cast<int>(s.targets.size() - 1);
   }
 
+  // A track being read: what it animates, and its curves (one a channel) as its keys fill them.
+  struct Track {
+    std::string path;
+    const PropertyInfo* info = nullptr;
+    std::vector<AnimationCurve> curves;
+    float previous = -1;  // the time of the key before, which the next may not precede
+  };
+
+  // One key as written, before it is spread over its track's channels.
+  struct Key {
+    float time = 0;
+    KeyEase ease = KeyEase::Linear;
+    float parts[4] = {0, 0, 0, 0};
+    int got = 1;  // how many parts the value had
+    std::shared_ptr<const Sprite> picture;
+  };
+
+  // The parts of a key in either of its spellings.
+  struct KeyNodes {
+    const DataNode* time = nullptr;
+    const DataNode* value = nullptr;
+    const DataNode* ease = nullptr;
+  };
+
+  // Every check returns false once it has said what is wrong: the first problem of a track ends
+  // it, so that one mistake is reported once rather than again for every key after it.
   void readTrack(const DataNode& n, AnimationState& s, Latest& latest) {
     if (!n.isMap()) return error(n.line, "a track must be a map with 'property' and 'keys'");
     onlyKeys(n, {"path", "property", "keys"});
-    std::string path;
-    if (const DataNode* p = n.get("path")) {
-      if (!p->isScalar()) return error(p->line, "a path must be names joined by '/'");
-      path = p->scalar;
-      if (path == ".") path.clear();
+    Track track;
+    if (!readTrackPath(n, track.path)) return;
+    track.info = readProperty(n);
+    if (!track.info) return;
+    const DataNode* keys = n.get("keys");
+    if (!keys || !keys->isList() || keys->items.empty()) {
+      return error(keys ? keys->line : n.line, "a track needs a list of keys under 'keys'");
     }
+    for (const DataNode& k : keys->items) {
+      if (!readKey(k, track, latest, s)) return;
+    }
+    for (auto& c : track.curves) s.curves.push_back(std::move(c));
+  }
+
+  bool readKey(const DataNode& k, Track& track, Latest& latest, AnimationState& s) {
+    KeyNodes nodes;
+    Key key;
+    return readKeyNodes(k, nodes) && readKeyTime(*nodes.time, track.previous, latest, key.time) &&
+           readKeyEase(nodes.ease, *track.info, key.ease) &&
+           readKeyValue(*nodes.value, *track.info, key) && addKey(*nodes.value, key, track, s);
+  }
+
+  // "." and no path at all both mean the animated object itself.
+  bool readTrackPath(const DataNode& n, std::string& path) {
+    const DataNode* p = n.get("path");
+    if (!p) return true;
+    if (!p->isScalar()) {
+      error(p->line, "a path must be names joined by '/'");
+      return false;
+    }
+    path = p->scalar;
+    if (path == ".") path.clear();
+    return true;
+  }
+
+  const PropertyInfo* readProperty(const DataNode& n) {
     const DataNode* prop = n.get("property");
-    if (!prop || !prop->isScalar())
-      return error(prop ? prop->line : n.line, "a track needs a 'property'");
+    if (!prop || !prop->isScalar()) {
+      error(prop ? prop->line : n.line, "a track needs a 'property'");
+      return nullptr;
+    }
     const PropertyInfo* info = nullptr;
     for (const PropertyInfo& p : kProperties) {
       if (p.name == prop->scalar) info = &p;
     }
     if (!info) {
-      return error(prop->line, "unknown property '" + prop->scalar +
-                                   "' (position, rotation, euler, scale, color, alpha, active, "
-                                   "sprite, or one axis or channel like position.x, color.a)");
+      error(prop->line, "unknown property '" + prop->scalar +
+                            "' (position, rotation, euler, scale, color, alpha, active, "
+                            "sprite, or one axis or channel like position.x, color.a)");
     }
-    const DataNode* keys = n.get("keys");
-    if (!keys || !keys->isList() || keys->items.empty()) {
-      return error(keys ? keys->line : n.line, "a track needs a list of keys under 'keys'");
-    }
-    // Vector values decide their channel count by the first key; every key must agree.
-    int width = 1;
-    std::vector<AnimationCurve> curves;
-    float previous = -1;
-    for (const DataNode& k : keys->items) {
-      const DataNode* time = nullptr;
-      const DataNode* value = nullptr;
-      const DataNode* easeNode = nullptr;
-      if (k.isMap()) {
-        onlyKeys(k, {"time", "value", "ease"});
-        time = k.get("time");
-        value = k.get("value");
-        easeNode = k.get("ease");
-      } else if (k.isList() && (k.items.size() == 2 || k.items.size() == 3)) {
-        time = &k.items[0];
-        value = &k.items[1];
-        if (k.items.size() == 3) easeNode = &k.items[2];
-      } else {
-        return error(k.line, "a key is {time: t, value: v} or [t, v], found " + k.describe());
-      }
-      if (!time || !value) return error(k.line, "a key needs both a time and a value");
-      double t = 0;
-      if (!readDataNumber(*time, t).empty() || t < 0) {
-        return error(time->line, "a key's time must be seconds from 0, found " + time->describe());
-      }
-      if (static_cast<float>(t) < previous) {
-        return error(time->line, "keys must be in time order: " + time->scalar + " s comes after " +
-                                     seconds(previous) + " s");
-      }
-      previous = static_cast<float>(t);
-      if (previous >= latest.time) latest = {previous, time->line};
-      KeyEase e = KeyEase::Linear;
-      if (easeNode) {
-        const EaseName* found = nullptr;
-        for (const EaseName& en : kEases) {
-          if (en.name == easeNode->scalar) found = &en;
-        }
-        if (!found) {
-          return error(easeNode->line,
-                       "ease must be linear, step, smooth, easeIn or easeOut, found " +
-                           easeNode->describe());
-        }
-        if ((info->kind == ValueKind::Flag || info->kind == ValueKind::Picture) &&
-            found->ease != KeyEase::Step) {
-          return error(easeNode->line, "'" + std::string(info->name) + "' keys always step");
-        }
-        e = found->ease;
-      }
-      if (info->kind == ValueKind::Flag || info->kind == ValueKind::Picture) e = KeyEase::Step;
+    return info;
+  }
 
-      float parts[4] = {0, 0, 0, 0};
-      std::shared_ptr<const Sprite> picture;
-      int got = 1;
-      switch (info->kind) {
-        case ValueKind::Number: {
-          double v = 0;
-          if (std::string p = readDataNumber(*value, v); !p.empty()) return error(value->line, p);
-          parts[0] = static_cast<float>(v);
-          break;
-        }
-        case ValueKind::Vector:
-        case ValueKind::Euler: {
-          std::size_t lo = info->kind == ValueKind::Euler ? 3 : 2;
-          glm::vec3 v(0.0f);
-          if (std::string p = readDataVector(*value, v, lo, 3); !p.empty())
-            return error(value->line, p);
-          got = static_cast<int>(value->items.size());
-          for (int i = 0; i < got; ++i) parts[i] = v[i];
-          break;
-        }
-        case ValueKind::Colour: {
-          Color c;
-          if (std::string p = readDataColor(*value, c); !p.empty()) return error(value->line, p);
-          got = 4;
-          parts[0] = c.r;
-          parts[1] = c.g;
-          parts[2] = c.b;
-          parts[3] = c.a;
-          break;
-        }
-        case ValueKind::Flag: {
-          bool b = false;
-          if (std::string p = readDataBool(*value, b); !p.empty()) return error(value->line, p);
-          parts[0] = b ? 1.0f : 0.0f;
-          break;
-        }
-        case ValueKind::Picture: {
-          std::string problem = loadSpriteFromData(engine_, *value, picture);
-          if (!problem.empty()) return error(value->line, "sprite: " + problem);
-          break;
-        }
-      }
-      if (curves.empty()) {
-        width = got;
-        curves.resize(static_cast<std::size_t>(width));
-        for (int i = 0; i < width; ++i) {
-          curves[i].target = targetIndex(s, path);
-          curves[i].channel = offset(info->first, i);
-        }
-      } else if (got != width) {
-        return error(value->line, "every key of a track must have as many parts as its first (" +
-                                      std::to_string(width) + ")");
-      }
-      for (int i = 0; i < width; ++i) {
-        AnimationCurve& c = curves[i];
-        float v = parts[i];
-        if (info->kind == ValueKind::Picture) {
-          v = static_cast<float>(c.sprites.size());
-          c.sprites.push_back(picture);
-        }
-        c.keys.push_back({static_cast<float>(t), v, e});
-      }
+  bool readKeyNodes(const DataNode& k, KeyNodes& nodes) {
+    if (k.isMap()) {
+      onlyKeys(k, {"time", "value", "ease"});
+      nodes = {k.get("time"), k.get("value"), k.get("ease")};
+    } else if (k.isList() && (k.items.size() == 2 || k.items.size() == 3)) {
+      nodes = {&k.items[0], &k.items[1], k.items.size() == 3 ? &k.items[2] : nullptr};
+    } else {
+      error(k.line, "a key is {time: t, value: v} or [t, v], found " + k.describe());
+      return false;
     }
-    for (auto& c : curves) s.curves.push_back(std::move(c));
+    if (!nodes.time || !nodes.value) {
+      error(k.line, "a key needs both a time and a value");
+      return false;
+    }
+    return true;
+  }
+
+  // The state's latest key moves on as soon as a key's time reads, before its value is looked
+  // at: the state's length check then names the last time written even where that key is wrong.
+  bool readKeyTime(const DataNode& time, float& previous, Latest& latest, float& out) {
+    double t = 0;
+    if (!readDataNumber(time, t).empty() || t < 0) {
+      error(time.line, "a key's time must be seconds from 0, found " + time.describe());
+      return false;
+    }
+    if (static_cast<float>(t) < previous) {
+      error(time.line, "keys must be in time order: " + time.scalar + " s comes after " +
+                           seconds(previous) + " s");
+      return false;
+    }
+    previous = static_cast<float>(t);
+    if (previous >= latest.time) latest = {previous, time.line};
+    out = previous;
+    return true;
+  }
+
+  // A flag or a picture has no values between two keys, so its keys step whatever is written.
+  bool readKeyEase(const DataNode* easeNode, const PropertyInfo& info, KeyEase& out) {
+    const bool steps = info.kind == ValueKind::Flag || info.kind == ValueKind::Picture;
+    if (easeNode) {
+      const EaseName* found = nullptr;
+      for (const EaseName& en : kEases) {
+        if (en.name == easeNode->scalar) found = &en;
+      }
+      if (!found) {
+        error(easeNode->line, "ease must be linear, step, smooth, easeIn or easeOut, found " +
+                                  easeNode->describe());
+        return false;
+      }
+      if (steps && found->ease != KeyEase::Step) {
+        error(easeNode->line, "'" + std::string(info.name) + "' keys always step");
+        return false;
+      }
+      out = found->ease;
+    }
+    if (steps) out = KeyEase::Step;
+    return true;
+  }
+
+  bool readKeyValue(const DataNode& value, const PropertyInfo& info, Key& key) {
+    std::string problem;
+    switch (info.kind) {
+      case ValueKind::Number: {
+        double v = 0;
+        problem = readDataNumber(value, v);
+        key.parts[0] = static_cast<float>(v);
+        break;
+      }
+      case ValueKind::Vector:
+      case ValueKind::Euler: {
+        std::size_t lo = info.kind == ValueKind::Euler ? 3 : 2;
+        glm::vec3 v(0.0f);
+        problem = readDataVector(value, v, lo, 3);
+        if (!problem.empty()) break;
+        key.got = static_cast<int>(value.items.size());
+        for (int i = 0; i < key.got; ++i) key.parts[i] = v[i];
+        break;
+      }
+      case ValueKind::Colour: {
+        Color c;
+        problem = readDataColor(value, c);
+        key.got = 4;
+        key.parts[0] = c.r;
+        key.parts[1] = c.g;
+        key.parts[2] = c.b;
+        key.parts[3] = c.a;
+        break;
+      }
+      case ValueKind::Flag: {
+        bool b = false;
+        problem = readDataBool(value, b);
+        key.parts[0] = b ? 1.0f : 0.0f;
+        break;
+      }
+      case ValueKind::Picture:
+        problem = loadSpriteFromData(engine_, value, key.picture);
+        if (!problem.empty()) problem = "sprite: " + problem;
+        break;
+    }
+    if (problem.empty()) return true;
+    error(value.line, problem);
+    return false;
+  }
+
+  // Vector values decide their channel count by the first key; every key must agree. The
+  // target joins the state's list only once a key of it has read.
+  bool addKey(const DataNode& value, const Key& key, Track& track, AnimationState& s) {
+    if (track.curves.empty()) {
+      track.curves.resize(static_cast<std::size_t>(key.got));
+      for (int i = 0; i < key.got; ++i) {
+        track.curves[i].target = targetIndex(s, track.path);
+        track.curves[i].channel = offset(track.info->first, i);
+      }
+    } else if (key.got != static_cast<int>(track.curves.size())) {
+      error(value.line, "every key of a track must have as many parts as its first (" +
+                            std::to_string(track.curves.size()) + ")");
+      return false;
+    }
+    for (std::size_t i = 0; i < track.curves.size(); ++i) {
+      AnimationCurve& c = track.curves[i];
+      float v = key.parts[i];
+      if (track.info->kind == ValueKind::Picture) {
+        v = static_cast<float>(c.sprites.size());
+        c.sprites.push_back(key.picture);
+      }
+      c.keys.push_back({key.time, v, key.ease});
+    }
+    return true;
   }
 
   Engine& engine_;

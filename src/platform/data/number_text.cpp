@@ -35,17 +35,15 @@ std::size_t matchWord(const char* p, const char* last, const char* word) {
 // (a double's halfway points need at most 767), so the rest is folded into one sticky digit.
 constexpr std::size_t kMaxDigits = 800;
 
+// "inf", "infinity" and "nan" in any case, "nan(chars)" too; the end of the word, or null when
+// [p, last) does not start with one.
 template <class T>
-std::from_chars_result readNumberImpl(const char* first, const char* last, T& value) {
-  const char* p = first;
-  const bool negative = p != last && *p == '-';
-  if (negative) ++p;
-
+const char* readSpecial(const char* p, const char* last, bool negative, T& value) {
   if (std::size_t n = matchWord(p, last, "inf")) {
     p += n;
     if (std::size_t m = matchWord(p, last, "inity")) p += m;
     value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-    return {p, std::errc()};
+    return p;
   }
   if (std::size_t n = matchWord(p, last, "nan")) {
     p += n;
@@ -56,15 +54,19 @@ std::from_chars_result readNumberImpl(const char* first, const char* last, T& va
       if (q != last && *q == ')') p = q + 1;
     }
     value = negative ? -std::numeric_limits<T>::quiet_NaN() : std::numeric_limits<T>::quiet_NaN();
-    return {p, std::errc()};
+    return p;
   }
+  return nullptr;
+}
 
-  // The significant digits without leading zeros, and the power of ten of the last one kept.
+// The significant digits without leading zeros, and the power of ten of the last one kept.
+struct Mantissa {
   std::string digits;
   long exponent = 0;
   bool sticky = false;
   bool anyDigit = false;
-  const auto takeDigit = [&](char c, bool afterPoint) {
+
+  void take(char c, bool afterPoint) {
     anyDigit = true;
     if (digits.empty() && c == '0') {
       if (afterPoint) --exponent;
@@ -77,58 +79,80 @@ std::from_chars_result readNumberImpl(const char* first, const char* last, T& va
       if (c != '0') sticky = true;
       if (!afterPoint) ++exponent;
     }
-  };
-  while (p != last && isDigit(*p)) takeDigit(*p++, false);
+  }
+};
+
+// Digits with an optional point among them; the end of what was read. A point with no digit on
+// either side is not part of the number.
+const char* readMantissa(const char* p, const char* last, Mantissa& m) {
+  while (p != last && isDigit(*p)) m.take(*p++, false);
   if (p != last && *p == '.') {
-    const char* afterPoint = p + 1;
-    const char* q = afterPoint;
-    while (q != last && isDigit(*q)) takeDigit(*q++, true);
-    if (anyDigit) p = q;
-  }
-  if (!anyDigit) return {first, std::errc::invalid_argument};
-
-  // The exponent counts only when digits follow it; "1e" and "1e+" end before the 'e'.
-  if (p != last && lower(*p) == 'e') {
     const char* q = p + 1;
-    bool expNegative = false;
-    if (q != last && (*q == '+' || *q == '-')) expNegative = *q++ == '-';
-    if (q != last && isDigit(*q)) {
-      long e = 0;
-      for (; q != last && isDigit(*q); ++q) {
-        if (e < 1000000) e = e * 10 + (*q - '0');  // far past any range: stays out of range
-      }
-      exponent += expNegative ? -e : e;
-      p = q;
-    }
+    while (q != last && isDigit(*q)) m.take(*q++, true);
+    if (m.anyDigit) p = q;
   }
+  return p;
+}
 
-  if (digits.empty()) {
-    value = negative ? T(-0.0) : T(0.0);
-    return {p, std::errc()};
+// The exponent counts only when digits follow it; "1e" and "1e+" end before the 'e'.
+const char* readExponent(const char* p, const char* last, long& exponent) {
+  if (p == last || lower(*p) != 'e') return p;
+  const char* q = p + 1;
+  bool expNegative = false;
+  if (q != last && (*q == '+' || *q == '-')) expNegative = *q++ == '-';
+  if (q == last || !isDigit(*q)) return p;
+  long e = 0;
+  for (; q != last && isDigit(*q); ++q) {
+    if (e < 1000000) e = e * 10 + (*q - '0');  // far past any range: stays out of range
   }
-  if (sticky) {
-    digits += '1';
-    --exponent;
+  exponent += expNegative ? -e : e;
+  return q;
+}
+
+// The value nearest to the digits read, into `value` unless it is out of range; end is where
+// the number's text ended.
+template <class T>
+std::from_chars_result roundMantissa(Mantissa& m, bool negative, const char* end, T& value) {
+  if (m.digits.empty()) {
+    value = negative ? T(-0.0) : T(0.0);
+    return {end, std::errc()};
+  }
+  if (m.sticky) {
+    m.digits += '1';
+    --m.exponent;
   }
   // Digits and a power of ten, without a decimal point: the C library reads that form the
   // same in every locale, correctly rounded.
   std::string text = negative ? "-" : "";
-  text += digits;
+  text += m.digits;
   text += 'e';
-  text += std::to_string(exponent);
+  text += std::to_string(m.exponent);
   errno = 0;
-  char* end = nullptr;
+  char* textEnd = nullptr;
   T v;
   if constexpr (std::is_same_v<T, float>) {
-    v = std::strtof(text.c_str(), &end);
+    v = std::strtof(text.c_str(), &textEnd);
   } else {
-    v = std::strtod(text.c_str(), &end);
+    v = std::strtod(text.c_str(), &textEnd);
   }
   // The C library says ERANGE for tiny results that are still representable (subnormals); only
   // an overflow to infinity or an underflow to zero is out of range.
-  if (errno == ERANGE && (std::isinf(v) || v == 0)) return {p, std::errc::result_out_of_range};
+  if (errno == ERANGE && (std::isinf(v) || v == 0)) return {end, std::errc::result_out_of_range};
   value = v;
-  return {p, std::errc()};
+  return {end, std::errc()};
+}
+
+template <class T>
+std::from_chars_result readNumberImpl(const char* first, const char* last, T& value) {
+  const char* p = first;
+  const bool negative = p != last && *p == '-';
+  if (negative) ++p;
+  if (const char* end = readSpecial(p, last, negative, value)) return {end, std::errc()};
+  Mantissa m;
+  p = readMantissa(p, last, m);
+  if (!m.anyDigit) return {first, std::errc::invalid_argument};
+  p = readExponent(p, last, m.exponent);
+  return roundMantissa(m, negative, p, value);
 }
 
 template <class T>

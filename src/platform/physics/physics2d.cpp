@@ -308,23 +308,7 @@ void Physics2D::syncCollider(Collider2D& c) {
   }
   c.placed_ = detail::Placement2D::of(m);
 
-  b2Body* body = nullptr;
-  if (c.rigidbody_) {
-    body = c.rigidbody_->body_;
-  } else {
-    Frame f = frameOf(c.placed_);
-    if (!c.ownBody_) {
-      b2BodyDef def;
-      def.type = b2_staticBody;
-      def.position = f.position;
-      def.angle = f.angle;
-      c.ownBody_ = world_->CreateBody(&def);
-    } else if (c.ownBody_->GetPosition() != f.position || c.ownBody_->GetAngle() != f.angle) {
-      c.ownBody_->SetTransform(f.position, f.angle);
-      wakeTouching(c.ownBody_);
-    }
-    body = c.ownBody_;
-  }
+  b2Body* body = placeBody(c);
   const b2Transform& xf = body->GetTransform();
   float key[6];
   relativeKey(c.placed_, xf, key);
@@ -333,7 +317,28 @@ void Physics2D::syncCollider(Collider2D& c) {
     applySensor(c);
     return;
   }
+  rebuildShape(c, m, body, key);
+}
 
+b2Body* Physics2D::placeBody(Collider2D& c) {
+  if (c.rigidbody_) return c.rigidbody_->body_;
+  // A collider without a rigidbody stands on a static body of its own, made at its first
+  // placement and moved with it.
+  Frame f = frameOf(c.placed_);
+  if (!c.ownBody_) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = f.position;
+    def.angle = f.angle;
+    c.ownBody_ = world_->CreateBody(&def);
+  } else if (c.ownBody_->GetPosition() != f.position || c.ownBody_->GetAngle() != f.angle) {
+    c.ownBody_->SetTransform(f.position, f.angle);
+    wakeTouching(c.ownBody_);
+  }
+  return c.ownBody_;
+}
+
+void Physics2D::rebuildShape(Collider2D& c, const glm::mat4& m, b2Body* body, const float key[6]) {
   dropShape(c);
   if (!c.warned_) {
     // Checked when the shape is built, not when the collider wakes: code that adds one sets
@@ -358,26 +363,38 @@ void Physics2D::syncCollider(Collider2D& c) {
   scratch_.isCircle = false;
   c.outline(m, scratch_);
   if (scratch_.isCircle) {
+    // A circle of no size (or a broken one) gets no fixture and leaves the mass as it was.
     if (!(scratch_.radius > 0.0f) || !std::isfinite(scratch_.radius)) return;
-    b2CircleShape circle;
-    circle.m_p = b2MulT(xf, toB2(scratch_.center));
-    circle.m_radius = scratch_.radius;
-    def.shape = &circle;
-    c.fixtures_.push_back(body->CreateFixture(&def));
+    addCircle(c, body, def);
   } else {
-    localScratch_.clear();
-    for (glm::vec2 w : scratch_.points) localScratch_.push_back(toGlm(b2MulT(xf, toB2(w))));
-    auto pieces = detail::convexPieces(localScratch_, kWeld, kMinArea, b2_maxPolygonVertices);
-    for (auto& piece : pieces) {
-      b2Vec2 v[b2_maxPolygonVertices];
-      for (std::size_t i = 0; i < piece.size(); ++i) v[i] = toB2(piece[i]);
-      b2PolygonShape poly;
-      poly.Set(v, static_cast<int>(piece.size()));
-      def.shape = &poly;
-      c.fixtures_.push_back(body->CreateFixture(&def));
-    }
+    addPolygons(c, body, def);
   }
   if (c.rigidbody_ && !c.fixtures_.empty()) applyMass(*c.rigidbody_);
+}
+
+void Physics2D::addCircle(Collider2D& c, b2Body* body, b2FixtureDef& def) {
+  b2CircleShape circle;
+  circle.m_p = b2MulT(body->GetTransform(), toB2(scratch_.center));
+  circle.m_radius = scratch_.radius;
+  def.shape = &circle;
+  c.fixtures_.push_back(body->CreateFixture(&def));
+}
+
+// Box2D takes only convex polygons of a few points: an outline of any other shape is cut into
+// pieces that are, each a fixture of its own.
+void Physics2D::addPolygons(Collider2D& c, b2Body* body, b2FixtureDef& def) {
+  const b2Transform& xf = body->GetTransform();
+  localScratch_.clear();
+  for (glm::vec2 w : scratch_.points) localScratch_.push_back(toGlm(b2MulT(xf, toB2(w))));
+  auto pieces = detail::convexPieces(localScratch_, kWeld, kMinArea, b2_maxPolygonVertices);
+  for (auto& piece : pieces) {
+    b2Vec2 v[b2_maxPolygonVertices];
+    for (std::size_t i = 0; i < piece.size(); ++i) v[i] = toB2(piece[i]);
+    b2PolygonShape poly;
+    poly.Set(v, static_cast<int>(piece.size()));
+    def.shape = &poly;
+    c.fixtures_.push_back(body->CreateFixture(&def));
+  }
 }
 
 void Physics2D::syncTransforms() {

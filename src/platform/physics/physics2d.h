@@ -11,6 +11,7 @@
 
 class b2World;
 class b2Body;
+struct b2FixtureDef;
 
 namespace pp {
 
@@ -92,6 +93,10 @@ class Physics2D final : public EngineSystem {
   void dropShape(Collider2D& c);
   void syncBody(Rigidbody2D& rb);
   void syncCollider(Collider2D& c);
+  b2Body* placeBody(Collider2D& c);
+  void rebuildShape(Collider2D& c, const glm::mat4& m, b2Body* body, const float key[6]);
+  void addCircle(Collider2D& c, b2Body* body, b2FixtureDef& def);
+  void addPolygons(Collider2D& c, b2Body* body, b2FixtureDef& def);
   void applySensor(Collider2D& c);
   void applyBodyFields(Rigidbody2D& rb);
   void applyMass(Rigidbody2D& rb);

@@ -448,46 +448,54 @@ void drawUprightSpan(Sampler& sampler, Texel* out, int count, std::int32_t fx, s
   part(true, out + b, count - b, fx + b * dtx);
 }
 
-}  // namespace
+// The pixels an item may touch: its quad's bounding box inside the clip, [x0, x1) x [y0, y1).
+struct PixelBox {
+  int x0, x1, y0, y1;
+};
 
-void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn, Framebuffer& fb) {
-  drawItemWithin(item, clipIn, {0, 0, fb.width(), fb.height()}, fb);
-}
-
-// The window only picks which of the item's pixels are written: spans, their split into clamped
-// and unclamped runs and their fixed-point steps are those of the whole item, so a pixel comes
-// out the same whether it is painted alone or with the rest.
-void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clip,
-                                        const PixelRect& window, Framebuffer& fb) {
-  drawItemWithin(item, clip, window, viewOf(fb));
-}
-
-void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clipIn,
-                                        const PixelRect& window, const PixelView& fb) {
+// Nothing when the item covers no pixel of the clip or the window. A repaint of a small
+// rectangle passes over every item: those that cannot reach it stop here, before the inverse and
+// the look at their texels.
+std::optional<PixelBox> itemBox(const DrawItem& item, const PixelRect& clipIn,
+                                const PixelRect& window, const PixelView& fb) {
   PixelRect clip = clipIn.intersect({0, 0, fb.width, fb.height});
   if (item.clip) clip = clip.intersect(*item.clip);
-  if (clip.empty()) return;
+  if (clip.empty()) return std::nullopt;
   const Affine2& m = item.transform;
-  if (!(std::abs(m.determinant()) > 1e-9f)) return;  // squashed flat: covers no pixel centre
+  // Squashed flat: it covers no pixel centre.
+  if (!(std::abs(m.determinant()) > 1e-9f)) return std::nullopt;
 
   // Only the quad's bounding box is scanned.
   glm::vec2 c0 = m.apply({0, 0}), c1 = m.apply({1, 0}), c2 = m.apply({0, 1}), c3 = m.apply({1, 1});
   glm::vec2 lo = glm::min(glm::min(c0, c1), glm::min(c2, c3));
   glm::vec2 hi = glm::max(glm::max(c0, c1), glm::max(c2, c3));
-  int x0 = std::max(clip.x, static_cast<int>(std::floor(lo.x)));
-  int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(hi.x)));
-  int y0 = std::max(clip.y, static_cast<int>(std::floor(lo.y)));
-  int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(hi.y)));
-  if (x0 >= x1 || y0 >= y1) return;
-  // A repaint of a small rectangle passes over every item: those that cannot reach it stop here,
-  // before the inverse and the look at their texels.
-  if (x1 <= window.x || x0 >= window.x + window.w || y1 <= window.y || y0 >= window.y + window.h)
-    return;
+  PixelBox box{std::max(clip.x, static_cast<int>(std::floor(lo.x))),
+               std::min(clip.x + clip.w, static_cast<int>(std::ceil(hi.x))),
+               std::max(clip.y, static_cast<int>(std::floor(lo.y))),
+               std::min(clip.y + clip.h, static_cast<int>(std::ceil(hi.y)))};
+  if (box.x0 >= box.x1 || box.y0 >= box.y1) return std::nullopt;
+  if (box.x1 <= window.x || box.x0 >= window.x + window.w || box.y1 <= window.y ||
+      box.y0 >= window.y + window.h)
+    return std::nullopt;
+  return box;
+}
 
-  const Affine2 inv = m.inverse();  // framebuffer pixel -> unit square
+// How an item's pixels are painted: from its texels through the sampler, or with one colour.
+struct ItemPaint {
+  Affine2 inv;            // framebuffer pixel -> unit square
+  Affine2 t;              // framebuffer pixel -> texel space
+  std::int32_t dtx, dty;  // texel steps of one pixel to the right, in fixed point
+  bool textured;
+  Texel solid;  // the colour of every pixel when not textured
+  Sampler sampler;
+};
+
+// Nothing when the item paints nothing: an empty texture, or a clear colour.
+std::optional<ItemPaint> itemPaint(const DrawItem& item) {
+  const Affine2 inv = item.transform.inverse();
   const Tint tint = makeTint(item.tint);
   const Texture* tex = item.texture;
-  if (tex && (tex->width() == 0 || tex->height() == 0)) return;
+  if (tex && (tex->width() == 0 || tex->height() == 0)) return std::nullopt;
 
   // Unit square -> texel space; sampling points sit half a texel off the texel corners.
   const Rect& src = item.source;
@@ -514,63 +522,112 @@ void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& c
       tex = nullptr;
     }
   }
-  if (!tex && solid == 0) return;
-  Sampler sampler{texels, tw, rx0, rx1, ry0, ry1, tint};
+  if (!tex && solid == 0) return std::nullopt;
+  return ItemPaint{
+      inv, t, dtx, dty, tex != nullptr, solid, Sampler{texels, tw, rx0, rx1, ry0, ry1, tint}};
+}
 
-  const int wy0 = std::max(y0, window.y), wy1 = std::min(y1, window.y + window.h);
+// The pixels [xs, xe) of row y whose centres the quad covers, inside the box; false for none.
+inline bool rowSpan(const PixelBox& box, const Affine2& inv, int y, int& xs, int& xe) {
+  const double py = y + 0.5;
+  double spanLo = box.x0 + 0.5, spanHi = box.x1 + 0.5;
+  narrow(inv.origin.x + inv.yAxis.x * py, inv.xAxis.x, spanLo, spanHi);
+  narrow(inv.origin.y + inv.yAxis.y * py, inv.xAxis.y, spanLo, spanHi);
+  if (!(spanLo < spanHi)) return false;
+  // Pixel x is in when lo <= x + 0.5 < hi.
+  xs = std::max(box.x0, static_cast<int>(std::ceil(spanLo - 0.5)));
+  xe = std::min(box.x1, static_cast<int>(std::ceil(spanHi - 0.5)));
+  return xs < xe;
+}
+
+// One span of a turned sprite, n pixels from texel point (kfx, kfy): only pixels [a, b) of it
+// are known to need no clamping either way.
+void drawTurnedSpan(Sampler& sampler, Texel* out, int n, std::int32_t kfx, std::int32_t kfy,
+                    std::int32_t dtx, std::int32_t dty, int a, int b) {
+  sampler.run<true>(out, a, kfx, kfy, dtx, dty);
+  const std::int32_t ifx = kfx + a * dtx, ify = kfy + a * dty;
+  if (dtx == (1 << kFracBits) && dty == 0 && (ifx & 0xFFFF) == 0 && (ify & 0xFFFF) == 0) {
+    sampler.copy(out + a, b - a, ifx, ify);
+  } else {
+    sampler.run<false>(out + a, b - a, ifx, ify, dtx, dty);
+  }
+  sampler.run<true>(out + b, n - b, kfx + b * dtx, kfy + b * dty, dtx, dty);
+}
+
+// The pixels [wx0, wx1) of the item's span [xs, xe) of row y, from its texels. The span's
+// fixed-point start and its clamped ends are worked out for the whole span, whatever the
+// window cuts of it, so that a pixel samples the same either way.
+void drawTexturedSpan(Sampler& sampler, const Affine2& t, std::int32_t dtx, std::int32_t dty,
+                      Texel* out, int y, int xs, int xe, int wx0, int wx1) {
+  const double py = y + 0.5;
+  const double px = xs + 0.5;
+  const std::int32_t fx =
+      static_cast<std::int32_t>(std::lround((t.origin.x + t.xAxis.x * px + t.yAxis.x * py) * kOne));
+  const std::int32_t fy =
+      static_cast<std::int32_t>(std::lround((t.origin.y + t.xAxis.y * px + t.yAxis.y * py) * kOne));
+  // Most of a span samples well inside the rectangle; only its ends need the clamps.
+  std::int64_t inA = 0, inB = xe - xs;
+  narrowSteps(fx, dtx, std::int64_t{sampler.rx0} << kFracBits,
+              std::int64_t{sampler.rx1} << kFracBits, inA, inB);
+  // The span as the window cuts it: k pixels in, n long, the unclamped run moved along.
+  const int k = wx0 - xs, n = wx1 - wx0;
+  auto cut = [&](std::int64_t v) { return std::clamp<std::int64_t>(v - k, 0, n); };
+  const std::int32_t kfx = fx + k * dtx, kfy = fy + k * dty;
+  if (dty == 0) {
+    if (inA >= inB) {
+      drawUprightSpan(sampler, out + wx0, n, kfx, kfy, dtx, 0, 0);
+    } else {
+      drawUprightSpan(sampler, out + wx0, n, kfx, kfy, dtx, cut(inA), cut(inB));
+    }
+    return;
+  }
+  narrowSteps(fy, dty, std::int64_t{sampler.ry0} << kFracBits,
+              std::int64_t{sampler.ry1} << kFracBits, inA, inB);
+  if (inA >= inB) {
+    sampler.run<true>(out + wx0, n, kfx, kfy, dtx, dty);
+    return;
+  }
+  drawTurnedSpan(sampler, out + wx0, n, kfx, kfy, dtx, dty, static_cast<int>(cut(inA)),
+                 static_cast<int>(cut(inB)));
+}
+
+}  // namespace
+
+void SoftwareRasterizer::drawItem(const DrawItem& item, const PixelRect& clipIn, Framebuffer& fb) {
+  drawItemWithin(item, clipIn, {0, 0, fb.width(), fb.height()}, fb);
+}
+
+// The window only picks which of the item's pixels are written: spans, their split into clamped
+// and unclamped runs and their fixed-point steps are those of the whole item, so a pixel comes
+// out the same whether it is painted alone or with the rest.
+void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clip,
+                                        const PixelRect& window, Framebuffer& fb) {
+  drawItemWithin(item, clip, window, viewOf(fb));
+}
+
+void SoftwareRasterizer::drawItemWithin(const DrawItem& item, const PixelRect& clipIn,
+                                        const PixelRect& window, const PixelView& fb) {
+  const std::optional<PixelBox> box = itemBox(item, clipIn, window, fb);
+  if (!box) return;
+  std::optional<ItemPaint> paint = itemPaint(item);
+  if (!paint) return;
+  // The rows read these in locals of their own: reached through the optional, the repaint of a
+  // few movers ran 5% slower (bench/render_bench).
+  Sampler sampler = paint->sampler;
+  const Affine2 t = paint->t;
+  const std::int32_t dtx = paint->dtx, dty = paint->dty;
+  const int wy0 = std::max(box->y0, window.y), wy1 = std::min(box->y1, window.y + window.h);
   for (int y = wy0; y < wy1; ++y) {
-    const double py = y + 0.5;
-    double spanLo = x0 + 0.5, spanHi = x1 + 0.5;
-    narrow(inv.origin.x + inv.yAxis.x * py, inv.xAxis.x, spanLo, spanHi);
-    narrow(inv.origin.y + inv.yAxis.y * py, inv.xAxis.y, spanLo, spanHi);
-    if (!(spanLo < spanHi)) continue;
-    // Pixel x is in when lo <= x + 0.5 < hi.
-    int xs = std::max(x0, static_cast<int>(std::ceil(spanLo - 0.5)));
-    int xe = std::min(x1, static_cast<int>(std::ceil(spanHi - 0.5)));
-    if (xs >= xe) continue;
+    int xs = 0, xe = 0;
+    if (!rowSpan(*box, paint->inv, y, xs, xe)) continue;
     const int wx0 = std::max(xs, window.x), wx1 = std::min(xe, window.x + window.w);
     if (wx0 >= wx1) continue;
     Texel* out = fb.row(y);
-
-    if (!tex) {
-      paintConstant(out + wx0, solid, wx1 - wx0);
-      continue;
-    }
-
-    const double px = xs + 0.5;
-    const std::int32_t fx = static_cast<std::int32_t>(
-        std::lround((t.origin.x + t.xAxis.x * px + t.yAxis.x * py) * kOne));
-    const std::int32_t fy = static_cast<std::int32_t>(
-        std::lround((t.origin.y + t.xAxis.y * px + t.yAxis.y * py) * kOne));
-    // Most of a span samples well inside the rectangle; only its ends need the clamps.
-    std::int64_t inA = 0, inB = xe - xs;
-    narrowSteps(fx, dtx, std::int64_t{rx0} << kFracBits, std::int64_t{rx1} << kFracBits, inA, inB);
-    // The span as the window cuts it: k pixels in, n long, the unclamped run moved along.
-    const int k = wx0 - xs, n = wx1 - wx0;
-    auto cut = [&](std::int64_t v) { return std::clamp<std::int64_t>(v - k, 0, n); };
-    const std::int32_t kfx = fx + k * dtx, kfy = fy + k * dty;
-    if (dty == 0) {
-      if (inA >= inB) {
-        drawUprightSpan(sampler, out + wx0, n, kfx, kfy, dtx, 0, 0);
-      } else {
-        drawUprightSpan(sampler, out + wx0, n, kfx, kfy, dtx, cut(inA), cut(inB));
-      }
-      continue;
-    }
-    narrowSteps(fy, dty, std::int64_t{ry0} << kFracBits, std::int64_t{ry1} << kFracBits, inA, inB);
-    if (inA >= inB) {
-      sampler.run<true>(out + wx0, n, kfx, kfy, dtx, dty);
-      continue;
-    }
-    const int a = static_cast<int>(cut(inA)), b = static_cast<int>(cut(inB));
-    sampler.run<true>(out + wx0, a, kfx, kfy, dtx, dty);
-    const std::int32_t ifx = kfx + a * dtx, ify = kfy + a * dty;
-    if (dtx == (1 << kFracBits) && dty == 0 && (ifx & 0xFFFF) == 0 && (ify & 0xFFFF) == 0) {
-      sampler.copy(out + wx0 + a, b - a, ifx, ify);
+    if (paint->textured) {
+      drawTexturedSpan(sampler, t, dtx, dty, out, y, xs, xe, wx0, wx1);
     } else {
-      sampler.run<false>(out + wx0 + a, b - a, ifx, ify, dtx, dty);
+      paintConstant(out + wx0, paint->solid, wx1 - wx0);
     }
-    sampler.run<true>(out + wx0 + b, n - b, kfx + b * dtx, kfy + b * dty, dtx, dty);
   }
 }
 

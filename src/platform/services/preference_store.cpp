@@ -46,23 +46,15 @@ bool takeLiteral(std::string_view& text, std::string_view literal) {
   return true;
 }
 
-bool parseFile(std::string_view text, std::map<std::string, int, std::less<>>& values,
-               ParseError& error) {
-  if (text.empty()) {
-    error = {0, "the file is empty"};
-    return false;
-  }
-  const std::size_t headerEnd = text.find('\n');
-  if (headerEnd == std::string_view::npos) {
-    error = {1, "the header line is incomplete"};
-    return false;
-  }
-  std::string_view header = text.substr(0, headerEnd);
-  const std::string_view body = text.substr(headerEnd + 1);
-
-  int version = 0;
+// What the header line promises about the body.
+struct Header {
   std::uint32_t checksum = 0;
   std::size_t bytes = 0;
+};
+
+// "pieceplay-preferences 1 crc32=XXXXXXXX bytes=N", nothing more or less.
+bool parseHeader(std::string_view header, Header& out, ParseError& error) {
+  int version = 0;
   if (!takeLiteral(header, kMagic) || !takeLiteral(header, " ") || !takeNumber(header, version)) {
     error = {1, "not a preference file header"};
     return false;
@@ -75,29 +67,51 @@ bool parseFile(std::string_view text, std::map<std::string, int, std::less<>>& v
     error = {1, "the header has no checksum"};
     return false;
   }
+  // Exactly the eight hex digits the writer puts there, no fewer.
   std::string_view hex = header.substr(0, 8);
   header.remove_prefix(8);
-  if (!takeNumber(hex, checksum, 16) || !hex.empty()) {
+  if (!takeNumber(hex, out.checksum, 16) || !hex.empty()) {
     error = {1, "the header has no checksum"};
     return false;
   }
-  if (!takeLiteral(header, " bytes=") || !takeNumber(header, bytes) || !header.empty()) {
+  if (!takeLiteral(header, " bytes=") || !takeNumber(header, out.bytes) || !header.empty()) {
     error = {1, "the header has no length"};
     return false;
   }
-  if (bytes != body.size()) {
-    error = {0, "the body has " + std::to_string(body.size()) + " bytes, the header says " +
-                    std::to_string(bytes)};
-    return false;
-  }
-  if (crc32(body) != checksum) {
-    error = {0, "the checksum does not match"};
-    return false;
-  }
+  return true;
+}
 
-  // The checksum matched, so what follows only fails for a file that was written wrongly, not
-  // damaged afterwards; check every line all the same rather than trust it.
-  std::map<std::string, int, std::less<>> parsed;
+// One "key=value" line (its end of line taken off) into `parsed`.
+bool parseEntry(std::string_view entry, int line, std::map<std::string, int, std::less<>>& parsed,
+                ParseError& error) {
+  const std::size_t eq = entry.find('=');
+  if (eq == std::string_view::npos) {
+    error = {line, "a line without '='"};
+    return false;
+  }
+  const std::string_view key = entry.substr(0, eq);
+  std::string_view valueText = entry.substr(eq + 1);
+  int value = 0;
+  if (!PreferenceStore::isValidKey(key)) {
+    error = {line, "invalid key " + jsonString(key)};
+    return false;
+  }
+  if (!takeNumber(valueText, value) || !valueText.empty()) {
+    error = {line, "the value " + jsonString(entry.substr(eq + 1)) + " is not an integer"};
+    return false;
+  }
+  if (!parsed.emplace(key, value).second) {
+    error = {line, "the key " + jsonString(key) + " appears twice"};
+    return false;
+  }
+  return true;
+}
+
+// The checksum matched, so the body only fails for a file that was written wrongly, not damaged
+// afterwards; every line is checked all the same rather than trusted. Its lines are numbered
+// from 2, after the header.
+bool parseBody(std::string_view body, std::map<std::string, int, std::less<>>& parsed,
+               ParseError& error) {
   std::string_view rest = body;
   int line = 1;
   while (!rest.empty()) {
@@ -109,27 +123,37 @@ bool parseFile(std::string_view text, std::map<std::string, int, std::less<>>& v
     }
     const std::string_view entry = rest.substr(0, end);
     rest.remove_prefix(end + 1);
-    const std::size_t eq = entry.find('=');
-    if (eq == std::string_view::npos) {
-      error = {line, "a line without '='"};
-      return false;
-    }
-    const std::string_view key = entry.substr(0, eq);
-    std::string_view valueText = entry.substr(eq + 1);
-    int value = 0;
-    if (!PreferenceStore::isValidKey(key)) {
-      error = {line, "invalid key " + jsonString(key)};
-      return false;
-    }
-    if (!takeNumber(valueText, value) || !valueText.empty()) {
-      error = {line, "the value " + jsonString(entry.substr(eq + 1)) + " is not an integer"};
-      return false;
-    }
-    if (!parsed.emplace(key, value).second) {
-      error = {line, "the key " + jsonString(key) + " appears twice"};
-      return false;
-    }
+    if (!parseEntry(entry, line, parsed, error)) return false;
   }
+  return true;
+}
+
+// `values` changes only when the whole file reads.
+bool parseFile(std::string_view text, std::map<std::string, int, std::less<>>& values,
+               ParseError& error) {
+  if (text.empty()) {
+    error = {0, "the file is empty"};
+    return false;
+  }
+  const std::size_t headerEnd = text.find('\n');
+  if (headerEnd == std::string_view::npos) {
+    error = {1, "the header line is incomplete"};
+    return false;
+  }
+  const std::string_view body = text.substr(headerEnd + 1);
+  Header header;
+  if (!parseHeader(text.substr(0, headerEnd), header, error)) return false;
+  if (header.bytes != body.size()) {
+    error = {0, "the body has " + std::to_string(body.size()) + " bytes, the header says " +
+                    std::to_string(header.bytes)};
+    return false;
+  }
+  if (crc32(body) != header.checksum) {
+    error = {0, "the checksum does not match"};
+    return false;
+  }
+  std::map<std::string, int, std::less<>> parsed;
+  if (!parseBody(body, parsed, error)) return false;
   values = std::move(parsed);
   return true;
 }

@@ -67,6 +67,147 @@ bool readQuoted(std::string_view rest, std::string& out, std::string& why) {
   return false;
 }
 
+// Reads a catalogue line by line. An entry's strings gather until the next entry begins (its
+// comment, its msgctxt or msgid) or a blank line ends it; only then is it complete and kept.
+// Every step returns false once it has set the catalogue's error: the first fault ends the read.
+class PoReader {
+ public:
+  PoReader(PoCatalog& cat, std::string_view name) : cat_(cat), name_(name) {}
+
+  // One line, its surrounding blanks already taken off.
+  bool readLine(std::string_view line, int lineNo) {
+    if (line.empty()) return finish(lineNo);
+    if (line[0] == '#') return readComment(line, lineNo);
+    if (line[0] == '"') return readContinuation(line, lineNo);
+    return readKeyword(line, lineNo);
+  }
+
+  // Ends the entry read so far; false (with the error set) when it is incomplete.
+  bool finish(int line) {
+    if (entry_.part == Part::None) return true;
+    if (!entry_.haveId || !entry_.haveStr) {
+      return fail(entry_.haveId ? line : entryLine_,
+                  entry_.haveId ? "msgid without msgstr" : "msgstr without msgid");
+    }
+    if (entry_.id.empty()) {
+      if (!checkHeader()) return false;
+    } else if (!entry_.fuzzy && !entry_.str.empty() && entry_.context.empty() && !entry_.plural) {
+      cat_.texts[entry_.id] = entry_.str;
+    }
+    entry_ = Entry{};
+    return true;
+  }
+
+ private:
+  // Which of the entry's strings the continuation lines add to.
+  enum class Part { None, Context, Id, Plural, Str };
+
+  struct Entry {
+    Part part = Part::None;
+    std::string context, id, str;
+    bool haveId = false, haveStr = false, fuzzy = false, plural = false;
+  };
+
+  bool fail(int line, const std::string& what) {
+    cat_.texts.clear();
+    cat_.error = std::string(name_) + ":" + std::to_string(line) + ": " + what;
+    return false;
+  }
+
+  // The header (the entry of the empty msgid): a catalogue in another charset would show
+  // mangled letters.
+  bool checkHeader() {
+    const std::string& str = entry_.str;
+    auto at = str.find("charset=");
+    if (at == std::string::npos) return true;
+    std::string cs = str.substr(at + 8, str.find_first_of("\n; ", at + 8) - at - 8);
+    for (char& c : cs) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (cs != "utf-8") return fail(entryLine_, "the charset is " + cs + ", not UTF-8");
+    return true;
+  }
+
+  // A comment starts the next entry; its flags belong to that entry.
+  bool readComment(std::string_view line, int lineNo) {
+    if (entry_.part == Part::Str && !finish(lineNo)) return false;
+    if (line.size() > 1 && line[1] == ',' && line.find("fuzzy") != std::string_view::npos)
+      entry_.fuzzy = true;
+    return true;
+  }
+
+  // A string on a line of its own goes on with the keyword above it.
+  bool readContinuation(std::string_view line, int lineNo) {
+    if (entry_.part == Part::None) return fail(lineNo, "a string that belongs to no keyword");
+    std::string piece, why;
+    if (!readQuoted(line, piece, why)) return fail(lineNo, why);
+    if (entry_.part == Part::Context)
+      entry_.context += piece;
+    else if (entry_.part == Part::Id)
+      entry_.id += piece;
+    else if (entry_.part == Part::Str)
+      entry_.str += piece;
+    return true;
+  }
+
+  bool readKeyword(std::string_view line, int lineNo) {
+    size_t sp = line.find_first_of(" \t\"");
+    std::string_view key = line.substr(0, sp);
+    std::string_view rest = sp == std::string_view::npos ? std::string_view() : line.substr(sp);
+    std::string piece, why;
+    if (!readQuoted(rest, piece, why)) return fail(lineNo, std::string(key) + ": " + why);
+    // A msgid right after a msgctxt is part of the same entry.
+    if (key == "msgctxt" || (key == "msgid" && entry_.part != Part::Context)) {
+      if (!finish(lineNo)) return false;
+      entryLine_ = lineNo;
+    }
+    if (key == "msgctxt") {
+      entry_.part = Part::Context;
+      entry_.context = piece;
+    } else if (key == "msgid") {
+      entry_.part = Part::Id;
+      entry_.id = piece;
+      entry_.haveId = true;
+    } else if (key == "msgid_plural") {
+      if (entry_.part != Part::Id) return fail(lineNo, "msgid_plural without msgid");
+      entry_.part = Part::Plural;
+      entry_.plural = true;
+    } else if (key == "msgstr" || key.substr(0, 7) == "msgstr[") {
+      return readMsgstr(key, piece, lineNo);
+    } else {
+      return fail(lineNo, "unknown keyword '" + std::string(key) + "'");
+    }
+    return true;
+  }
+
+  // A plain entry has one msgstr; a plural one msgstr[N] for each form (none of which is kept).
+  bool readMsgstr(std::string_view key, const std::string& piece, int lineNo) {
+    if (!entry_.haveId) return fail(lineNo, "msgstr without msgid");
+    if ((key == "msgstr") == entry_.plural)
+      return fail(lineNo, entry_.plural ? "a plural entry needs msgstr[N]"
+                                        : "msgstr[N] needs msgid_plural");
+    if (key == "msgstr") {
+      if (entry_.haveStr) return fail(lineNo, "a second msgstr");
+      entry_.str = piece;
+    }
+    entry_.part = Part::Str;
+    entry_.haveStr = true;
+    return true;
+  }
+
+  PoCatalog& cat_;
+  std::string_view name_;
+  Entry entry_;
+  // Where the entry being read began. Kept when an entry ends: only the next one's start moves it.
+  int entryLine_ = 0;
+};
+
+// A line without its end of line and the blanks around it.
+std::string_view trimmed(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    line.remove_suffix(1);
+  size_t b = line.find_first_not_of(" \t");
+  return b == std::string_view::npos ? std::string_view() : line.substr(b);
+}
+
 }  // namespace
 
 PoCatalog parsePo(std::string_view text, std::string_view name) {
@@ -75,116 +216,18 @@ PoCatalog parsePo(std::string_view text, std::string_view name) {
     cat.error = std::string(name) + ": the file is not UTF-8 text";
     return cat;
   }
-  // The entry being read: which of its strings the continuation lines add to.
-  enum class Part { None, Context, Id, Plural, Str };
-  Part part = Part::None;
-  std::string context, id, str;
-  bool haveId = false, haveStr = false, fuzzy = false, plural = false;
-  int entryLine = 0;
-  auto fail = [&](int line, const std::string& what) {
-    cat.texts.clear();
-    cat.error = std::string(name) + ":" + std::to_string(line) + ": " + what;
-    return cat;
-  };
-  // Ends the entry read so far; false (with the error set) when it is incomplete.
-  auto finish = [&](int line) {
-    if (part == Part::None) return true;
-    if (!haveId || !haveStr) {
-      fail(haveId ? line : entryLine, haveId ? "msgid without msgstr" : "msgstr without msgid");
-      return false;
-    }
-    if (id.empty()) {
-      // The header: a catalogue in another charset would show mangled letters.
-      auto at = str.find("charset=");
-      if (at != std::string::npos) {
-        std::string cs = str.substr(at + 8, str.find_first_of("\n; ", at + 8) - at - 8);
-        for (char& c : cs) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (cs != "utf-8") {
-          fail(entryLine, "the charset is " + cs + ", not UTF-8");
-          return false;
-        }
-      }
-    } else if (!fuzzy && !str.empty() && context.empty() && !plural) {
-      cat.texts[id] = str;
-    }
-    part = Part::None;
-    context.clear();
-    id.clear();
-    str.clear();
-    haveId = haveStr = fuzzy = plural = false;
-    return true;
-  };
-
+  PoReader reader(cat, name);
   int lineNo = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
+    std::string_view line = trimmed(text.substr(pos, end - pos));
     pos = end + 1;
     ++lineNo;
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.remove_suffix(1);
-    size_t b = line.find_first_not_of(" \t");
-    line = b == std::string_view::npos ? std::string_view() : line.substr(b);
-    if (line.empty()) {
-      if (!finish(lineNo)) return cat;
-      if (end == text.size()) break;
-      continue;
-    }
-    if (line[0] == '#') {
-      // A comment starts the next entry; its flags belong to that entry.
-      if (part == Part::Str && !finish(lineNo)) return cat;
-      if (line.size() > 1 && line[1] == ',' && line.find("fuzzy") != std::string_view::npos)
-        fuzzy = true;
-      if (end == text.size()) break;
-      continue;
-    }
-    std::string why;
-    std::string piece;
-    if (line[0] == '"') {
-      if (part == Part::None) return fail(lineNo, "a string that belongs to no keyword");
-      if (!readQuoted(line, piece, why)) return fail(lineNo, why);
-      if (part == Part::Context) context += piece;
-      else if (part == Part::Id) id += piece;
-      else if (part == Part::Str) str += piece;
-    } else {
-      size_t sp = line.find_first_of(" \t\"");
-      std::string_view key = line.substr(0, sp);
-      std::string_view rest = sp == std::string_view::npos ? std::string_view() : line.substr(sp);
-      if (!readQuoted(rest, piece, why)) return fail(lineNo, std::string(key) + ": " + why);
-      if (key == "msgctxt" || (key == "msgid" && part != Part::Context)) {
-        if (!finish(lineNo)) return cat;
-        entryLine = lineNo;
-      }
-      if (key == "msgctxt") {
-        part = Part::Context;
-        context = piece;
-      } else if (key == "msgid") {
-        part = Part::Id;
-        id = piece;
-        haveId = true;
-      } else if (key == "msgid_plural") {
-        if (part != Part::Id) return fail(lineNo, "msgid_plural without msgid");
-        part = Part::Plural;
-        plural = true;
-      } else if (key == "msgstr" || key.substr(0, 7) == "msgstr[") {
-        if (!haveId) return fail(lineNo, "msgstr without msgid");
-        if ((key == "msgstr") == plural)
-          return fail(lineNo, plural ? "a plural entry needs msgstr[N]" : "msgstr[N] needs msgid_plural");
-        if (key == "msgstr") {
-          if (haveStr) return fail(lineNo, "a second msgstr");
-          str = piece;
-        }
-        part = Part::Str;
-        haveStr = true;
-      } else {
-        return fail(lineNo, "unknown keyword '" + std::string(key) + "'");
-      }
-    }
-    if (end == text.size()) break;
+    if (!reader.readLine(line, lineNo)) return cat;
   }
-  if (!finish(lineNo)) return cat;
+  reader.finish(lineNo);
   return cat;
 }
 
