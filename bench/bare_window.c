@@ -5,9 +5,10 @@
  *
  * Given SECONDS it then stays open that long, presenting a full-screen textured quad every frame
  * at the display's pace (sleeping the rest of a 60 Hz frame where the renderer does not wait):
- * the floor under the game's CPU while its screen stands still.
+ * the floor under the game's CPU while its screen redraws. With "wait" it instead sleeps in
+ * SDL_WaitEvent and presents nothing more: the floor of a window with nothing to redraw.
  *
- * usage: bare_window [gpu|software] [SECONDS]   (software by default) */
+ * usage: bare_window [gpu|software] [SECONDS] [quad|wait]   (software, quad by default) */
 #define _GNU_SOURCE /* CLOCK_BOOTTIME */
 #include <SDL.h>
 #include <stdio.h>
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   const double entered = bootSeconds();
   const int gpu = argc > 1 && strcmp(argv[1], "gpu") == 0;
   if (argc > 1 && !gpu && strcmp(argv[1], "software") != 0) {
-    fprintf(stderr, "usage: bare_window [gpu|software]\n");
+    fprintf(stderr, "usage: bare_window [gpu|software] [SECONDS] [quad|wait]\n");
     return 2;
   }
   /* As the game does for its software renderer: no OpenGL probe behind the window surface. */
@@ -96,7 +97,17 @@ int main(int argc, char** argv) {
          gpu ? "gpu" : "software", info.name, peakKiB());
   fflush(stdout);
   const double seconds = argc > 2 ? strtod(argv[2], NULL) : 0.0;
-  if (seconds > 0) {
+  const int wait = argc > 3 && strcmp(argv[3], "wait") == 0;
+  if (seconds > 0 && wait) {
+    const double end = bootSeconds() + seconds;
+    int running = 1;
+    while (running) {
+      const double left = end - bootSeconds();
+      if (left <= 0) break;
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, (int)(left * 1000.0) + 1) && e.type == SDL_QUIT) running = 0;
+    }
+  } else if (seconds > 0) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_Texture* quad =

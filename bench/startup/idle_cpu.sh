@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# CPU while the screen stands still: the game's window against a bare SDL window with the same
-# renderer that presents a full-screen textured quad every frame (the floor of a full redraw).
-# Each case starts, is left WARM seconds (the game's logo goes by), then its CPU time over the
-# next SECONDS seconds is read from /proc and it is stopped. Cases run interleaved (game, bare,
-# game, bare, ...) so a busy machine weighs on both alike; the table gives the median and the
-# range of RUNS runs in percent of one core, and the median peak resident memory at the end of
-# the measurement (the logo and SECONDS seconds of menu, sound on where there is a device). The
-# bare window is measured twice: as it is, and linked with the game's libraries (whose loading
-# alone costs memory), the floor the game's memory is held against.
+# CPU while the screen stands still: the game's window against bare SDL windows with the same
+# renderer. Each case starts, is left WARM seconds (the game's logo goes by), then its CPU time
+# over the next SECONDS seconds is read from /proc and it is stopped. Cases run interleaved
+# (game, floors, game, floors, ...) so a busy machine weighs on all alike; the table gives the
+# median and the range of RUNS runs in percent of one core, and the median and range of the peak
+# resident memory at the end of the measurement (the logo and SECONDS seconds of menu, sound on
+# where there is a device). The floors:
+#   textured quad        - a bare window presenting a full-screen textured quad every frame at
+#                          the display's pace: the CPU floor of a full redraw (its memory holds
+#                          that picture and a buffer it filled it from: not a memory floor)
+#   linked textured quad - the same linked with the game's libraries
+#   linked, waiting      - the linked window sleeping in SDL_WaitEvent after its first frame:
+#                          the CPU floor of a window with nothing to redraw
+#   memory floor         - the linked window's own peak at its first frame, as it reports it:
+#                          what the game's memory is held against (ratio in the last column)
 # Without a display it re-runs itself under xvfb-run.
 #
 # usage: bench/startup/idle_cpu.sh [BUILD_DIR] [RUNS] [SECONDS]
@@ -66,22 +72,27 @@ sample() {
   awk '/^VmHWM:/ {printf "%.1f\n", $2 / 1024}' "/proc/$pid/status" >>"$file.peak"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  # A bare window reports its peak at its first frame: the memory floor.
+  grep -o 'peak memory [0-9]* KiB' "$work/out" | awk '{printf "%.1f\n", $3 / 1024}' \
+    >>"$file.first" || true
   awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v tick="$tick" \
     'BEGIN {printf "%.1f\n", 100 * (c1 - c0) / tick / (t1 - t0)}' >>"$file"
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+range() { sort -n "$1" | awk '{v[NR] = $1} END {printf "%.1f..%.1f", v[1], v[NR]}'; }
+# summary FILE: CPU median and range, peak median and range, and the peak over the memory floor.
 summary() {
-  sort -n "$1" | awk '{v[NR] = $1} END {printf "%8.1f %8.1f", v[1], v[NR]}' | {
-    read -r lo hi
-    printf "%8.1f %8.1f %8.1f %9.1f" "$(median <"$1")" "$lo" "$hi" "$(median <"$1.peak")"
-  }
+  local peak
+  peak=$(median <"$1.peak")
+  printf "%8.1f %11s %9.1f %11s %7s" "$(median <"$1")" "$(range "$1")" "$peak" "$(range "$1.peak")" \
+    "$(awk -v a="$peak" -v b="${floor:-0}" 'BEGIN {if (b > 0) printf "%.2fx", a / b; else print "-"}')"
 }
 
-printf "%-40s %8s %8s %8s %9s   (%d runs of %d s, %% of one core)\n" case median min max "peak MiB" \
-  "$runs" "$seconds"
+printf "%-40s %8s %11s %9s %11s %7s\n" "case ($runs runs of $seconds s, interleaved)" "% core" \
+  range "peak MiB" range "/floor"
 for renderer in $renderers; do
-  rm -f "$work"/menu* "$work"/bare* "$work"/linked* "$work"/before* "$work"/tap*
+  rm -f "$work"/menu* "$work"/bare* "$work"/linked* "$work"/before* "$work"/tap* "$work"/wait*
   for ((i = 0; i < runs; i++)); do
     sample "$work/menu" "$game" --renderer "$renderer" --data-dir "$work/data" "${extra[@]}"
     if [[ -n ${PIECEPLAY_BEFORE:-} ]]; then
@@ -101,8 +112,11 @@ for renderer in $renderers; do
     sample "$work/bare" "$bare" "$renderer" $((warm + seconds + 5))
     if [[ -n $linked ]]; then
       sample "$work/linked" "$linked" "$renderer" $((warm + seconds + 5))
+      sample "$work/wait" "$linked" "$renderer" $((warm + seconds + 5)) wait
     fi
   done
+  floor=""
+  [[ -n $linked ]] && floor=$(cat "$work/linked.first" "$work/wait.first" | median)
   printf "%-40s %s\n" "game, main menu, $renderer" "$(summary "$work/menu")"
   [[ -n ${PIECEPLAY_BEFORE:-} ]] &&
     printf "%-40s %s\n" "earlier game, main menu, $renderer" "$(summary "$work/before")"
@@ -112,8 +126,14 @@ for renderer in $renderers; do
       printf "%-40s %s\n" "earlier game, level $level tap-action, $renderer" \
         "$(summary "$work/beforetap$level")"
   done
-  printf "%-40s %s\n" "bare window, textured quad, $renderer" "$(summary "$work/bare")"
+  printf "%-40s %s\n" "floor: textured quad, $renderer" "$(summary "$work/bare")"
   if [[ -n $linked ]]; then
-    printf "%-40s %s\n" "linked bare window, textured quad, $renderer" "$(summary "$work/linked")"
+    printf "%-40s %s\n" "floor: linked textured quad, $renderer" "$(summary "$work/linked")"
+    printf "%-40s %s\n" "floor: linked, waiting, $renderer" "$(summary "$work/wait")"
+    cat "$work/linked.first" "$work/wait.first" >"$work/firstpeak"
+    printf "%-40s %8s %11s %9.1f %11s\n" "memory floor: linked, first frame" - - "$floor" \
+      "$(range "$work/firstpeak")"
+  else
+    echo "(no bare_window_linked: no memory floor, no ratios)"
   fi
 done

@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory: a bare SDL window (the floor) against the game's window and its
-# headless run. Each case runs RUNS times; the table shows medians of
+# Start-up time and peak memory of the game's window against its floors, interleaved: every
+# round runs each case once (game, floors, game, floors, ...), so a busy machine weighs on all
+# alike, and the table gives the median and the range (min..max) of ROUNDS rounds of
 #   first  - milliseconds from process start to the first presented frame (as the program logs it)
-#   wall   - seconds from launch to exit (includes loading and shutting down)
-#   peak   - peak resident memory in MiB (/usr/bin/time, package "time")
-# The bare window runs twice more: with the GPU renderer, and linked with the libraries the game
-# is built on (SDL_mixer, SDL_ttf, SDL_image, fontconfig, Box2D, libpng, C++) but calling none:
-# the floor that merely loading them sets.
+#   peak   - peak resident memory in MiB over the whole run (/usr/bin/time, package "time"); every
+#            case quits right after its first frame, so this is the peak up to it
+# and the game's medians over each floor's. The floors, both with the software renderer:
+#   bare window        - SDL alone: one window of the game's size, one cleared frame presented
+#   linked bare window - the same program linked with the game's libraries (SDL_mixer, SDL_ttf,
+#                        SDL_image, fontconfig, Box2D, libpng, C++) but calling none: the floor
+#                        that merely loading them sets, the one the game's goals are held against
+# Neither floor makes a picture or a buffer before its first frame: nothing the game could skip.
 # Without a display it re-runs itself under xvfb-run.
 #
-# usage: bench/startup/measure.sh [BUILD_DIR] [RUNS]
-#   BUILD_DIR   the build folder holding pieceplay and bare_window (default: build)
-#   PIECEPLAY=path        another game binary
-#   PIECEPLAY_ARGS="..."  extra arguments for every game run (e.g. --assets DIR)
+# usage: bench/startup/measure.sh [BUILD_DIR] [ROUNDS]
+#   BUILD_DIR   the build folder holding pieceplay and bench/bare_window* (default: build)
+#   ROUNDS      rounds of every case (default: 21)
+#   PIECEPLAY=path         another game binary
+#   PIECEPLAY_BEFORE=path  a second game binary (an earlier build) measured in the same rounds
+#   PIECEPLAY_ARGS="..."   extra arguments for every game run (e.g. --assets DIR)
+#   RENDERERS="software"   the game's renderers measured (auto, software, gpu)
 set -euo pipefail
 
 build=${1:-build}
-runs=${2:-10}
+rounds=${2:-21}
+renderers=${RENDERERS:-software}
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   command -v xvfb-run >/dev/null || { echo "measure.sh: no display and no xvfb-run" >&2; exit 2; }
@@ -25,45 +33,69 @@ fi
 [[ -x /usr/bin/time ]] || { echo "measure.sh: needs /usr/bin/time (Debian package 'time')" >&2; exit 2; }
 
 game=${PIECEPLAY:-$build/pieceplay}
-bare=$build/bare_window
-[[ -x $bare ]] || bare=$build/bench/bare_window
+bare=$build/bench/bare_window
 linked=$build/bench/bare_window_linked
+for f in "$game" "$bare" "$linked"; do
+  [[ -x $f ]] || { echo "measure.sh: no $f (build the pieceplay and bare_window* targets)" >&2; exit 2; }
+done
 extra=(${PIECEPLAY_ARGS:-})
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 data=$work/data  # the game's preferences stay out of the user's folder
 
-median() { sort -n | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-
-# measure NAME COMMAND...: runs it $runs times and prints one row of the table.
-measure() {
+# run CASE COMMAND...: runs it once and appends its first-frame time and peak to CASE's files.
+run() {
   local name=$1
   shift
-  : >"$work/first" && : >"$work/wall" && : >"$work/peak"
-  for ((i = 0; i < runs; i++)); do
-    if ! /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>&1; then
-      echo "$name: failed:" >&2
-      tail -5 "$work/out" >&2
-      return
-    fi
-    grep -o 'first frame presented after [0-9.]* ms' "$work/out" | awk '{print $5}' >>"$work/first" || true
-    awk 'END {print $1}' "$work/time" >>"$work/wall"
-    awk 'END {printf "%.1f\n", $2 / 1024}' "$work/time" >>"$work/peak"
-  done
-  printf "%-34s %10s %10s %10s\n" "$name" "$(median <"$work/first")" "$(median <"$work/wall")" \
-    "$(median <"$work/peak")"
+  if ! /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>&1; then
+    echo "measure.sh: $name failed:" >&2
+    tail -5 "$work/out" >&2
+    exit 1
+  fi
+  grep -o 'first frame presented after [0-9.]* ms' "$work/out" | awk '{print $5}' >>"$work/$name.first"
+  awk 'END {printf "%.1f\n", $2 / 1024}' "$work/time" >>"$work/$name.peak"
 }
 
-printf "%-34s %10s %10s %10s\n" "case ($runs runs, medians)" "first ms" "wall s" "peak MiB"
-if [[ -x $bare ]]; then
-  measure "bare window, software" "$bare" software
-  measure "bare window, gpu" "$bare" gpu
-  [[ -x $linked ]] && measure "bare window + game's libraries" "$linked" software
-else
-  echo "(no bare_window in $build: build the bare_window target)"
-fi
-for renderer in auto software gpu; do
-  measure "game window, --renderer $renderer" "$game" --renderer "$renderer" --quit-after-first-frame \
-    --data-dir "$data" "${extra[@]}"
+median() { sort -n "$1" | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+range() { sort -n "$1" | awk '{v[NR] = $1} END {printf "%s..%s", v[1], v[NR]}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2fx", (b > 0) ? a / b : 0}'; }
+
+cases=(bare linked)
+for renderer in $renderers; do
+  cases+=("game-$renderer")
+  [[ -n ${PIECEPLAY_BEFORE:-} ]] && cases+=("before-$renderer")
 done
-measure "game headless, --frames 1" "$game" --headless --frames 1 --data-dir "$data" "${extra[@]}"
+for ((i = 0; i < rounds; i++)); do
+  for c in "${cases[@]}"; do
+    case $c in
+      bare) run "$c" "$bare" software ;;
+      linked) run "$c" "$linked" software ;;
+      game-*) run "$c" "$game" --renderer "${c#game-}" --quit-after-first-frame --data-dir "$data" \
+        "${extra[@]}" ;;
+      before-*) run "$c" "$PIECEPLAY_BEFORE" --renderer "${c#before-}" --quit-after-first-frame \
+        --data-dir "$data" "${extra[@]}" ;;
+    esac
+  done
+done
+
+label() {
+  case $1 in
+    bare) echo "floor: bare window (SDL only)" ;;
+    linked) echo "floor: bare window + game's libraries" ;;
+    game-*) echo "game, --renderer ${1#game-}" ;;
+    before-*) echo "earlier game, --renderer ${1#before-}" ;;
+  esac
+}
+printf "%-38s %8s %13s %8s %13s %9s %9s\n" "case ($rounds rounds, interleaved)" "first ms" "range" \
+  "peak MiB" "range" "first/fl" "peak/fl"
+for c in "${cases[@]}"; do
+  f=$(median "$work/$c.first") p=$(median "$work/$c.peak")
+  rf="-" rp="-"
+  if [[ $c != bare && $c != linked ]]; then
+    rf=$(ratio "$f" "$(median "$work/linked.first")")
+    rp=$(ratio "$p" "$(median "$work/linked.peak")")
+  fi
+  printf "%-38s %8s %13s %8s %13s %9s %9s\n" "$(label "$c")" "$f" "$(range "$work/$c.first")" "$p" \
+    "$(range "$work/$c.peak")" "$rf" "$rp"
+done
+echo "(ratios: the game's median over the linked bare window's, the floor the goals are held against)"
