@@ -9,6 +9,7 @@
 #include <SDL2/SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
 #endif
 
 namespace pp {
@@ -36,7 +37,42 @@ struct UiFonts::Impl {
   std::map<std::string, std::string, std::less<>> files;  // pattern -> file ("" = none found)
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
 
+#ifndef __EMSCRIPTEN__
+  // One pattern looked up on a thread of its own (see prefetch); joined before anything reads
+  // the configuration or the files.
+  struct Lookup {
+    Impl* impl;
+    std::string pattern;
+    std::string file;
+  };
+  std::unique_ptr<Lookup> lookup;
+  pthread_t lookupThread{};
+
+  static void* runLookup(void* arg) {
+    auto* l = static_cast<Lookup*>(arg);
+    l->file = l->impl->match(l->pattern);
+    return nullptr;
+  }
+
+  void prefetch(std::string_view pattern) {
+    if (lookup || config || !override.empty() || files.count(pattern) != 0) return;
+    lookup = std::make_unique<Lookup>(Lookup{this, std::string(pattern), {}});
+    if (pthread_create(&lookupThread, nullptr, runLookup, lookup.get()) != 0) lookup.reset();
+  }
+
+  void finishLookup() {
+    if (!lookup) return;
+    pthread_join(lookupThread, nullptr);
+    files.emplace(std::move(lookup->pattern), std::move(lookup->file));
+    lookup.reset();
+  }
+#else
+  void prefetch(std::string_view) {}
+  void finishLookup() {}
+#endif
+
   ~Impl() {
+    finishLookup();
     for (auto& [key, font] : fonts) {
       if (font) TTF_CloseFont(font);
     }
@@ -100,7 +136,12 @@ void UiFonts::setFontFile(std::string path) {
   impl_->override = std::move(path);
 }
 
+void UiFonts::prefetch(std::string_view pattern) {
+  impl_->prefetch(pattern);
+}
+
 std::string UiFonts::fileFor(std::string_view pattern) {
+  impl_->finishLookup();
   if (!impl_->override.empty()) return impl_->override;
   auto it = impl_->files.find(pattern);
   if (it == impl_->files.end()) {

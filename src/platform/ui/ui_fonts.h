@@ -22,7 +22,8 @@ struct TextRender {
 /// TrueType fonts for labels (SDL2_ttf), found through fontconfig by a pattern such as
 /// "DejaVu Sans:bold" so that no path of any one machine is written down; a font file set here
 /// (a setting, e.g. a font shipped with the game) is used instead of every pattern. Fonts stay
-/// open per file and pixel size while the engine lives. Main thread only.
+/// open per file and pixel size while the engine lives. Main thread only (a prefetch's lookup
+/// runs on its own thread, joined before any other call reads what it found).
 class UiFonts : public EngineSystem {
  public:
   /// Opens nothing yet: fontconfig and SDL_ttf start at the first text.
@@ -31,6 +32,10 @@ class UiFonts : public EngineSystem {
 
   /// Uses this font file for every label from now on; empty goes back to fontconfig.
   void setFontFile(std::string path);
+  /// Starts looking the pattern up on a thread of its own, so that fontconfig reads its
+  /// configuration and font list while the window opens rather than before the first frame.
+  /// Nothing when a font file is set, the pattern is known or a lookup has begun.
+  void prefetch(std::string_view pattern);
   /// The font file a fontconfig pattern names here (the override if set), or empty.
   std::string fileFor(std::string_view pattern);
   /// Renders one line of UTF-8 text at sizePx pixels in the colour's red, green and blue (alpha

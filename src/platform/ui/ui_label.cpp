@@ -30,6 +30,10 @@ int UiLabel::shownFontSize() const {
   return shownSize_;
 }
 
+void UiLabel::awake() {
+  engine().system<UiFonts>().prefetch(font);
+}
+
 void UiLabel::refresh() const {
   std::uint32_t ink = inkOf(color);
   const std::string& shown = shownText();

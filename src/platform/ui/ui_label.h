@@ -70,6 +70,9 @@ class UiLabel : public Drawable {
   /// line of the font even for empty text.
   glm::vec2 size() const;
 
+  /// Has the font looked up meanwhile: a scene is loaded before the window opens, and the first
+  /// frame that shows the label then finds its font ready.
+  void awake() override;
   void collect(DrawContext& ctx) const override;
 
  private:
