@@ -89,7 +89,7 @@ summary() {
     "$(awk -v a="$peak" -v b="${floor:-0}" 'BEGIN {if (b > 0) printf "%.2fx", a / b; else print "-"}')"
 }
 
-printf "%-40s %8s %11s %9s %11s %7s\n" "case ($runs runs of $seconds s, interleaved)" "% core" \
+printf "%-46s %8s %11s %9s %11s %7s\n" "case ($runs runs of $seconds s, interleaved)" "% core" \
   range "peak MiB" range "/floor"
 for renderer in $renderers; do
   rm -f "$work"/menu* "$work"/bare* "$work"/linked* "$work"/before* "$work"/tap* "$work"/wait*
@@ -117,21 +117,21 @@ for renderer in $renderers; do
   done
   floor=""
   [[ -n $linked ]] && floor=$(cat "$work/linked.first" "$work/wait.first" | median)
-  printf "%-40s %s\n" "game, main menu, $renderer" "$(summary "$work/menu")"
+  printf "%-46s %s\n" "game, main menu, $renderer" "$(summary "$work/menu")"
   [[ -n ${PIECEPLAY_BEFORE:-} ]] &&
-    printf "%-40s %s\n" "earlier game, main menu, $renderer" "$(summary "$work/before")"
+    printf "%-46s %s\n" "earlier game, main menu, $renderer" "$(summary "$work/before")"
   for level in "${tap_levels[@]}"; do
-    printf "%-40s %s\n" "game, level $level tap-action, $renderer" "$(summary "$work/tap$level")"
+    printf "%-46s %s\n" "game, level $level tap-action, $renderer" "$(summary "$work/tap$level")"
     [[ -n ${PIECEPLAY_BEFORE:-} ]] &&
-      printf "%-40s %s\n" "earlier game, level $level tap-action, $renderer" \
+      printf "%-46s %s\n" "earlier game, level $level tap-action, $renderer" \
         "$(summary "$work/beforetap$level")"
   done
-  printf "%-40s %s\n" "floor: textured quad, $renderer" "$(summary "$work/bare")"
+  printf "%-46s %s\n" "floor: textured quad, $renderer" "$(summary "$work/bare")"
   if [[ -n $linked ]]; then
-    printf "%-40s %s\n" "floor: linked textured quad, $renderer" "$(summary "$work/linked")"
-    printf "%-40s %s\n" "floor: linked, waiting, $renderer" "$(summary "$work/wait")"
+    printf "%-46s %s\n" "floor: linked textured quad, $renderer" "$(summary "$work/linked")"
+    printf "%-46s %s\n" "floor: linked, waiting, $renderer" "$(summary "$work/wait")"
     cat "$work/linked.first" "$work/wait.first" >"$work/firstpeak"
-    printf "%-40s %8s %11s %9.1f %11s\n" "memory floor: linked, first frame" - - "$floor" \
+    printf "%-46s %8s %11s %9.1f %11s\n" "memory floor: linked, first frame" - - "$floor" \
       "$(range "$work/firstpeak")"
   else
     echo "(no bare_window_linked: no memory floor, no ratios)"
