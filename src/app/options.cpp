@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <functional>
 
 #include "platform/data/number_text.h"
 
@@ -48,247 +47,196 @@ std::string parseLevelList(const std::string& v, std::vector<int>& out) {
   return std::string();
 }
 
+// Takes an option's argument; returns what is wrong with it, or an empty string.
+using Take = std::string (*)(Options&, const std::string&);
+
 struct Option {
   const char* name;
   const char* arg;  // null: a switch
   const char* help;
-  // Takes the argument; returns what is wrong with it, or an empty string.
-  std::function<std::string(Options&, const std::string&)> take;
+  Take take;
 };
 
-const std::vector<Option>& table() {
-  static const std::vector<Option> t = {
-      {"--help", nullptr, "print this text and exit",
-       [](Options& o, const std::string&) {
-         o.help = true;
-         return std::string();
-       }},
-      {"--headless", nullptr, "run without a window or sound, at a fixed frame step",
-       [](Options& o, const std::string&) {
-         o.headless = true;
-         return std::string();
-       }},
-      {"--frames", "N", "headless: stop after N frames (at most a day of game clock)",
-       [](Options& o, const std::string& v) {
-         return parseInt(v, o.frames) && o.frames >= 0 ? std::string()
-                                                       : "'" + v + "' is not a frame count";
-       }},
-      {"--seconds", "S", "headless: stop after S seconds of game clock (at most 86400)",
-       [](Options& o, const std::string& v) {
-         if (!parseDouble(v, o.seconds) || o.seconds < 0)
-           return "'" + v + "' is not a number of seconds";
-         if (o.seconds > kMaxRunSeconds)
-           return "'" + v + "' is more than a day of game clock (at most 86400 seconds)";
-         return std::string();
-       }},
-      {"--fps", "N", "headless: frames per second of game clock (default 60)",
-       [](Options& o, const std::string& v) {
-         long long n;
-         if (!parseInt(v, n) || n < 1 || n > 1000)
-           return "'" + v + "' is not a frame rate from 1 to 1000";
-         o.fps = static_cast<int>(n);
-         return std::string();
-       }},
-      {"--seed", "N", "seed every random source (repeatable runs)",
-       [](Options& o, const std::string& v) {
-         auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
-         o.seeded = true;
-         return !v.empty() && ec == std::errc() && p == v.data() + v.size()
-                    ? std::string()
-                    : "'" + v + "' is not a seed (a whole number)";
-       }},
-      {"--script", "FILE", "headless: play the touches of a script (see README)",
-       [](Options& o, const std::string& v) {
-         o.script = v;
-         return std::string();
-       }},
-      {"--trace", "FILE", "write what happens as JSON lines",
-       [](Options& o, const std::string& v) {
-         o.trace = v;
-         return std::string();
-       }},
-      {"--screenshot", "FILE", "headless: write the last frame as PNG",
-       [](Options& o, const std::string& v) {
-         o.screenshot = v;
-         return std::string();
-       }},
-      {"--data-dir", "DIR", "keep preferences and statistics in DIR",
-       [](Options& o, const std::string& v) {
-         // An empty name would quietly mean the default folder, the one it was given to avoid.
-         if (v.empty()) return std::string("needs a folder (an empty name is none)");
-         o.dataDir = v;
-         return std::string();
-       }},
-      {"--assets", "DIR", "load the game's data from DIR",
-       [](Options& o, const std::string& v) {
-         o.assets = v;
-         return std::string();
-       }},
-      {"--scene", "FILE",
-       "the scene file under the data folder (default scenes/game.yaml; none: an empty scene)",
-       [](Options& o, const std::string& v) {
-         o.scene = v;
-         return std::string();
-       }},
-      {"--validate", nullptr,
-       "load the whole game, check its content and exit (1 if anything is wrong)",
-       [](Options& o, const std::string&) {
-         o.validate = true;
-         return std::string();
-       }},
-      {"--list-components", nullptr,
-       "print every component class the data can name, with its fields, and exit",
-       [](Options& o, const std::string&) {
-         o.listComponents = true;
-         return std::string();
-       }},
-      {"--edition", "full|free", "the edition to play (overrides the scene's)",
-       [](Options& o, const std::string& v) {
-         if (v != "full" && v != "free") return "'" + v + "' is not an edition (full or free)";
-         o.edition = v;
-         return std::string();
-       }},
-      {"--skip-puzzle", nullptr, "development: levels start with their tap-action half",
-       [](Options& o, const std::string&) {
-         o.skipPuzzle = true;
-         return std::string();
-       }},
-      {"--start-level", "N",
-       "development: begin in level N past the logo and the menus (with --skip-puzzle, in its "
-       "tap-action half)",
-       [](Options& o, const std::string& v) {
-         long long n;
-         if (!parseInt(v, n) || n < 1 || n > 999) return "'" + v + "' is not a level number";
-         o.startLevel = static_cast<int>(n);
-         return std::string();
-       }},
-      {"--always-ads", nullptr, "development: try an advert at every chance",
-       [](Options& o, const std::string&) {
-         o.alwaysAds = true;
-         return std::string();
-       }},
-      {"--debug-console", nullptr, "development: keep the debug console on screen",
-       [](Options& o, const std::string&) {
-         o.debugConsole = true;
-         return std::string();
-       }},
-      {"--overlays", nullptr,
-       "development: draw the editor overlays (paths of moving props, level boxes)",
-       [](Options& o, const std::string&) {
-         o.overlays = true;
-         return std::string();
-       }},
-      {"--size", "WxH", "window or screen size in pixels (default 1280x720)",
-       [](Options& o, const std::string& v) {
-         auto x = v.find('x');
-         long long w, h;
-         if (x == std::string::npos || !parseInt(v.substr(0, x), w) ||
-             !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
-           return "'" + v + "' is not a size like 1280x720";
-         o.width = static_cast<int>(w);
-         o.height = static_cast<int>(h);
-         return std::string();
-       }},
-      {"--fullscreen", nullptr, "fill the screen",
-       [](Options& o, const std::string&) {
-         o.fullscreen = true;
-         return std::string();
-       }},
-      {"--renderer", "auto|gpu|software", "how the window draws (default auto)",
-       [](Options& o, const std::string& v) {
-         if (v != "auto" && v != "gpu" && v != "software")
-           return "'" + v + "' is not a renderer (auto, gpu or software)";
-         o.renderer = v;
-         return std::string();
-       }},
-      {"--mute", nullptr, "play no sound",
-       [](Options& o, const std::string&) {
-         o.mute = true;
-         return std::string();
-       }},
-      {"--lang", "LANG",
-       "show the game's texts in this language (de, pt_BR, ...) instead of the system's",
-       [](Options& o, const std::string& v) {
-         bool name = !v.empty() && v.size() <= 16;
-         for (char c : v)
-           name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
-         if (!name) return "'" + v + "' is not a language (de, pt_BR, ...)";
-         o.lang = v;
-         return std::string();
-       }},
-      {"--quit-after-first-frame", nullptr,
-       "measuring start-up: quit once the first frame is on screen",
-       [](Options& o, const std::string&) {
-         o.quitAfterFirstFrame = true;
-         return std::string();
-       }},
-      {"--autoplay", nullptr, "headless: play every level through touches, as a child would",
-       [](Options& o, const std::string&) {
-         o.autoplay = true;
-         return std::string();
-       }},
-      {"--autoplay-level", "K",
-       "headless: pick card K in the level selection, win that level through touches, and exit "
-       "once the game moves on",
-       [](Options& o, const std::string& v) {
-         long long k;
-         if (!parseInt(v, k) || k < 1 || k > 999) return "'" + v + "' is not a level number";
-         o.autoplayLevel = static_cast<int>(k);
-         return std::string();
-       }},
-      {"--shots", "DIR",
-       "with --autoplay or --autoplay-level: pictures of every level's moments into DIR (puzzle "
-       "start, a fly-back, mid-way, finished; the tap-action half's start, each stage, the win)",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return std::string("--shots needs a folder");
-         o.shots = v;
-         return std::string();
-       }},
-      {"--monkey", "N",
-       "random touches all over the screen for N events, checking the scene as they go, then "
-       "the automatic player wins one level (implies --headless; --seed repeats a run)",
-       [](Options& o, const std::string& v) {
-         if (!parseInt(v, o.monkey) || o.monkey < 0) return "'" + v + "' is not a number of events";
-         // Every event takes at least one frame: more than a day's frames would never end.
-         if (o.monkey > kMaxRunSeconds * 60)
-           return "'" + v + "' is more events than a day of game clock holds (at most " +
-                  std::to_string(static_cast<long long>(kMaxRunSeconds) * 60) + ")";
-         o.headless = true;
-         return std::string();
-       }},
-      {"--free-play", "SEED",
-       "play as a small child would (random taps, re-taps, sloppy drags, a resting palm), from "
-       "SEED, until every level asked for is won; headless or in a window",
-       [](Options& o, const std::string& v) {
-         if (!parseInt(v, o.freePlay) || o.freePlay < 0) return "'" + v + "' is not a seed";
-         return std::string();
-       }},
-      {"--free-play-levels", "LIST",
-       "with --free-play: the levels to play, in order (\"4,7\", \"4-11\"; default every level)",
-       [](Options& o, const std::string& v) { return parseLevelList(v, o.freePlayLevels); }},
-      {"--frame-budget", nullptr,
-       "headless: time each frame's logic and drawing, report median, 99th percentile, maximum",
-       [](Options& o, const std::string&) {
-         o.frameBudget = true;
-         return std::string();
-       }},
-      {"--fast-forward", "N",
-       "in a window: N fixed frames (1/fps s each) of game clock for every frame shown",
-       [](Options& o, const std::string& v) {
-         long long n;
-         if (!parseInt(v, n) || n < 1 || n > 100)
-           return "'" + v + "' is not a number of frames from 1 to 100";
-         o.fastForward = static_cast<int>(n);
-         return std::string();
-       }},
-      {"--level-file", "FILE", "development: play the level in FILE",
-       [](Options& o, const std::string& v) {
-         o.levelFile = v;
-         return std::string();
-       }},
-  };
-  return t;
+// A switch that turns its option on.
+template <bool Options::*Flag>
+std::string turnOn(Options& o, const std::string&) {
+  o.*Flag = true;
+  return std::string();
 }
+
+// An argument kept as it is given.
+template <std::string Options::*Text>
+std::string keep(Options& o, const std::string& v) {
+  o.*Text = v;
+  return std::string();
+}
+
+// A level by its number, from 1.
+template <int Options::*Level>
+std::string levelNumber(Options& o, const std::string& v) {
+  long long n;
+  if (!parseInt(v, n) || n < 1 || n > 999) return "'" + v + "' is not a level number";
+  o.*Level = static_cast<int>(n);
+  return std::string();
+}
+
+// Every option in the order the usage lists them.
+constexpr Option kOptions[] = {
+    {"--help", nullptr, "print this text and exit", turnOn<&Options::help>},
+    {"--headless", nullptr, "run without a window or sound, at a fixed frame step",
+     turnOn<&Options::headless>},
+    {"--frames", "N", "headless: stop after N frames (at most a day of game clock)",
+     [](Options& o, const std::string& v) {
+       return parseInt(v, o.frames) && o.frames >= 0 ? std::string()
+                                                     : "'" + v + "' is not a frame count";
+     }},
+    {"--seconds", "S", "headless: stop after S seconds of game clock (at most 86400)",
+     [](Options& o, const std::string& v) {
+       if (!parseDouble(v, o.seconds) || o.seconds < 0)
+         return "'" + v + "' is not a number of seconds";
+       if (o.seconds > kMaxRunSeconds)
+         return "'" + v + "' is more than a day of game clock (at most 86400 seconds)";
+       return std::string();
+     }},
+    {"--fps", "N", "headless: frames per second of game clock (default 60)",
+     [](Options& o, const std::string& v) {
+       long long n;
+       if (!parseInt(v, n) || n < 1 || n > 1000)
+         return "'" + v + "' is not a frame rate from 1 to 1000";
+       o.fps = static_cast<int>(n);
+       return std::string();
+     }},
+    {"--seed", "N", "seed every random source (repeatable runs)",
+     [](Options& o, const std::string& v) {
+       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), o.seed);
+       o.seeded = true;
+       return !v.empty() && ec == std::errc() && p == v.data() + v.size()
+                  ? std::string()
+                  : "'" + v + "' is not a seed (a whole number)";
+     }},
+    {"--script", "FILE", "headless: play the touches of a script (see README)",
+     keep<&Options::script>},
+    {"--trace", "FILE", "write what happens as JSON lines", keep<&Options::trace>},
+    {"--screenshot", "FILE", "headless: write the last frame as PNG", keep<&Options::screenshot>},
+    {"--data-dir", "DIR", "keep preferences and statistics in DIR",
+     [](Options& o, const std::string& v) {
+       // An empty name would quietly mean the default folder, the one it was given to avoid.
+       if (v.empty()) return std::string("needs a folder (an empty name is none)");
+       o.dataDir = v;
+       return std::string();
+     }},
+    {"--assets", "DIR", "load the game's data from DIR", keep<&Options::assets>},
+    {"--scene", "FILE",
+     "the scene file under the data folder (default scenes/game.yaml; none: an empty scene)",
+     keep<&Options::scene>},
+    {"--validate", nullptr,
+     "load the whole game, check its content and exit (1 if anything is wrong)",
+     turnOn<&Options::validate>},
+    {"--list-components", nullptr,
+     "print every component class the data can name, with its fields, and exit",
+     turnOn<&Options::listComponents>},
+    {"--edition", "full|free", "the edition to play (overrides the scene's)",
+     [](Options& o, const std::string& v) {
+       if (v != "full" && v != "free") return "'" + v + "' is not an edition (full or free)";
+       o.edition = v;
+       return std::string();
+     }},
+    {"--skip-puzzle", nullptr, "development: levels start with their tap-action half",
+     turnOn<&Options::skipPuzzle>},
+    {"--start-level", "N",
+     "development: begin in level N past the logo and the menus (with --skip-puzzle, in its "
+     "tap-action half)",
+     levelNumber<&Options::startLevel>},
+    {"--always-ads", nullptr, "development: try an advert at every chance",
+     turnOn<&Options::alwaysAds>},
+    {"--debug-console", nullptr, "development: keep the debug console on screen",
+     turnOn<&Options::debugConsole>},
+    {"--overlays", nullptr,
+     "development: draw the editor overlays (paths of moving props, level boxes)",
+     turnOn<&Options::overlays>},
+    {"--size", "WxH", "window or screen size in pixels (default 1280x720)",
+     [](Options& o, const std::string& v) {
+       auto x = v.find('x');
+       long long w, h;
+       if (x == std::string::npos || !parseInt(v.substr(0, x), w) ||
+           !parseInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
+         return "'" + v + "' is not a size like 1280x720";
+       o.width = static_cast<int>(w);
+       o.height = static_cast<int>(h);
+       return std::string();
+     }},
+    {"--fullscreen", nullptr, "fill the screen", turnOn<&Options::fullscreen>},
+    {"--renderer", "auto|gpu|software", "how the window draws (default auto)",
+     [](Options& o, const std::string& v) {
+       if (v != "auto" && v != "gpu" && v != "software")
+         return "'" + v + "' is not a renderer (auto, gpu or software)";
+       o.renderer = v;
+       return std::string();
+     }},
+    {"--mute", nullptr, "play no sound", turnOn<&Options::mute>},
+    {"--lang", "LANG",
+     "show the game's texts in this language (de, pt_BR, ...) instead of the system's",
+     [](Options& o, const std::string& v) {
+       bool name = !v.empty() && v.size() <= 16;
+       for (char c : v)
+         name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+       if (!name) return "'" + v + "' is not a language (de, pt_BR, ...)";
+       o.lang = v;
+       return std::string();
+     }},
+    {"--quit-after-first-frame", nullptr,
+     "measuring start-up: quit once the first frame is on screen",
+     turnOn<&Options::quitAfterFirstFrame>},
+    {"--autoplay", nullptr, "headless: play every level through touches, as a child would",
+     turnOn<&Options::autoplay>},
+    {"--autoplay-level", "K",
+     "headless: pick card K in the level selection, win that level through touches, and exit "
+     "once the game moves on",
+     levelNumber<&Options::autoplayLevel>},
+    {"--shots", "DIR",
+     "with --autoplay or --autoplay-level: pictures of every level's moments into DIR (puzzle "
+     "start, a fly-back, mid-way, finished; the tap-action half's start, each stage, the win)",
+     [](Options& o, const std::string& v) {
+       if (v.empty()) return std::string("--shots needs a folder");
+       o.shots = v;
+       return std::string();
+     }},
+    {"--monkey", "N",
+     "random touches all over the screen for N events, checking the scene as they go, then "
+     "the automatic player wins one level (implies --headless; --seed repeats a run)",
+     [](Options& o, const std::string& v) {
+       if (!parseInt(v, o.monkey) || o.monkey < 0) return "'" + v + "' is not a number of events";
+       // Every event takes at least one frame: more than a day's frames would never end.
+       if (o.monkey > kMaxRunSeconds * 60)
+         return "'" + v + "' is more events than a day of game clock holds (at most " +
+                std::to_string(static_cast<long long>(kMaxRunSeconds) * 60) + ")";
+       o.headless = true;
+       return std::string();
+     }},
+    {"--free-play", "SEED",
+     "play as a small child would (random taps, re-taps, sloppy drags, a resting palm), from "
+     "SEED, until every level asked for is won; headless or in a window",
+     [](Options& o, const std::string& v) {
+       if (!parseInt(v, o.freePlay) || o.freePlay < 0) return "'" + v + "' is not a seed";
+       return std::string();
+     }},
+    {"--free-play-levels", "LIST",
+     "with --free-play: the levels to play, in order (\"4,7\", \"4-11\"; default every level)",
+     [](Options& o, const std::string& v) { return parseLevelList(v, o.freePlayLevels); }},
+    {"--frame-budget", nullptr,
+     "headless: time each frame's logic and drawing, report median, 99th percentile, maximum",
+     turnOn<&Options::frameBudget>},
+    {"--fast-forward", "N",
+     "in a window: N fixed frames (1/fps s each) of game clock for every frame shown",
+     [](Options& o, const std::string& v) {
+       long long n;
+       if (!parseInt(v, n) || n < 1 || n > 100)
+         return "'" + v + "' is not a number of frames from 1 to 100";
+       o.fastForward = static_cast<int>(n);
+       return std::string();
+     }},
+    {"--level-file", "FILE", "development: play the level in FILE", keep<&Options::levelFile>},
+};
 
 }  // namespace
 
@@ -298,7 +246,7 @@ std::string usage() {
       "\n"
       "Usage: pieceplay [options]\n"
       "\n";
-  for (const Option& o : table()) {
+  for (const Option& o : kOptions) {
     std::string left = std::string("  ") + o.name + (o.arg ? std::string(" ") + o.arg : "");
     if (left.size() < 28)
       left.resize(28, ' ');
@@ -314,7 +262,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const Option* found = nullptr;
-    for (const Option& o : table()) {
+    for (const Option& o : kOptions) {
       if (a == o.name || (a == "-h" && std::string(o.name) == "--help")) found = &o;
     }
     if (!found) {

@@ -240,22 +240,38 @@ std::optional<int> AutoPlayer::decide() {
   Game* game = Game::Instance(engine_);
   BaseState* state = game ? game->GetState() : nullptr;
   if (!state) return fail("the game has no screen state");
-  const double now = engine_.clock().gameTime();
   const std::string name = state->className();
   if (name != lastState_) {
     lastState_ = name;
-    stateSince_ = now;
+    stateSince_ = engine_.clock().gameTime();
   }
   auto* base = dynamic_cast<BaseGameState*>(state);
-  const std::string where = base ? "level " + std::to_string(base->levelIndex) + ", " +
-                                       (name == "PuzzleState" ? "puzzle half" : "tap-action half")
-                                 : name;
-  where_ = where;
+  where_ = base ? "level " + std::to_string(base->levelIndex) + ", " +
+                      (name == "PuzzleState" ? "puzzle half" : "tap-action half")
+                : name;
+  if (auto r = followWins(name == "LogicState" ? static_cast<LogicState*>(state) : nullptr, name))
+    return r;
+  if (engine_.clock().gameTime() - stateSince_ > kStuckAfter)
+    return fail(where_ + ": no way on after a minute");
+  // An advert covers everything: close it as a grown-up would.
+  if (engine_.system<Advertising>().showing()) return closeAdvert();
+  if (game->isSequenceRunning("Transition")) return std::nullopt;  // a switch is under way
+  using Screen = std::optional<int> (AutoPlayer::*)(BaseState&);
+  static const std::pair<std::string_view, Screen> kScreens[] = {
+      {"MenuState", &AutoPlayer::playMenu},       {"ChooseLevelState", &AutoPlayer::playLevels},
+      {"ParentsState", &AutoPlayer::playParents}, {"PauseState", &AutoPlayer::playPause},
+      {"PuzzleState", &AutoPlayer::playPuzzle},   {"LogicState", &AutoPlayer::playTapAction},
+  };
+  for (const auto& [screen, play] : kScreens) {
+    if (screen == name) return (this->*play)(*state);
+  }
+  return std::nullopt;  // the logo: wait
+}
+
+// Only a win this player brings about counts, not one already on screen when it took over.
+std::optional<int> AutoPlayer::followWins(LogicState* logic, const std::string& name) {
   const bool levelGoal = goal_.kind == AutoPlayGoal::Kind::Level;
   const std::string asked = "level " + std::to_string(goal_.level);
-
-  // Only a win this player brings about counts, not one already on screen when it took over.
-  auto* logic = name == "LogicState" ? static_cast<LogicState*>(state) : nullptr;
   const bool win = logic && logic->curState == LogicState::EIngameState::Win;
   if (win && !wasWin_ && !shotsOf(logic->levelIndex).won) {
     shots_.won = true;
@@ -264,7 +280,7 @@ std::optional<int> AutoPlayer::decide() {
   if (win && looked_ && !wasWin_ && wonLevel_ == 0) {
     wonLevel_ = logic->levelIndex;
     if (levelGoal && wonLevel_ != goal_.level)
-      return fail(where + ": won, but " + asked + " was asked for");
+      return fail(where_ + ": won, but " + asked + " was asked for");
     if (goal_.kind == AutoPlayGoal::Kind::OneLevel)
       return done("level " + std::to_string(wonLevel_) + " won");
   }
@@ -275,125 +291,133 @@ std::optional<int> AutoPlayer::decide() {
       return done(asked + " won; the game moved on to " + name);
     return fail(asked + " won, but then the game went to " + name);
   }
+  return std::nullopt;
+}
 
-  if (now - stateSince_ > kStuckAfter) return fail(where + ": no way on after a minute");
+std::optional<int> AutoPlayer::closeAdvert() {
+  if (SceneObject* close = engine_.scene().find(kHouseAdvertCloseName)) {
+    auto* col = close->getComponent<Collider2D>();
+    if (auto p = onScreen(close->transform().position(), col ? col->layer : 5,
+                          "the advert's close button"))
+      start({*p, *p, 1});
+  }
+  return std::nullopt;
+}
 
-  // An advert covers everything: close it as a grown-up would.
-  if (engine_.system<Advertising>().showing()) {
-    if (SceneObject* close = engine_.scene().find(kHouseAdvertCloseName)) {
-      auto* col = close->getComponent<Collider2D>();
-      if (auto p = onScreen(close->transform().position(), col ? col->layer : 5,
-                            "the advert's close button"))
-        start({*p, *p, 1});
-    }
-    return std::nullopt;
-  }
-  if (game->isSequenceRunning("Transition")) return std::nullopt;  // a switch is under way
+std::optional<int> AutoPlayer::playMenu(BaseState& menu) {
+  if (!tapObject(menu.menuInstance() ? menu.menuInstance()->find("ButtonPlay") : nullptr))
+    return fail("main menu: no play button to tap");
+  return std::nullopt;
+}
 
-  if (name == "MenuState") {
-    if (!tapObject(state->menuInstance() ? state->menuInstance()->find("ButtonPlay") : nullptr))
-      return fail("main menu: no play button to tap");
+std::optional<int> AutoPlayer::playLevels(BaseState& levels) {
+  const bool levelGoal = goal_.kind == AutoPlayGoal::Kind::Level;
+  if (!seenLevel_) return pickCard(levels.menuInstance(), levelGoal ? goal_.level : 1);
+  // Back at the level selection after the last level: played through.
+  if (goal_.kind == AutoPlayGoal::Kind::EveryLevel) return done("every level played");
+  // Taken over during a win already under way (the last level's leads back here): any level
+  // will do, so start one.
+  if (goal_.kind == AutoPlayGoal::Kind::OneLevel) return pickCard(levels.menuInstance(), 1);
+  return fail("level selection: back here before a level was won");
+}
+
+std::optional<int> AutoPlayer::playParents(BaseState&) {
+  pressBack_ = true;  // a grown-up leaves the parents' area the way they came
+  return std::nullopt;
+}
+
+std::optional<int> AutoPlayer::playPause(BaseState& pause) {
+  if (!tapObject(buttonCalling(pause.menuInstance(), "onBack")))
+    return fail("pause overlay: no continue button to tap");
+  return std::nullopt;
+}
+
+std::optional<int> AutoPlayer::playPuzzle(BaseState& state) {
+  seenLevel_ = true;
+  auto& puzzle = static_cast<PuzzleState&>(state);
+  if (goal_.kind == AutoPlayGoal::Kind::Level && puzzle.levelIndex != goal_.level)
+    return fail(where_ + ": level " + std::to_string(goal_.level) + " was asked for");
+  LevelShots& shots = shotsOf(puzzle.levelIndex);
+  if (puzzle.piecesLeft() <= 0 && !shots.done) {
+    shots.done = true;
+    shoot("puzzle_done");
+  }
+  // A piece held, landing or flying back, or the last one placed: the puzzle goes on alone.
+  if (puzzle.ingameState() != PuzzleState::EIngameState::Wait || puzzle.piecesLeft() <= 0)
     return std::nullopt;
-  }
-  if (name == "ChooseLevelState") {
-    if (seenLevel_) {
-      // Back at the level selection after the last level: played through.
-      if (goal_.kind == AutoPlayGoal::Kind::EveryLevel) return done("every level played");
-      // Taken over during a win already under way (the last level's leads back here): any
-      // level will do, so start one.
-      if (goal_.kind == AutoPlayGoal::Kind::OneLevel) return pickCard(state->menuInstance(), 1);
-      return fail("level selection: back here before a level was won");
-    }
-    return pickCard(state->menuInstance(), levelGoal ? goal_.level : 1);
-  }
-  if (name == "ParentsState") {
-    pressBack_ = true;  // a grown-up leaves the parents' area the way they came
-    return std::nullopt;
-  }
-  if (name == "PauseState") {
-    if (!tapObject(buttonCalling(state->menuInstance(), "onBack")))
-      return fail("pause overlay: no continue button to tap");
-    return std::nullopt;
-  }
-  if (name == "PuzzleState") {
-    seenLevel_ = true;
-    auto* puzzle = static_cast<PuzzleState*>(state);
-    if (levelGoal && puzzle->levelIndex != goal_.level)
-      return fail(where + ": " + asked + " was asked for");
-    LevelShots& shots = shotsOf(puzzle->levelIndex);
-    if (puzzle->piecesLeft() <= 0 && !shots.done) {
-      shots.done = true;
-      shoot("puzzle_done");
-    }
-    // A piece held, landing or flying back, or the last one placed: the puzzle goes on alone.
-    if (puzzle->ingameState() != PuzzleState::EIngameState::Wait || puzzle->piecesLeft() <= 0)
+  if (!shotFolder_.empty()) {
+    if (!shots.puzzleStart) {
+      shots.puzzleStart = true;
+      shots.pieces = puzzle.piecesLeft();
+      shoot("puzzle_start");
       return std::nullopt;
-    if (!shotFolder_.empty()) {
-      if (!shots.puzzleStart) {
-        shots.puzzleStart = true;
-        shots.pieces = puzzle->piecesLeft();
-        shoot("puzzle_start");
+    }
+    if (!shots.mid && shots.flyBack && puzzle.piecesLeft() <= shots.pieces / 2) {
+      shots.mid = true;
+      shoot("puzzle_mid");
+      return std::nullopt;
+    }
+  }
+  return dragPiece(puzzle, shots);
+}
+
+// The first piece still in the panel goes to its place (once, when pictures are asked for, to
+// a wrong place first, to picture its flight back).
+std::optional<int> AutoPlayer::dragPiece(PuzzleState& puzzle, LevelShots& shots) {
+  SceneObject* menu = puzzle.menuInstance();
+  for (ItemLocation* slot :
+       menu ? menu->getComponentsInChildren<ItemLocation>(false) : std::vector<ItemLocation*>{}) {
+    const SlotDrag drag = slotDrag(engine_, puzzle, *slot);
+    if (!drag.hasPiece) continue;
+    auto from = onScreen(drag.slot, "the slot of piece '" + drag.piece + "'");
+    auto to = onScreen(drag.place, "the place of piece '" + drag.piece + "'");
+    if (!from || !to) return std::nullopt;
+    if (!shotFolder_.empty() && !shots.flyBack) {
+      shots.flyBack = true;
+      if (auto wrong = flyBackTarget(puzzle, *slot, *from, *to)) {
+        start({*from, *wrong, 30});
+        shoot("puzzle_flyback", 30 + 2 + 12);  // the drag, the release, a moment of flight
         return std::nullopt;
       }
-      if (!shots.mid && shots.flyBack && puzzle->piecesLeft() <= shots.pieces / 2) {
-        shots.mid = true;
-        shoot("puzzle_mid");
+    }
+    start({*from, *to, 30});
+    return std::nullopt;
+  }
+  return fail(where_ + ": pieces are left but no slot can be taken");
+}
+
+std::optional<int> AutoPlayer::playTapAction(BaseState& state) {
+  seenLevel_ = true;
+  auto& logic = static_cast<LogicState&>(state);
+  if (logic.curState != LogicState::EIngameState::Active) return std::nullopt;
+  LevelShots& shots = shotsOf(logic.levelIndex);
+  if (!shotFolder_.empty() && !shots.tapStart) {
+    if (engine_.clock().gameTime() - stateSince_ < 1.0)
+      return std::nullopt;  // the panel slides away first
+    shots.tapStart = true;
+    shoot("tap_start");
+    return std::nullopt;
+  }
+  for (auto& c : logic.activeControllers) {
+    if (!c) continue;
+    for (Collider2D* col : c->object().getComponentsInChildren<Collider2D>(false)) {
+      if (tapObject(&col->object())) {
+        if (shots.stages.insert(logic.curStageOrder).second)
+          shoot("stage" + std::to_string(logic.curStageOrder), 30);
         return std::nullopt;
       }
     }
-    SceneObject* menu = puzzle->menuInstance();
-    for (ItemLocation* slot :
-         menu ? menu->getComponentsInChildren<ItemLocation>(false) : std::vector<ItemLocation*>{}) {
-      const SlotDrag drag = slotDrag(engine_, *puzzle, *slot);
-      if (!drag.hasPiece) continue;
-      auto from = onScreen(drag.slot, "the slot of piece '" + drag.piece + "'");
-      auto to = onScreen(drag.place, "the place of piece '" + drag.piece + "'");
-      if (!from || !to) return std::nullopt;
-      if (!shotFolder_.empty() && !shots.flyBack) {
-        shots.flyBack = true;
-        if (auto wrong = flyBackTarget(*puzzle, *slot, *from, *to)) {
-          start({*from, *wrong, 30});
-          shoot("puzzle_flyback", 30 + 2 + 12);  // the drag, the release, a moment of flight
-          return std::nullopt;
-        }
-      }
-      start({*from, *to, 30});
-      return std::nullopt;
-    }
-    return fail(where + ": pieces are left but no slot can be taken");
   }
-  if (logic) {
-    seenLevel_ = true;
-    if (logic->curState != LogicState::EIngameState::Active) return std::nullopt;
-    LevelShots& shots = shotsOf(logic->levelIndex);
-    if (!shotFolder_.empty() && !shots.tapStart) {
-      if (now - stateSince_ < 1.0) return std::nullopt;  // the panel slides away first
-      shots.tapStart = true;
-      shoot("tap_start");
-      return std::nullopt;
-    }
-    for (auto& c : logic->activeControllers) {
-      if (!c) continue;
+  if (logic.activeControllers.empty()) {
+    // Nothing left in play yet not won: a last touch that starts no wait. Touch any controller.
+    for (ActionController* c :
+         logic.curLevelObject->getComponentsInChildren<ActionController>(false)) {
       for (Collider2D* col : c->object().getComponentsInChildren<Collider2D>(false)) {
-        if (tapObject(&col->object())) {
-          if (shots.stages.insert(logic->curStageOrder).second)
-            shoot("stage" + std::to_string(logic->curStageOrder), 30);
-          return std::nullopt;
-        }
+        if (tapObject(&col->object())) return std::nullopt;
       }
     }
-    if (logic->activeControllers.empty()) {
-      // Nothing left in play yet not won: a last touch that starts no wait. Touch any controller.
-      for (ActionController* c :
-           logic->curLevelObject->getComponentsInChildren<ActionController>(false)) {
-        for (Collider2D* col : c->object().getComponentsInChildren<Collider2D>(false)) {
-          if (tapObject(&col->object())) return std::nullopt;
-        }
-      }
-    }
-    return fail(where + ": no controller in play can be touched");
   }
-  return std::nullopt;  // the logo: wait
+  return fail(where_ + ": no controller in play can be touched");
 }
 
 }  // namespace pp::drivers

@@ -7,6 +7,8 @@
 
 #include "platform/core/engine.h"
 
+class BaseState;
+class LogicState;
 class PuzzleState;
 class ItemLocation;
 
@@ -76,7 +78,16 @@ class AutoPlayer {
   std::optional<glm::vec2> onScreen(std::optional<glm::vec2> pixel, const std::string& what);
   bool tapObject(SceneObject* o);
   std::optional<int> pickCard(SceneObject* menu, int number);
+  // What to do about the screen on show; each screen has its own way on.
   std::optional<int> decide();
+  std::optional<int> followWins(LogicState* logic, const std::string& screen);
+  std::optional<int> closeAdvert();
+  std::optional<int> playMenu(BaseState& menu);
+  std::optional<int> playLevels(BaseState& levels);
+  std::optional<int> playParents(BaseState& parents);
+  std::optional<int> playPause(BaseState& pause);
+  std::optional<int> playPuzzle(BaseState& puzzle);
+  std::optional<int> playTapAction(BaseState& logic);
   std::optional<int> done(const std::string& what);
   std::optional<int> fail(const std::string& what);
 
@@ -104,6 +115,7 @@ class AutoPlayer {
   };
   void shoot(const std::string& what, int afterFrames = 0);
   LevelShots& shotsOf(int level);
+  std::optional<int> dragPiece(PuzzleState& puzzle, LevelShots& shots);
   std::optional<glm::vec2> flyBackTarget(const PuzzleState& puzzle, const ItemLocation& slot,
                                          glm::vec2 from, glm::vec2 place);
   std::string shotFolder_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 
 #include "e2e_run.h"
@@ -358,6 +360,93 @@ TEST(BadInput, APictureDeclaringAHugeSizeIsAProblemToTheValidatorAndSkippedByThe
        0,
        {"the picture is skipped"},
        {"bad_alloc"}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+// A level's file with one edit, and the line the edit stands on.
+struct Edited {
+  std::string text;
+  int line = 0;
+};
+
+Edited editLevel(const std::string& text, const std::string& after, const std::string& from,
+                 const std::string& to) {
+  const std::size_t near = text.find(after);
+  const std::size_t at = near == std::string::npos ? near : text.find(from, near);
+  EXPECT_NE(at, std::string::npos)
+      << "'" << from << "' after '" << after << "' is gone: pick another";
+  if (at == std::string::npos) return {text, 0};
+  Edited e{text, 1};
+  e.text.replace(at, from.size(), to);
+  for (std::size_t i = 0; i < at; ++i) e.line += text[i] == '\n';
+  return e;
+}
+
+// Things made from a template are checked as if written out: a broken use, and a fault of a
+// thing made from one, are each said once with the line of the level's file to mend.
+TEST(BadInput, ABrokenTemplateUseIsAProblemAtItsLine) {
+  const fs::path level = fs::path("levels") / "level1.yaml";
+  std::string text;
+  {
+    std::ifstream in(kAssets / level, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string thing = "template: levels/templates/thing.yaml";
+  const Edited noVoice =
+      editLevel(text, "- name: Cow", "with: {size: [3.0, 2.2], voice: sounds/cow.recipe}",
+                "with: {size: [3.0, 2.2]}");
+  const Edited unknown =
+      editLevel(text, "- name: Cow", thing, "template: levels/templates/thng.yaml");
+  const Edited loop = editLevel(text, "- name: Pig", "- template: levels/templates/fx.yaml",
+                                "- template: levels/templates/loop.yaml");
+  const Edited slow = editLevel(text, "- name: Cow", "stageOrder: 0, animator: ./Body",
+                                "stageOrder: 0, delay: 0.4, animator: ./Body");
+  const int cow = editLevel(text, "", "- name: Cow", "- name: Cow").line;
+  auto mirror = [level](const Edited& e) {
+    return [level, e](const fs::path& dir) {
+      mirrorContent(dir / "assets", level, e.text);
+      writeText(dir / "assets/levels/templates/loop.yaml",
+                "version: 1\nobject:\n  name: Loop\n  children:\n"
+                "    - template: levels/templates/loop.yaml\n");
+    };
+  };
+  const std::string args = "--assets {dir}/assets --data-dir {dir}/data --validate";
+  const std::string at = "levels/level1.yaml:";
+  const Case cases[] = {
+      {"template-slot-missing",
+       mirror(noVoice),
+       "",
+       args,
+       1,
+       {at + std::to_string(noVoice.line) +
+        ": template 'levels/templates/thing.yaml' needs its slot 'voice' filled\n"},
+       {"no problems found"}},
+      {"template-unknown",
+       mirror(unknown),
+       "",
+       args,
+       1,
+       {at + std::to_string(unknown.line) +
+        ": cannot read template 'levels/templates/thng.yaml'\n"},
+       {"no problems found"}},
+      {"template-uses-itself",
+       mirror(loop),
+       "",
+       args,
+       1,
+       {"levels/templates/loop.yaml:5: template 'levels/templates/loop.yaml' uses itself (used "
+        "at " +
+        at + std::to_string(loop.line) + ")\n"},
+       {"no problems found"}},
+      {"template-thing-holds-too-long",
+       mirror(slow),
+       "",
+       args,
+       1,
+       {at + std::to_string(cow) +
+        ": level 'Level1': touching 'Cow' in stage 0 holds the level 1.60 s"},
+       {"no problems found"}},
   };
   for (const Case& c : cases) check(c);
 }

@@ -189,7 +189,7 @@ Picture differenceImage(const Picture& stored, const Picture& now) {
 
 // ---------------------------------------------------------------------------------------------
 // Just enough of the content's YAML to know where things are: objects by name, their position
-// and scale, and each component's class with the text of its fields.
+// and scale, and each component's class with the text of its fields, a template's included.
 
 struct Node {
   std::string name;
@@ -221,6 +221,24 @@ std::vector<double> numbers(const std::string& s) {
   return out;
 }
 
+// A component line's class and the text of its fields.
+Node::Part partOf(const std::string& body) {
+  const std::string rest = body.substr(body.find("class: ") + 7);
+  return {rest.substr(0, rest.find_first_of(",} ")), rest};
+}
+
+// The object a template file makes, as far as the plans need it: its name and its own
+// components, their fields as the template writes them (slots unfilled).
+Node templateObject(const std::string& assetPath) {
+  Node n;
+  std::ifstream in(kAssets / assetPath);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("  name: ", 0) == 0) n.name = line.substr(8);
+    if (line.rfind("    - {class: ", 0) == 0) n.parts.push_back(partOf(line.substr(4)));
+  }
+  return n;
+}
+
 Tree readTree(const fs::path& file) {
   Tree t;
   std::ifstream in(file);
@@ -231,10 +249,12 @@ Tree readTree(const fs::path& file) {
     if (first == std::string::npos || line[first] == '#') continue;
     const int indent = static_cast<int>(first);
     const std::string body = line.substr(first);
-    if (body.rfind("- name: ", 0) == 0) {
+    // An object made from a template without a name of its own is the template's object.
+    const bool unnamed = body.rfind("- template: ", 0) == 0;
+    if (body.rfind("- name: ", 0) == 0 || unnamed) {
       while (!open.empty() && t.nodes[open.back()].dash >= indent) open.pop_back();
-      Node n;
-      n.name = body.substr(8);
+      Node n = unnamed ? templateObject(body.substr(12)) : Node{};
+      if (!unnamed) n.name = body.substr(8);
       n.name.erase(n.name.find_last_not_of(" \r") + 1);
       if (n.name.size() >= 2 && n.name.front() == '"') n.name = n.name.substr(1, n.name.size() - 2);
       n.dash = indent;
@@ -249,9 +269,7 @@ Tree readTree(const fs::path& file) {
     if (open.empty()) continue;
     Node& owner = t.nodes[open.back()];
     if (body.rfind("- {class: ", 0) == 0 || body.rfind("- class: ", 0) == 0) {
-      const std::string rest = body.substr(body.find("class: ") + 7);
-      const auto end = rest.find_first_of(",} ");
-      owner.parts.push_back({rest.substr(0, end), rest});
+      owner.parts.push_back(partOf(body));
       part = static_cast<int>(owner.parts.size()) - 1;
       partDash = indent;
       continue;
@@ -263,7 +281,10 @@ Tree readTree(const fs::path& file) {
     part = -1;
     if (indent != owner.dash + 2) continue;
     const std::vector<double> v = numbers(body);
-    if (body.rfind("position:", 0) == 0 && v.size() >= 2) {
+    if (body.rfind("template: ", 0) == 0) {
+      // Written before the object's own components, the template's come first, as in the game.
+      for (const Node::Part& p : templateObject(body.substr(10)).parts) owner.parts.push_back(p);
+    } else if (body.rfind("position:", 0) == 0 && v.size() >= 2) {
       owner.x = v[0];
       owner.y = v[1];
     } else if (body.rfind("scale:", 0) == 0 && v.size() >= 2) {

@@ -213,6 +213,28 @@ const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
   }
   damage_.clear();
   fingerprints_.clear();
+  const std::uint64_t passesKey = see(list);
+  const bool whole =
+      !valid_ || list.width != width_ || list.height != height_ || passesKey != passesKey_;
+  firstChange_ = whole ? DrawPosition{} : firstDifference(list.passes.size());
+  valid_ = true;
+  width_ = list.width;
+  height_ = list.height;
+  passesKey_ = passesKey;
+  if (whole) {
+    add({0, 0, list.width, list.height});
+    last_.swap(now_);
+    return damage_;
+  }
+  addUnmatched();
+  last_.swap(now_);
+  settle(list.width, list.height);
+  return damage_;
+}
+
+// Lists what each item of the list paints and where, as now_; returns the key of the passes'
+// sizes and clears.
+std::uint64_t DamageTracker::see(const DrawList& list) {
   now_.clear();
   const PixelRect screen{0, 0, list.width, list.height};
   std::uint64_t passesKey = mix(0, static_cast<std::uint64_t>(list.passes.size()));
@@ -229,42 +251,42 @@ const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
       const PixelRect bounds =
           itemBounds(item, view, tight_ ? shownFor(item.texture, content) : nullptr);
       if (bounds.empty()) continue;  // paints nothing, so it cannot change anything
-      std::uint64_t k =
-          mix(static_cast<std::uint64_t>(p),
-              static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.texture)));
-      k = mix(k, content);
-      for (float v : {item.source.x, item.source.y, item.source.w, item.source.h,
-                      item.transform.xAxis.x, item.transform.xAxis.y, item.transform.yAxis.x,
-                      item.transform.yAxis.y, item.transform.origin.x, item.transform.origin.y,
-                      item.tint.r, item.tint.g, item.tint.b, item.tint.a})
-        k = mix(k, v);
-      k = mix(k, item.clip ? mix(1, *item.clip) : 0);
-      now_.push_back({k, bounds, {p, static_cast<std::size_t>(&item - pass.items.data())}});
+      now_.push_back({itemKey(p, item, content),
+                      bounds,
+                      {p, static_cast<std::size_t>(&item - pass.items.data())}});
     }
   }
-  const bool whole =
-      !valid_ || list.width != width_ || list.height != height_ || passesKey != passesKey_;
-  firstChange_ = {list.passes.size(), 0};
-  if (whole) {
-    firstChange_ = {};
-  } else {
-    std::size_t i = 0;
-    while (i < now_.size() && i < last_.size() && now_[i].key == last_[i].key) ++i;
-    // An item that left the list changed what is painted where it stood, as one that came did.
-    if (i < now_.size() || i < last_.size())
-      firstChange_ = std::min(i < now_.size() ? now_[i].at : firstChange_,
-                              i < last_.size() ? last_[i].at : firstChange_);
-  }
-  valid_ = true;
-  width_ = list.width;
-  height_ = list.height;
-  passesKey_ = passesKey;
-  if (whole) {
-    add(screen);
-    last_.swap(now_);
-    return damage_;
-  }
+  return passesKey;
+}
 
+// Everything of an item that decides its pixels: its pass, its picture and how it is drawn.
+std::uint64_t DamageTracker::itemKey(std::size_t pass, const DrawItem& item,
+                                     std::uint64_t content) {
+  std::uint64_t k = mix(static_cast<std::uint64_t>(pass),
+                        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.texture)));
+  k = mix(k, content);
+  for (float v : {item.source.x, item.source.y, item.source.w, item.source.h,
+                  item.transform.xAxis.x, item.transform.xAxis.y, item.transform.yAxis.x,
+                  item.transform.yAxis.y, item.transform.origin.x, item.transform.origin.y,
+                  item.tint.r, item.tint.g, item.tint.b, item.tint.a})
+    k = mix(k, v);
+  return mix(k, item.clip ? mix(1, *item.clip) : 0);
+}
+
+// Where now_ first differs from last_ (the end of a list of that many passes when nowhere).
+DrawPosition DamageTracker::firstDifference(std::size_t passes) const {
+  const DrawPosition end{passes, 0};
+  std::size_t i = 0;
+  while (i < now_.size() && i < last_.size() && now_[i].key == last_[i].key) ++i;
+  // An item that left the list changed what is painted where it stood, as one that came did.
+  if (i >= now_.size() && i >= last_.size()) return end;
+  return std::min(i < now_.size() ? now_[i].at : end, i < last_.size() ? last_[i].at : end);
+}
+
+// Damages where an item of now_ has no unchanged match in last_, and where an item of last_
+// has none in now_. Matches keep the drawing order: an item that moved in front of others
+// repaints as a change.
+void DamageTracker::addUnmatched() {
   // Old items sorted by key, then drawing order; each key's run is used front to back.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> old;
   old.reserve(last_.size());
@@ -294,9 +316,6 @@ const std::vector<PixelRect>& DamageTracker::update(const DrawList& list) {
   }
   for (std::size_t i = 0; i < last_.size(); ++i)
     if (!matched_[i]) add(last_[i].bounds);
-  last_.swap(now_);
-  settle(list.width, list.height);
-  return damage_;
 }
 
 }  // namespace pp::sdl

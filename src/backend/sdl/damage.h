@@ -73,6 +73,10 @@ class DamageTracker {
   const PixelRect* shownFor(const Texture* t, std::uint64_t fingerprint);
   void add(const PixelRect& r);
   void settle(int width, int height);
+  std::uint64_t see(const DrawList& list);
+  static std::uint64_t itemKey(std::size_t pass, const DrawItem& item, std::uint64_t content);
+  DrawPosition firstDifference(std::size_t passes) const;
+  void addUnmatched();
 
   bool valid_ = false;
   DrawPosition firstChange_;

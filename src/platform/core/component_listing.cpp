@@ -79,7 +79,7 @@ std::string colourText(const Color& c) {
   return hex;
 }
 
-std::string valueText(const FieldType& t, const void* v) {
+std::string valueText(const FieldType& t, const void* v, const FieldValueNamer& named) {
   switch (t.kind) {
     case FieldKind::Bool:
       return *static_cast<const bool*>(v) ? "true" : "false";
@@ -116,6 +116,7 @@ std::string valueText(const FieldType& t, const void* v) {
     case FieldKind::Object:
     case FieldKind::ComponentRef:
     case FieldKind::Asset:
+      if (named) return named(t, v);
       if (!t.isNone) return "(set in code)";
       return t.isNone(v) ? "none" : "(set in code)";
     case FieldKind::List: {
@@ -123,14 +124,14 @@ std::string valueText(const FieldType& t, const void* v) {
       // The tables hand out mutable access only; reading an element never writes.
       void* open = const_cast<void*>(v);
       for (std::size_t i = 0, n = t.size(v); i < n; ++i)
-        out += (i ? ", " : "") + valueText(*t.element, t.at(open, i));
+        out += (i ? ", " : "") + valueText(*t.element, t.at(open, i), named);
       return out + "]";
     }
     case FieldKind::Record: {
       std::string out = "{";
       const char* sep = "";
       for (const FieldInfo& f : *t.recordFields) {
-        out += sep + f.name + ": " + valueText(*f.type, f.inRecord(const_cast<void*>(v)));
+        out += sep + f.name + ": " + valueText(*f.type, f.inRecord(const_cast<void*>(v)), named);
         sep = ", ";
       }
       return out + "}";
@@ -179,6 +180,10 @@ std::string cell(const std::string& text) {
 
 }  // namespace
 
+std::string fieldValueText(const FieldType& type, const void* value, const FieldValueNamer& named) {
+  return valueText(type, value, named);
+}
+
 std::string componentListing(const ComponentRegistry& registry) {
   std::vector<const ComponentClass*> classes = registry.all();
   std::sort(classes.begin(), classes.end(),
@@ -219,7 +224,8 @@ std::string componentListing(const ComponentRegistry& registry) {
     out += "| Field | Type | Default | Declared in |\n| --- | --- | --- | --- |\n";
     for (const FieldInfo& f : c->fields) {
       out += "| `" + cell(f.name) + "` | " + cell(typeText(*f.type)) + " | `" +
-             cell(valueText(*f.type, f.at(sample.get()))) + "` | " + cell(inherited(f)) + " |\n";
+             cell(valueText(*f.type, f.at(sample.get()), {})) + "` | " + cell(inherited(f)) +
+             " |\n";
     }
   }
   return out;

@@ -111,6 +111,7 @@ struct FieldType {
   void (*setObject)(void* value, SceneObject* target) = nullptr;
   void (*setComponent)(void* value, Component* target) = nullptr;
   SceneObject* (*getObject)(const void* value) = nullptr;
+  Component* (*getComponent)(const void* value) = nullptr;
   // References and assets: whether the value points at nothing; components: the class referred to.
   bool (*isNone)(const void* value) = nullptr;
   const std::type_info* refersTo = nullptr;
@@ -238,6 +239,7 @@ FieldType makeFieldType() {
     t.setComponent = [](void* v, Component* c) {
       *static_cast<V*>(v) = V(dynamic_cast<Target*>(c));
     };
+    t.getComponent = [](const void* v) -> Component* { return static_cast<const V*>(v)->raw(); };
     t.isNone = [](const void* v) { return static_cast<const V*>(v)->raw() == nullptr; };
     t.refersTo = &typeid(Target);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ struct DataNode {
   bool quoted = false;          // the scalar was written in quotes (so "" is text, not nothing)
   std::vector<DataNode> items;  // a list's elements
   std::vector<Entry> fields;    // a map's entries, in file order
+  // The file the node was written in, when the text being read holds it from another file (a
+  // value the file using a template gave one of its slots); null: the file being read.
+  std::shared_ptr<const std::string> file;
 
   /// The value of a map entry by key, or null.
   const DataNode* get(std::string_view key) const;

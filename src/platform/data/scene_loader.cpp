@@ -1,12 +1,16 @@
 #include "platform/data/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/data/asset_catalog.h"
 #include "platform/data/data_values.h"
+#include "platform/data/file_assets.h"
 
 namespace pp {
 
@@ -15,6 +19,8 @@ namespace {
 constexpr int kMaxIncludeDepth = 16;
 
 struct FileScope {
+  explicit FileScope(std::string fileName)
+      : name(std::move(fileName)), shared(std::make_shared<const std::string>(name)) {}
   std::string name;
   std::shared_ptr<const std::string> shared;  // the name, shared by every object of the file
   DataParse parsed;
@@ -25,16 +31,69 @@ struct PendingRef {
   void* value;
   const FieldType* type;
   std::string path;
-  int line;
-  FileScope* file;
+  std::string at;  // "file:line" of the value
+  std::string usedAt;
+  FileScope* file;  // whose top-level objects a path starts at
   SceneObject* self;
 };
+
+// A template file, read once per load: its slots (with their defaults; null: the use must fill
+// it) and the object it makes.
+struct TemplateFile {
+  struct Slot {
+    std::string name;
+    const DataNode* fallback;
+  };
+  FileScope* scope = nullptr;
+  std::vector<Slot> slots;
+  const DataNode* object = nullptr;
+  bool ok = false;
+
+  const Slot* slot(std::string_view name) const {
+    for (const Slot& s : slots) {
+      if (s.name == name) return &s;
+    }
+    return nullptr;
+  }
+  std::string slotNames() const {
+    std::string out;
+    for (const Slot& s : slots) out += (out.empty() ? "" : ", ") + s.name;
+    return out.empty() ? "it has no slots" : "its slots: " + out;
+  }
+};
+
+// A value standing for a slot: a plain (unquoted) "$name".
+std::string_view slotOf(const DataNode& n) {
+  if (!n.isScalar() || n.quoted || n.scalar.size() < 2 || n.scalar[0] != '$') return {};
+  return std::string_view(n.scalar).substr(1);
+}
+
+// A copy of a node for another file's text, still naming the file it was written in.
+DataNode writtenIn(const DataNode& n, const std::shared_ptr<const std::string>& file) {
+  DataNode out = n;
+  std::vector<DataNode*> open = {&out};
+  while (!open.empty()) {
+    DataNode* at = open.back();
+    open.pop_back();
+    if (!at->file) at->file = file;
+    for (DataNode& i : at->items) open.push_back(&i);
+    for (DataNode::Entry& e : at->fields) open.push_back(&e.value);
+  }
+  return out;
+}
 
 int lineOf(const DataNode& n) {
   return n.line;
 }
 int lineOf(const DataNode* n) {
   return n ? n->line : 0;
+}
+
+int keyLine(const DataNode& map, std::string_view key) {
+  for (const auto& e : map.fields) {
+    if (e.key == key) return e.line;
+  }
+  return map.line;
 }
 
 std::string scalarOf(const DataNode& n) {
@@ -50,28 +109,9 @@ class Builder {
 
   void loadTop(const DataNode& doc, FileScope& scope,
                std::vector<std::unique_ptr<SceneObject>>& roots) {
-    if (!doc.isMap()) {
-      error(scope, lineOf(doc), "a data file is a map with 'version' and 'objects'");
+    if (!readHead(doc, scope, "a data file is a map with 'version' and 'objects'",
+                  {"version", "objects"}))
       return;
-    }
-    const DataNode* version = doc.get("version");
-    if (!version) {
-      error(scope, lineOf(doc),
-            "missing 'version' (this build reads version " + std::to_string(kSceneFormatVersion) +
-                ")");
-      return;
-    }
-    int v = 0;
-    if (!readDataWhole(*version, v).empty() || v != kSceneFormatVersion) {
-      error(scope, lineOf(version),
-            "unknown version '" + scalarOf(version) + "' (this build reads version " +
-                std::to_string(kSceneFormatVersion) + ")");
-      return;
-    }
-    for (const auto& kv : doc.fields) {
-      if (kv.key != "version" && kv.key != "objects")
-        error(scope, kv.line, "unknown key '" + kv.key + "'");
-    }
     const DataNode* objects = doc.get("objects");
     if (!objects || !objects->isList()) {
       error(scope, lineOf(doc), "'objects' must be a list of objects");
@@ -90,12 +130,75 @@ class Builder {
     for (PendingRef& r : refs_) resolve(r);
   }
 
+  /// Keeps a file's scope for the whole load: objects and errors name it.
+  FileScope& addScope(std::string name) {
+    scopes.push_back(std::make_unique<FileScope>(std::move(name)));
+    scopeOf_[scopes.back()->shared.get()] = scopes.back().get();
+    return *scopes.back();
+  }
+
   std::vector<std::unique_ptr<FileScope>> scopes;
   std::vector<std::string> includeStack;
 
  private:
-  void error(const FileScope& f, int line, const std::string& what) {
-    out_.errors.push_back(f.name + ":" + std::to_string(line) + ": " + what);
+  // Where a template is being used: an error in the template's own text says which use made it.
+  struct UseSite {
+    std::string templatePath;
+    std::string at;  // "file:line" of the use
+  };
+
+  void error(const std::string& file, int line, const std::string& what) {
+    out_.errors.push_back(file + ":" + std::to_string(line) + ": " + what + usedAt(file));
+  }
+  void error(const FileScope& f, int line, const std::string& what) { error(f.name, line, what); }
+  // A value may have been written in another file than the one being read: a slot's.
+  void error(const FileScope& f, const DataNode& n, const std::string& what) {
+    error(n.file ? *n.file : f.name, n.line, what);
+  }
+  std::string where(const FileScope& f, const DataNode& n) const {
+    return (n.file ? *n.file : f.name) + ":" + std::to_string(n.line);
+  }
+  FileScope& scopeOf(FileScope& f, const DataNode& n) {
+    auto it = n.file ? scopeOf_.find(n.file.get()) : scopeOf_.end();
+    return it == scopeOf_.end() ? f : *it->second;
+  }
+
+  // " (used at t.yaml:4 from level1.yaml:30)" for the text of a template in use; else nothing.
+  std::string usedAt(const std::string& file) const {
+    std::size_t k = useSites_.size();
+    while (k > 0 && useSites_[k - 1].templatePath != file) --k;
+    if (k == 0) return {};
+    std::string out = " (used at ";
+    for (std::size_t i = k; i-- > 0;) out += useSites_[i].at + (i ? " from " : ")");
+    return out;
+  }
+
+  // The version and keys of a file's top map; false, with the problem, when they are wrong.
+  bool readHead(const DataNode& doc, FileScope& scope, const char* shape,
+                std::initializer_list<std::string_view> keys) {
+    if (!doc.isMap()) {
+      error(scope, lineOf(doc), shape);
+      return false;
+    }
+    const DataNode* version = doc.get("version");
+    if (!version) {
+      error(scope, lineOf(doc),
+            "missing 'version' (this build reads version " + std::to_string(kSceneFormatVersion) +
+                ")");
+      return false;
+    }
+    int v = 0;
+    if (!readDataWhole(*version, v).empty() || v != kSceneFormatVersion) {
+      error(scope, lineOf(version),
+            "unknown version '" + scalarOf(version) + "' (this build reads version " +
+                std::to_string(kSceneFormatVersion) + ")");
+      return false;
+    }
+    for (const auto& kv : doc.fields) {
+      if (std::find(keys.begin(), keys.end(), kv.key) == keys.end())
+        error(scope, kv.line, "unknown key '" + kv.key + "'");
+    }
+    return true;
   }
 
   // One entry of an 'objects' or 'children' list: an object, or an include of another file's
@@ -103,12 +206,170 @@ class Builder {
   std::vector<std::unique_ptr<SceneObject>> buildEntry(const DataNode& n, FileScope& scope) {
     std::vector<std::unique_ptr<SceneObject>> out;
     if (!n.isMap()) {
-      error(scope, lineOf(n), "an object must be a map with at least a 'name'");
+      error(scope, n, "an object must be a map with at least a 'name'");
       return out;
     }
     if (n.get("include")) return buildInclude(n, scope);
+    if (n.get("template")) {
+      if (auto o = buildFromTemplate(n, scope)) out.push_back(std::move(o));
+      return out;
+    }
     if (auto o = buildObject(n, scope)) out.push_back(std::move(o));
     return out;
+  }
+
+  bool nestsTooDeep(const FileScope& scope, const DataNode& n) {
+    if (includeStack.size() + templateStack_.size() < kMaxIncludeDepth) return false;
+    error(scope, n, "includes and templates nest deeper than " + std::to_string(kMaxIncludeDepth));
+    return true;
+  }
+
+  // An object made from a template file: the template's object with its slots filled from the
+  // use's 'with', then named, placed and added to (components and children after its own) by
+  // the use. Every object it makes stands at the use's line, as if the use had written it out.
+  std::unique_ptr<SceneObject> buildFromTemplate(const DataNode& use, FileScope& scope) {
+    static const std::set<std::string, std::less<>> keys = {"template", "with",       "name",
+                                                            "active",   "position",   "rotation",
+                                                            "scale",    "components", "children"};
+    for (const auto& kv : use.fields) {
+      if (!keys.count(kv.key))
+        error(scope, kv.line, "a template's use has no key '" + kv.key + "'");
+    }
+    const DataNode& ref = *use.get("template");
+    const std::string path = scalarOf(ref);
+    if (path.empty()) {
+      error(scope, ref, "'template' names the template's file, found " + ref.describe());
+      return nullptr;
+    }
+    if (nestsTooDeep(scope, use)) return nullptr;
+    if (std::find(templateStack_.begin(), templateStack_.end(), path) != templateStack_.end()) {
+      error(scope, ref, "template '" + path + "' uses itself");
+      return nullptr;
+    }
+    const TemplateFile* t = readTemplate(path, scope, ref);
+    DataNode made;
+    if (!t || !t->ok || !fillSlots(*t, path, use, scope, made)) return nullptr;
+    templateStack_.push_back(path);
+    useSites_.push_back({path, where(scope, use)});
+    const std::optional<Source> outer = instanceSource_;
+    if (!outer) instanceSource_ = Source{use.file ? use.file : scope.shared, use.line};
+    std::unique_ptr<SceneObject> obj = buildObject(made, *t->scope);
+    instanceSource_ = outer;
+    useSites_.pop_back();
+    templateStack_.pop_back();
+    if (!obj) return nullptr;
+    if (const DataNode* name = use.get("name")) {
+      if (name->isScalar() && !name->scalar.empty())
+        obj->setName(name->scalar);
+      else
+        error(scope, *name, "a template's use names its object with a 'name'");
+    }
+    readPlacement(use, scope, *obj, true);
+    addComponents(use, *obj, scope);
+    addChildren(use, *obj, scope);
+    return obj;
+  }
+
+  // The template's object, each "$slot" replaced by the use's value or the slot's default.
+  bool fillSlots(const TemplateFile& t, const std::string& path, const DataNode& use,
+                 FileScope& scope, DataNode& made) {
+    const DataNode* with = use.get("with");
+    if (with && !with->isMap()) {
+      error(scope, *with, "'with' is a map of the template's slots and their values");
+      return false;
+    }
+    bool ok = true;
+    for (const auto& kv : with ? with->fields : std::vector<DataNode::Entry>{}) {
+      if (t.slot(kv.key)) continue;
+      error(scope, kv.line,
+            "template '" + path + "' has no slot '" + kv.key + "' (" + t.slotNames() + ")");
+      ok = false;
+    }
+    std::map<std::string, DataNode, std::less<>> values;
+    for (const TemplateFile::Slot& s : t.slots) {
+      if (const DataNode* given = with ? with->get(s.name) : nullptr) {
+        values[s.name] = writtenIn(*given, scope.shared);
+      } else if (s.fallback) {
+        values[s.name] = *s.fallback;
+      } else {
+        // Said where the value would go: at 'with', or at the template's name without one.
+        error(scope, keyLine(use, with ? "with" : "template"),
+              "template '" + path + "' needs its slot '" + s.name + "' filled");
+        ok = false;
+      }
+    }
+    if (!ok) return false;
+    made = *t.object;
+    fill(made, values);
+    return true;
+  }
+
+  static void fill(DataNode& n, const std::map<std::string, DataNode, std::less<>>& values) {
+    if (std::string_view slot = slotOf(n); !slot.empty()) {
+      n = values.find(slot)->second;
+      return;
+    }
+    for (DataNode& i : n.items) fill(i, values);
+    for (DataNode::Entry& e : n.fields) fill(e.value, values);
+  }
+
+  // A template file, read and checked on its first use; null when it cannot be read (each use
+  // says so), and not ok when it has problems (said once, at its own lines).
+  const TemplateFile* readTemplate(const std::string& path, FileScope& scope, const DataNode& ref) {
+    if (auto it = templates_.find(path); it != templates_.end()) return &it->second;
+    std::string text;
+    if (!fileText(path, text)) {
+      error(scope, ref, "cannot read template '" + path + "'");
+      return nullptr;
+    }
+    TemplateFile& t = templates_[path];
+    t.scope = &addScope(path);
+    t.scope->parsed = parseDataText(text);
+    if (!t.scope->parsed.ok()) {
+      error(*t.scope, t.scope->parsed.errorLine, t.scope->parsed.error);
+      return &t;
+    }
+    const DataNode& doc = t.scope->parsed.root;
+    if (!readHead(doc, *t.scope, "a template file is a map with 'version', 'slots' and 'object'",
+                  {"version", "slots", "object"}))
+      return &t;
+    t.ok = readSlots(doc.get("slots"), t);
+    t.object = doc.get("object");
+    if (!t.object || !t.object->isMap()) {
+      error(*t.scope, lineOf(doc), "'object' must be the map of the one object it makes");
+      t.ok = false;
+    } else if (!checkSlotUses(*t.object, t)) {
+      t.ok = false;
+    }
+    return &t;
+  }
+
+  bool readSlots(const DataNode* slots, TemplateFile& t) {
+    if (!slots) return true;
+    if (!slots->isMap()) {
+      error(*t.scope, *slots, "'slots' must map each slot's name to its default (none: needed)");
+      return false;
+    }
+    for (const auto& kv : slots->fields)
+      t.slots.push_back({kv.key, kv.value.isNull() ? nullptr : &kv.value});
+    return true;
+  }
+
+  bool checkSlotUses(const DataNode& n, const TemplateFile& t) {
+    bool ok = true;
+    if (std::string_view slot = slotOf(n); !slot.empty() && !t.slot(slot)) {
+      error(*t.scope, n,
+            "no slot '" + std::string(slot) + "' in this template (" + t.slotNames() + ")");
+      ok = false;
+    }
+    for (const DataNode& i : n.items) ok = checkSlotUses(i, t) && ok;
+    for (const DataNode::Entry& e : n.fields) ok = checkSlotUses(e.value, t) && ok;
+    return ok;
+  }
+
+  bool fileText(const std::string& path, std::string& text) {
+    std::string unused;
+    return readAssetText(engine_, path, "data", text, unused);
   }
 
   std::vector<std::unique_ptr<SceneObject>> buildInclude(const DataNode& n, FileScope& scope) {
@@ -119,32 +380,22 @@ class Builder {
         error(scope, kv.line,
               "an include takes only 'include', 'active' and 'position', not '" + kv.key + "'");
     }
-    if (includeStack.size() >= kMaxIncludeDepth) {
-      error(scope, lineOf(n), "includes nest deeper than " + std::to_string(kMaxIncludeDepth));
-      return out;
-    }
+    if (nestsTooDeep(scope, n)) return out;
     for (auto& s : includeStack) {
       if (s == path) {
-        error(scope, lineOf(n), "'" + path + "' includes itself");
+        error(scope, n, "'" + path + "' includes itself");
         return out;
       }
     }
-    auto& catalog = engine_.system<AssetCatalog>();
-    std::filesystem::path file = catalog.resolve(path);
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
-      error(scope, lineOf(n.get("include")), "cannot read included file '" + path + "'");
+    std::string text;
+    if (!fileText(path, text)) {
+      error(scope, *n.get("include"), "cannot read included file '" + path + "'");
       return out;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto sub = std::make_unique<FileScope>();
-    sub->name = path;
-    FileScope& subScope = *sub;
-    scopes.push_back(std::move(sub));
     // The parsed tree must outlive the file: pending references point into nothing of it, but
     // keep it with the scope anyway so that every node stays valid until the load ends.
-    subScope.parsed = parseDataText(text.str());
+    FileScope& subScope = addScope(path);
+    subScope.parsed = parseDataText(text);
     if (!subScope.parsed.ok()) {
       error(subScope, subScope.parsed.errorLine, subScope.parsed.error);
       return out;
@@ -160,7 +411,7 @@ class Builder {
   bool report(const std::string& problem, const DataNode& n, FileScope& scope,
               const std::string& what = {}) {
     if (problem.empty()) return true;
-    error(scope, lineOf(n), what.empty() ? problem : what + ": " + problem);
+    error(scope, n, what.empty() ? problem : what + ": " + problem);
     return false;
   }
 
@@ -203,12 +454,14 @@ class Builder {
   std::unique_ptr<SceneObject> buildObject(const DataNode& n, FileScope& scope) {
     const DataNode* nameNode = n.get("name");
     if (!nameNode || !nameNode->isScalar() || nameNode->scalar.empty()) {
-      error(scope, lineOf(n), "an object needs a 'name'");
+      error(scope, n, "an object needs a 'name'");
       return nullptr;
     }
     auto obj = engine_.scene().createDetached(nameNode->scalar);
-    if (!scope.shared) scope.shared = std::make_shared<const std::string>(scope.name);
-    obj->setSource(scope.shared, n.line);
+    if (instanceSource_)
+      obj->setSource(instanceSource_->file, instanceSource_->line);
+    else
+      obj->setSource(n.file ? n.file : scope.shared, n.line);
     static const std::set<std::string, std::less<>> keys = {
         "name", "active", "position", "rotation", "scale", "components", "children"};
     for (const auto& kv : n.fields) {
@@ -216,34 +469,36 @@ class Builder {
         error(scope, kv.line, "object '" + obj->name() + "' has no key '" + kv.key + "'");
     }
     readPlacement(n, scope, *obj, true);
-    if (const DataNode* comps = n.get("components")) {
-      if (!comps->isList())
-        error(scope, lineOf(comps), "'components' must be a list");
-      else
-        for (const auto& c : comps->items) buildComponent(c, *obj, scope);
-    }
-    if (const DataNode* kids = n.get("children")) {
-      if (!kids->isList()) {
-        error(scope, lineOf(kids), "'children' must be a list");
-      } else {
-        for (const auto& k : kids->items) {
-          for (auto& child : buildEntry(k, scope))
-            engine_.scene().adopt(std::move(child), obj.get());
-        }
-      }
-    }
+    addComponents(n, *obj, scope);
+    addChildren(n, *obj, scope);
     return obj;
+  }
+
+  void addComponents(const DataNode& n, SceneObject& obj, FileScope& scope) {
+    const DataNode* comps = n.get("components");
+    if (!comps) return;
+    if (!comps->isList()) return error(scope, *comps, "'components' must be a list");
+    for (const auto& c : comps->items) buildComponent(c, obj, scope);
+  }
+
+  void addChildren(const DataNode& n, SceneObject& obj, FileScope& scope) {
+    const DataNode* kids = n.get("children");
+    if (!kids) return;
+    if (!kids->isList()) return error(scope, *kids, "'children' must be a list");
+    for (const auto& k : kids->items) {
+      for (auto& child : buildEntry(k, scope)) engine_.scene().adopt(std::move(child), &obj);
+    }
   }
 
   void buildComponent(const DataNode& n, SceneObject& obj, FileScope& scope) {
     if (!n.isMap() || !n.get("class")) {
-      error(scope, lineOf(n), "a component is a map with its 'class' and field values");
+      error(scope, n, "a component is a map with its 'class' and field values");
       return;
     }
     std::string className = scalarOf(n.get("class"));
     const ComponentClass* cls = engine_.components().find(className);
     if (!cls) {
-      error(scope, lineOf(n.get("class")), "unknown component '" + className + "'");
+      error(scope, *n.get("class"), "unknown component '" + className + "'");
       return;
     }
     std::unique_ptr<Component> c = cls->create();
@@ -277,7 +532,7 @@ class Builder {
     return report(problem, n, at.scope, at.what);
   }
   void wrong(const DataNode& n, const Place& at, const std::string& expected) {
-    error(at.scope, lineOf(n), at.what + ": expected " + expected + ", found " + n.describe());
+    error(at.scope, n, at.what + ": expected " + expected + ", found " + n.describe());
   }
 
   // One reader for each kind of field; lists and records come back here for their parts.
@@ -310,7 +565,7 @@ class Builder {
       case FieldKind::Record:
         return readRecord(t, v, n, at);
       case FieldKind::Other:
-        error(at.scope, lineOf(n), at.what + ": this field cannot be set from data");
+        error(at.scope, n, at.what + ": this field cannot be set from data");
         return;
     }
   }
@@ -325,7 +580,7 @@ class Builder {
     else if (*t.type == typeid(long long))
       report(readDataWhole(n, *static_cast<long long*>(v)), n, at);
     else
-      error(at.scope, lineOf(n), at.what + ": this kind of whole number cannot be read from data");
+      error(at.scope, n, at.what + ": this kind of whole number cannot be read from data");
   }
 
   void readFloat(const FieldType& t, void* v, const DataNode& n, const Place& at) {
@@ -373,14 +628,15 @@ class Builder {
   void readReference(const FieldType& t, void* v, const DataNode& n, const Place& at) {
     if (n.isNull() || (n.isScalar() && n.scalar.empty())) return;  // none
     if (!n.isScalar()) return wrong(n, at, "a path to an object");
-    refs_.push_back({v, &t, n.scalar, lineOf(n), &at.scope, &at.self});
+    const std::string file = n.file ? *n.file : at.scope.name;
+    refs_.push_back(
+        {v, &t, n.scalar, where(at.scope, n), usedAt(file), &scopeOf(at.scope, n), &at.self});
   }
 
   void readAsset(const FieldType& t, void* v, const DataNode& n, const Place& at) {
     const AssetLoader* loader = engine_.system<AssetCatalog>().loader(t.name);
     if (!loader) {
-      error(at.scope, lineOf(n),
-            at.what + ": no loader for assets of kind '" + std::string(t.name) + "'");
+      error(at.scope, n, at.what + ": no loader for assets of kind '" + std::string(t.name) + "'");
       return;
     }
     if (n.isNull()) return;
@@ -448,6 +704,10 @@ class Builder {
     return at;
   }
 
+  void refError(const PendingRef& r, const std::string& what) {
+    out_.errors.push_back(r.at + ": " + what + r.usedAt);
+  }
+
   void resolve(PendingRef& r) {
     std::string path = r.path;
     std::string wantClass;
@@ -457,12 +717,12 @@ class Builder {
     }
     SceneObject* target = findPath(r, path);
     if (!target) {
-      error(*r.file, r.line, "reference '" + r.path + "' resolves to no object of this file");
+      refError(r, "reference '" + r.path + "' resolves to no object of this file");
       return;
     }
     if (r.type->kind == FieldKind::Object) {
       if (!wantClass.empty()) {
-        error(*r.file, r.line, "reference '" + r.path + "': an object field takes no '#Component'");
+        refError(r, "reference '" + r.path + "': an object field takes no '#Component'");
         return;
       }
       r.type->setObject(r.value, target);
@@ -474,15 +734,26 @@ class Builder {
         return;
       }
     }
-    error(*r.file, r.line,
-          "reference '" + r.path + "': object '" + target->name() + "' has no " +
-              (wantClass.empty() ? std::string("component of the kind this field takes")
-                                 : "component " + wantClass + " of the kind this field takes"));
+    refError(r,
+             "reference '" + r.path + "': object '" + target->name() + "' has no " +
+                 (wantClass.empty() ? std::string("component of the kind this field takes")
+                                    : "component " + wantClass + " of the kind this field takes"));
   }
+
+  // The file and line every object of a template's use stands at.
+  struct Source {
+    std::shared_ptr<const std::string> file;
+    int line;
+  };
 
   Engine& engine_;
   LoadedFile& out_;
   std::vector<PendingRef> refs_;
+  std::map<std::string, TemplateFile, std::less<>> templates_;
+  std::unordered_map<const std::string*, FileScope*> scopeOf_;
+  std::vector<std::string> templateStack_;
+  std::vector<UseSite> useSites_;
+  std::optional<Source> instanceSource_;
   std::unordered_map<const SceneObject*, std::unordered_map<std::string_view, SceneObject*>>
       childIndex_;
 };
@@ -492,16 +763,15 @@ class Builder {
 LoadedFile SceneLoader::loadText(std::string_view text, std::string_view fileName) {
   LoadedFile out;
   Builder b(engine_, out);
-  auto scope = std::make_unique<FileScope>();
-  scope->name = std::string(fileName);
-  scope->parsed = parseDataText(text);
-  if (!scope->parsed.ok()) {
-    out.errors.push_back(scope->name + ":" + std::to_string(scope->parsed.errorLine) + ": " +
-                         scope->parsed.error);
+  FileScope& scope = b.addScope(std::string(fileName));
+  scope.parsed = parseDataText(text);
+  if (!scope.parsed.ok()) {
+    out.errors.push_back(scope.name + ":" + std::to_string(scope.parsed.errorLine) + ": " +
+                         scope.parsed.error);
     return out;
   }
   b.includeStack.push_back(std::string(fileName));
-  b.loadTop(scope->parsed.root, *scope, out.roots);
+  b.loadTop(scope.parsed.root, scope, out.roots);
   b.resolveAll();
   if (!out.errors.empty()) out.roots.clear();  // all or nothing
   return out;

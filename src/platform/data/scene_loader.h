@@ -21,8 +21,9 @@ struct LoadedFile {
 inline constexpr int kSceneFormatVersion = 1;
 
 /// Reads scene and template files: a versioned YAML tree of objects with their components and
-/// field values, read through each component class's field table. The format is described in
-/// `assets/README-format.md`.
+/// field values, read through each component class's field table, with `include:` of another
+/// file's objects and `template:` uses of a template file's object with its slots filled (see
+/// "Templates" in `assets/README.md`).
 class SceneLoader {
  public:
   explicit SceneLoader(Engine& engine) : engine_(engine) {}

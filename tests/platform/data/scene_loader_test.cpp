@@ -284,6 +284,149 @@ TEST_F(SceneData, AnIncludeOfItselfIsRefused) {
   EXPECT_NE(f.errors.front().find("includes itself"), std::string::npos);
 }
 
+// A thing of a level written once in a template: slots for what differs, one filled by a
+// nested template it passes its own slot on to.
+constexpr const char* kThing = R"(version: 1
+slots:
+  count:
+  label: plain
+  target:
+  picture: art/default.svg
+object:
+  name: Thing
+  position: [9, 9]
+  components:
+    - {class: Everything, count: $count, label: $label, target: $target, picture: $picture}
+  children:
+    - template: templates/part.yaml
+      with: {count: $count}
+)";
+constexpr const char* kPart = R"(version: 1
+slots:
+  count:
+object:
+  name: Part
+  components:
+    - {class: Everything, count: $count, target: .}
+)";
+
+TEST_F(SceneData, ATemplateUseIsTheTemplatesObjectFilledNamedPlacedAndAddedTo) {
+  write("templates/thing.yaml", kThing);
+  write("templates/part.yaml", kPart);
+  LoadedFile f = load(R"(version: 1
+objects:
+  - name: Farm
+    children:
+      - name: Barn
+      - name: Cow
+        template: templates/thing.yaml
+        with: {count: 3, target: Farm/Barn, picture: {svg: art/cow.svg, size: 64}}
+        position: [1, 2]
+        components:
+          - {class: Marker}
+        children:
+          - name: Calf
+)");
+  ASSERT_TRUE(f.ok()) << f.errors.front();
+  SceneObject* cow = f.roots[0]->findPath("Cow");
+  ASSERT_NE(cow, nullptr);
+  EXPECT_FLOAT_EQ(cow->transform().localPosition().x, 1);  // the use's place, not the template's
+  ASSERT_EQ(cow->components().size(), 2u);
+  EXPECT_EQ(cow->components()[1]->className(), "Marker");  // the use's after the template's
+  auto* e = cow->getComponent<Everything>();
+  EXPECT_EQ(e->count, 3);
+  EXPECT_EQ(e->label, "plain");  // a slot's default
+  EXPECT_EQ(e->picture.path, "art/cow.svg");
+  EXPECT_EQ(e->picture.size, 64);
+  // A path the use gave starts at the use's file; the template's own "./" at its object.
+  EXPECT_EQ(e->target.get(), f.roots[0]->findPath("Barn"));
+  ASSERT_EQ(cow->children().size(), 2u);
+  SceneObject& part = *cow->children()[0];
+  EXPECT_EQ(part.name(), "Part");
+  EXPECT_EQ(cow->children()[1]->name(), "Calf");
+  EXPECT_EQ(part.getComponent<Everything>()->count, 3);  // passed on through the nested template
+  EXPECT_EQ(part.getComponent<Everything>()->target.get(), &part);
+  // Whatever a use makes stands at the use, as if it had been written out there.
+  EXPECT_EQ(cow->sourceFile(), "test.yaml");
+  EXPECT_EQ(cow->sourceLine(), 6);
+  EXPECT_EQ(part.sourceFile(), "test.yaml");
+  EXPECT_EQ(part.sourceLine(), 6);
+}
+
+struct TemplateCase {
+  const char* what;
+  const char* use;  // the object entry of test.yaml, under "objects:" at line 3
+  const char* problem;
+};
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+  *os << testing::caseName(c.what);
+}
+
+class TemplateErrors : public SceneData, public ::testing::WithParamInterface<TemplateCase> {};
+
+// A fault in a use is said at the use's own line; a fault in a template's text at the template's
+// line, with the use that met it.
+TEST_P(TemplateErrors, NameTheLineToMend) {
+  const TemplateCase& c = GetParam();
+  write("templates/thing.yaml", kThing);
+  write("templates/part.yaml", kPart);
+  write("templates/loop.yaml",
+        "version: 1\nobject:\n  name: Loop\n  children:\n    - template: templates/loop.yaml\n");
+  write("templates/typo.yaml",
+        "version: 1\nslots:\n  count:\nobject:\n  name: Typo\n  components:\n"
+        "    - {class: Everything, count: $cuont}\n");
+  write("templates/field.yaml",
+        "version: 1\nobject:\n  name: Field\n  components:\n    - {class: Marker, colour: 3}\n");
+  write("templates/outer.yaml",
+        "version: 1\nobject:\n  name: Outer\n  children:\n    - template: templates/field.yaml\n");
+  LoadedFile f = load(std::string("version: 1\nobjects:\n") + c.use);
+  ASSERT_FALSE(f.ok());
+  EXPECT_TRUE(f.roots.empty());
+  EXPECT_EQ(f.errors.front(), c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateErrors,
+    ::testing::Values(
+        TemplateCase{"an unknown template", "  - name: A\n    template: templates/nope.yaml\n",
+                     "test.yaml:4: cannot read template 'templates/nope.yaml'"},
+        TemplateCase{"a slot left empty",
+                     "  - name: A\n    template: templates/thing.yaml\n    with: {label: x}\n",
+                     "test.yaml:5: template 'templates/thing.yaml' needs its slot 'count' filled"},
+        TemplateCase{"a slot left empty without a with", "  - template: templates/part.yaml\n",
+                     "test.yaml:3: template 'templates/part.yaml' needs its slot 'count' filled"},
+        TemplateCase{"a slot the template has not",
+                     "  - template: templates/part.yaml\n    with:\n      count: 1\n"
+                     "      cuont: 2\n",
+                     "test.yaml:6: template 'templates/part.yaml' has no slot 'cuont' (its slots: "
+                     "count)"},
+        TemplateCase{"a template that uses itself", "  - template: templates/loop.yaml\n",
+                     "templates/loop.yaml:5: template 'templates/loop.yaml' uses itself (used at "
+                     "test.yaml:3)"},
+        TemplateCase{"a wrong value for a slot",
+                     "  - template: templates/part.yaml\n    with: {count: lots}\n",
+                     "test.yaml:4: Everything.count: expected a whole number, found 'lots'"},
+        TemplateCase{
+            "a wrong value for a slot of a nested template",
+            "  - template: templates/thing.yaml\n    with:\n      target: .\n      count: lots\n",
+            "test.yaml:6: Everything.count: expected a whole number, found 'lots'"},
+        TemplateCase{"a path for a slot that leads nowhere",
+                     "  - template: templates/thing.yaml\n    with: {count: 1, target: A/B}\n",
+                     "test.yaml:4: reference 'A/B' resolves to no object of this file"},
+        TemplateCase{"a fault in the template's own text", "  - template: templates/field.yaml\n",
+                     "templates/field.yaml:5: Marker has no field 'colour' (used at test.yaml:3)"},
+        TemplateCase{"a fault in a nested template's own text",
+                     "  - template: templates/outer.yaml\n",
+                     "templates/field.yaml:5: Marker has no field 'colour' (used at "
+                     "templates/outer.yaml:5 from test.yaml:3)"},
+        TemplateCase{"a slot the template does not declare",
+                     "  - template: templates/typo.yaml\n    with: {count: 1}\n",
+                     "templates/typo.yaml:7: no slot 'cuont' in this template (its slots: count)"},
+        TemplateCase{"a key a use cannot have",
+                     "  - template: templates/part.yaml\n    with: {count: 1}\n    rotate: 4\n",
+                     "test.yaml:5: a template's use has no key 'rotate'"}),
+    [](const auto& info) { return testing::caseName(info.param.what); });
+
 TEST_F(SceneData, AssetPathsCannotLeaveTheAssetFolder) {
   auto& catalog = engine.system<AssetCatalog>();
   EXPECT_TRUE(catalog.resolve("../secret").empty());
