@@ -139,7 +139,7 @@ w("    components:")
 w("      - {class: Game, market: Full}")
 w("      - {class: SaveGame}")
 w("      - {class: LogoState, rootMenu: UI Root/LogoMenu, logo: Main Camera/Logo, time: 3}")
-w("      - {class: MenuState, rootMenu: UI Root/MainMenu}")
+w("      - {class: MenuState, rootMenu: UI Root/MainMenu, audioQuitTap: sounds/quit_tap.recipe}")
 w("      - {class: ChooseLevelState, rootMenu: UI Root/LevelMenu}")
 w("      - {class: ParentsState, rootMenu: UI Root/ParentsMenu}")
 w("      - {class: PauseState, rootMenu: UI Root/PauseMenu}")
@@ -270,8 +270,10 @@ w("        children:")
 title(10, "Piece & Play", 3.2, 96)
 button(10, "ButtonPlay", "art/ui/button_play.svg", (2.4, 2.4), (0, -0.6), [("onStartGame", "OnClick")])
 grown_up_buttons(10)
-button(10, "ButtonQuit", "art/ui/button_round_pink.svg", (1.2, 1.2), (7.9, 4.1), [("onQuit", "OnClick")],
-       icon="art/ui/icon_quit.svg", corner=(1, 1))
+# The X: at one touch, or behind the parents' hold with its ring while "Hold to leave" is on.
+button(10, "ButtonQuit", "art/ui/button_round_pink.svg", (1.2, 1.2), (7.9, 4.1),
+       [("onQuitStart", "OnPress"), ("onQuitFinish", "OnUnpress"), ("onQuit", "OnClick")],
+       icon="art/ui/icon_quit.svg", extra_children=[progress("QuitProgress")], corner=(1, 1))
 # Level selection
 w("      - name: LevelMenu")
 w("        children:")

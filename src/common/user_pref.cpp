@@ -7,6 +7,8 @@ void UserPref::Load() {
   easyMode = store.getInt("easyMode", 1) == 1;
   rateUsShow = store.getInt("rateUsShow", 0) == 1;
   playCount = store.getInt("playCount", 0);
+  // Files from before a switch existed have no key for it and read its default.
+  holdToLeave = store.getInt("holdToLeave", 1) == 1;
   playCount += 1;
   Save();
 }
@@ -16,5 +18,6 @@ void UserPref::Save() {
   store.setInt("easyMode", easyMode ? 1 : 0);
   store.setInt("rateUsShow", rateUsShow ? 1 : 0);
   store.setInt("playCount", playCount);
+  store.setInt("holdToLeave", holdToLeave ? 1 : 0);
   store.flush();
 }

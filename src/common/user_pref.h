@@ -1,13 +1,15 @@
 #pragma once
 #include "common/singleton.h"
 
-/// The three saved preferences: easy mode (the puzzle's magnet), whether the rate prompt showed,
-/// and the launch count.
+/// The saved preferences: easy mode (the puzzle's magnet), whether the rate prompt showed, the
+/// launch count, and the parents' switches of the family computer.
 class UserPref : public Singleton<UserPref> {
   PP_COMPONENT(UserPref)
   bool easyMode = true;
   bool rateUsShow = true;
   int playCount = 0;
+  /// The main menu's X needs the parents' three-second hold: a child's tap never ends the game.
+  bool holdToLeave = true;
 
   /// Reads all values, counts this launch and saves.
   void Load();

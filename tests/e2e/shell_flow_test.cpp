@@ -112,6 +112,30 @@ TEST(ShellFlow, HoldingTheParentsButtonOpensTheAreaWhereEasyModeFlipsAndStays) {
   EXPECT_TRUE(again.lines({"\"kind\":\"pref\"", "\"key\":\"easyMode\"", "\"value\":1"}).empty());
 }
 
+// The main menu's X with "Hold to leave" on, as it is on a first launch: a child's tap and a
+// hold just short of the gate leave the game playing, the parents' hold ends it.
+TEST(ShellFlow, TheXLeavesOnlyAfterTheParentsHold) {
+  const struct {
+    const char* touch;
+    bool leaves;
+  } cases[] = {
+      {"tap-object ButtonQuit", false},
+      {"hold-object ButtonQuit 2.9", false},
+      {"hold-object ButtonQuit 3.2", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.touch);
+    auto dir = workFolder("quit-hold");
+    // A game still playing after the touch meets the expectation that fails it (exit 3).
+    GameRun r = play(dir, "--data-dir " + (dir / "data").string(),
+                     std::string("wait 4\nexpect-state MenuState\n") + c.touch +
+                         "\nwait 0.5\nexpect-state MenuState\nexpect-state Left\n");
+    EXPECT_EQ(r.exitCode, c.leaves ? 0 : 3) << r.output;
+    // Only a touch too short to leave is answered with the soft sound.
+    EXPECT_EQ(r.lines({"\"kind\":\"sound\"", "sounds/quit_tap.recipe"}).size(), c.leaves ? 0u : 1u);
+  }
+}
+
 TEST(ShellFlow, TheBackKeyLeavesTheLevelSelectionAndDoesNothingOnTheLogoOrTheMenu) {
   auto dir = workFolder("back");
   GameRun r = play(dir, "--data-dir " + (dir / "data").string(),

@@ -42,8 +42,21 @@ class Services : public EngineSystem {
   AddressOpener& addresses() { return *opener_; }
   /// The backend's opener; the services keep it.
   void setAddressOpener(std::unique_ptr<AddressOpener> opener);
-  /// Asks the application to quit at the end of this frame.
-  void quit() { engine().requestQuit(); }
+  /// Asks the application to quit at the end of this frame, or hands the wish to the quit
+  /// handler when one is set.
+  void quit() {
+    if (quitHandler_)
+      quitHandler_();
+    else
+      engine().requestQuit();
+  }
+  /// Takes every quit the game asks for instead of the main loop (a page, which its browser
+  /// leaves, or a soak that must play on); an empty function gives quitting back to the loop.
+  void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+  /// Whether the game may offer a way out of itself (no X in a page or on a kiosk).
+  bool leavingOffered() const { return leavingOffered_; }
+  /// Says whether the game may offer a way out of itself.
+  void setLeavingOffered(bool offered) { leavingOffered_ = offered; }
 
   void onShutdown() override;
 
@@ -56,6 +69,8 @@ class Services : public EngineSystem {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<UsageStats> stats_;
   std::unique_ptr<AddressOpener> opener_;
+  std::function<void()> quitHandler_;
+  bool leavingOffered_ = true;
 };
 
 }  // namespace pp
