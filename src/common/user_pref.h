@@ -8,6 +8,12 @@ class UserPref : public Singleton<UserPref> {
   bool easyMode = true;
   bool rateUsShow = true;
   int playCount = 0;
+  /// The menus' music plays.
+  bool musicOn = true;
+  /// The sound effects play (the music apart).
+  bool soundsOn = true;
+  /// The window fills the screen (a desktop's; remembered from the parents' switch and F11).
+  bool fullScreen = false;
   /// The main menu's X needs the parents' three-second hold: a child's tap never ends the game.
   bool holdToLeave = true;
 
@@ -15,4 +21,6 @@ class UserPref : public Singleton<UserPref> {
   void Load();
   /// Writes all values and flushes the store.
   void Save();
+  /// Puts the sound and full-screen switches into effect.
+  void Apply();
 };

@@ -27,6 +27,7 @@ WindowBackend::WindowBackend(Engine& engine, WindowSettings settings,
 }
 
 WindowBackend::~WindowBackend() {
+  if (auto* services = engine_.findSystem<Services>()) services->setFullScreenControl({});
   audio_.close();
   window_.close();
 }
@@ -42,7 +43,11 @@ bool WindowBackend::open() {
   Services& services = engine_.system<Services>();
   services.setAddressOpener(
       std::make_unique<SdlAddressOpener>(engine_.log(), services.addresses().policy()));
+  // Known before the control is set, so only remembered: the window opened as asked.
+  services.setFullScreen(settings_.fullscreen);
+  services.setFullScreenControl([this](bool on) { window_.setFullScreen(on); });
 #ifdef __EMSCRIPTEN__
+  services.setFullScreenOffered(false);
   // A page is left by its browser: the game offers no way out, and a quit asked all the same
   // must not stop the loop, or the page would stand frozen until reloaded.
   services.setLeavingOffered(false);
