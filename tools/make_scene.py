@@ -139,7 +139,7 @@ w("    components:")
 w("      - {class: Game, market: Full}")
 w("      - {class: SaveGame}")
 w("      - {class: LogoState, rootMenu: UI Root/LogoMenu, logo: Main Camera/Logo, time: 3}")
-w("      - {class: MenuState, rootMenu: UI Root/MainMenu}")
+w("      - {class: MenuState, rootMenu: UI Root/MainMenu, audioQuitTap: sounds/quit_tap.recipe}")
 w("      - {class: ChooseLevelState, rootMenu: UI Root/LevelMenu}")
 w("      - {class: ParentsState, rootMenu: UI Root/ParentsMenu}")
 w("      - {class: PauseState, rootMenu: UI Root/PauseMenu}")
@@ -270,8 +270,10 @@ w("        children:")
 title(10, "Piece & Play", 3.2, 96)
 button(10, "ButtonPlay", "art/ui/button_play.svg", (2.4, 2.4), (0, -0.6), [("onStartGame", "OnClick")])
 grown_up_buttons(10)
-button(10, "ButtonQuit", "art/ui/button_round_pink.svg", (1.2, 1.2), (7.9, 4.1), [("onQuit", "OnClick")],
-       icon="art/ui/icon_quit.svg", corner=(1, 1))
+# The X: at one touch, or behind the parents' hold with its ring while "Hold to leave" is on.
+button(10, "ButtonQuit", "art/ui/button_round_pink.svg", (1.2, 1.2), (7.9, 4.1),
+       [("onQuitStart", "OnPress"), ("onQuitFinish", "OnUnpress"), ("onQuit", "OnClick")],
+       icon="art/ui/icon_quit.svg", extra_children=[progress("QuitProgress")], corner=(1, 1))
 # Level selection
 w("      - name: LevelMenu")
 w("        children:")
@@ -326,18 +328,32 @@ def switch_icon(name, picture):
         w(p + "  components:")
         w(p + "    - {class: UiSprite, sprite: %s, sortingOrder: 1}" % sprite(picture))
     return make
-button(10, "ButtonMode", "art/ui/button_round_cream.svg", (1.8, 1.8), (-3, 0.4), [("EasyModeSwitch", "OnClick")],
-       extra_children=[switch_icon("IconOn", "art/ui/icon_magnet_on.svg"),
-                       switch_icon("IconOff", "art/ui/icon_magnet_off.svg")],
-       label="Easy mode", label_size=36, label_offset=(0, -1.35), label_width=5.4)
-button(10, "ButtonRate", "art/ui/button_round_cream.svg", (1.8, 1.8), (3, 0.4), [("onRate", "OnClick")],
-       icon="art/ui/icon_rate.svg", label="Rate the game", label_size=36, label_offset=(0, -1.35), label_width=5.4)
+def parents_button(name, pos, handler, label, icons=None, icon=None):
+    """A switch (its pictures IconOn and IconOff) or a plain button of the parents' area, its
+    label under it: two rows of three, every label as wide as its column allows."""
+    extra = [switch_icon("IconOn", icons[0]), switch_icon("IconOff", icons[1])] if icons else []
+    button(10, name, "art/ui/button_round_cream.svg", (1.6, 1.6), pos, [(handler, "OnClick")],
+           icon=icon, extra_children=extra, label=label, label_size=32, label_offset=(0, -1.2),
+           label_width=4.0)
+COL, ROW1, ROW2 = 4.3, 1.5, -1.5
+parents_button("ButtonMode", (-COL, ROW1), "EasyModeSwitch", "Easy mode",
+               icons=("art/ui/icon_magnet_on.svg", "art/ui/icon_magnet_off.svg"))
+# The switches' labels say which way they stand; the game writes "off" in when it is so.
+parents_button("ButtonMusic", (0, ROW1), "MusicSwitch", "Music: on",
+               icons=("art/ui/icon_music_on.svg", "art/ui/icon_music_off.svg"))
+parents_button("ButtonSounds", (COL, ROW1), "SoundsSwitch", "Sounds: on",
+               icons=("art/ui/icon_sounds_on.svg", "art/ui/icon_sounds_off.svg"))
+parents_button("ButtonFullScreen", (-COL, ROW2), "FullScreenSwitch", "Full screen: off",
+               icons=("art/ui/icon_fullscreen_on.svg", "art/ui/icon_fullscreen_off.svg"))
+parents_button("ButtonHoldToLeave", (0, ROW2), "HoldToLeaveSwitch", "Hold to leave: on",
+               icons=("art/ui/icon_hold_on.svg", "art/ui/icon_hold_off.svg"))
+parents_button("ButtonRate", (COL, ROW2), "onRate", "Rate the game", icon="art/ui/icon_rate.svg")
 button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
        icon="art/ui/icon_back.svg", corner=(0, 0))
 w("          - name: Note")
-w("            position: [0, -2.9]")
+w("            position: [0, -3.55]")
 w("            components:")
-w("              - {class: UiLabel, text: \"Easy mode pulls each piece into place as soon as it comes near.\", fontSize: 26, maxWidth: 13, color: \"#3b3355\"}")
+w("              - {class: UiLabel, text: \"Easy mode pulls each piece into place as soon as it comes near.\", fontSize: 24, maxWidth: 13, color: \"#3b3355\"}")
 # Pause overlay
 w("      - name: PauseMenu")
 w("        children:")

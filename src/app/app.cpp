@@ -14,6 +14,7 @@
 #include "backend/sdl/window_backend.h"
 #include "platform/core/component_listing.h"
 #include "platform/platform_setup.h"
+#include "platform/services/services.h"
 
 namespace pp::app {
 
@@ -37,7 +38,8 @@ std::unique_ptr<Backend> windowBackend(Engine& engine, const Options& o) {
   sdl::WindowSettings ws;
   ws.width = o.width;
   ws.height = o.height;
-  ws.fullscreen = o.fullscreen;
+  // The parents' choice, saved; the command line can only add to it for this run.
+  ws.fullscreen = o.fullscreen || engine.system<Services>().fullScreen();
   ws.renderer = o.renderer;
   ws.mute = o.mute;
   ws.stepsPerFrame = o.fastForward;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/singleton.h"
+#include "common/user_pref.h"
 
 #include "platform/playback/sound_source.h"
 
@@ -12,8 +13,11 @@ MusicManager* MusicManager::Instance(pp::Engine& engine) {
 
 void MusicManager::PlayMusic() {
   if (tracks.empty()) return;
+  // Switched off in the parents' area: every call that would start the music finds it so.
+  if (UserPref* prefs = UserPref::Instance(engine()); prefs && !prefs->musicOn) return;
   const int index = engine().random().range(0, static_cast<int>(tracks.size()));
   if (auto* source = object().getComponent<pp::SoundSource>()) {
+    source->music = true;  // heard when the sound effects are switched off
     source->clip = tracks[static_cast<std::size_t>(index)];
     source->loop = true;
     source->volume = kNewTrackVolume;

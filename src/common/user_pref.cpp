@@ -1,5 +1,7 @@
 #include "common/user_pref.h"
 
+#include "common/music_manager.h"
+#include "platform/playback/sound_system.h"
 #include "platform/services/services.h"
 
 void UserPref::Load() {
@@ -7,8 +9,21 @@ void UserPref::Load() {
   easyMode = store.getInt("easyMode", 1) == 1;
   rateUsShow = store.getInt("rateUsShow", 0) == 1;
   playCount = store.getInt("playCount", 0);
+  // Files from before a switch existed have no key for it and read its default.
+  musicOn = store.getInt("musicOn", 1) == 1;
+  soundsOn = store.getInt("soundsOn", 1) == 1;
+  fullScreen = store.getInt("fullScreen", 0) == 1;
+  holdToLeave = store.getInt("holdToLeave", 1) == 1;
   playCount += 1;
   Save();
+  // The window's own key for full screen is a parent's choice as much as the switch is.
+  engine().system<pp::Services>().setFullScreenListener(
+      [self = pp::ComponentRef<UserPref>(this)](bool on) {
+        if (!self) return;  // the game has quit; the window has nothing to save into
+        self->fullScreen = on;
+        self->Save();
+      });
+  Apply();
 }
 
 void UserPref::Save() {
@@ -16,5 +31,19 @@ void UserPref::Save() {
   store.setInt("easyMode", easyMode ? 1 : 0);
   store.setInt("rateUsShow", rateUsShow ? 1 : 0);
   store.setInt("playCount", playCount);
+  store.setInt("musicOn", musicOn ? 1 : 0);
+  store.setInt("soundsOn", soundsOn ? 1 : 0);
+  store.setInt("fullScreen", fullScreen ? 1 : 0);
+  store.setInt("holdToLeave", holdToLeave ? 1 : 0);
   store.flush();
+}
+
+void UserPref::Apply() {
+  engine().system<pp::SoundSystem>().setEffectsOn(soundsOn);
+  // The logo starts the music before the preferences are read: switched off, it fades from the
+  // silence it begins in.
+  if (MusicManager* music = MusicManager::Instance(engine()); music && !musicOn)
+    if (music->IsMusicPlaying()) music->StopMusic();
+  pp::Services& services = engine().system<pp::Services>();
+  if (services.fullScreen() != fullScreen) services.setFullScreen(fullScreen);
 }

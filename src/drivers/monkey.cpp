@@ -4,15 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/user_pref.h"
 #include "drivers/autoplay.h"
 #include "input/input_receiver.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/drawable.h"
 #include "platform/services/advertising.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui_system.h"
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
+#include "shell/menu_states.h"
 
 namespace pp::drivers {
 
@@ -73,6 +76,10 @@ std::string currentScreen(Engine& engine) {
 
 Monkey::Monkey(Engine& engine, long long events, int fps)
     : engine_(engine), total_(events), fps_(std::max(fps, 1)) {
+  // The X is pressed like anything else. A leave the game asks for is the soak's to judge: the
+  // run plays on, and a leave at a touch shorter than the parents' hold, while hold to leave is
+  // on, fails it.
+  engine_.system<Services>().setQuitHandler([this] { judgeLeave(); });
   listener_ = engine_.log().addListener([this](LogLevel level, std::string_view text) {
     if (level != LogLevel::Error || firstError_) return;
     firstError_ = std::string(text);
@@ -81,6 +88,7 @@ Monkey::Monkey(Engine& engine, long long events, int fps)
 }
 
 Monkey::~Monkey() {
+  engine_.system<Services>().setQuitHandler({});
   engine_.log().removeListener(listener_);
 }
 
@@ -114,12 +122,12 @@ std::optional<int> Monkey::next() {
     beginEvent();
   }
   const Frame f = eventFrames_[at_++];  // a copy: the list may be cut short below
-  if (f.touch && f.phase == TouchPhase::Began && pressesQuit(f.position)) {
-    // The rest of this gesture is dropped: a child's finger missed the button, as it were.
-    ++quitAvoided_;
-    eventFrames_.resize(at_);
-    eventFrames_.push_back({});
-  } else if (f.touch) {
+  if (f.touch) {
+    if (f.phase == TouchPhase::Began) {
+      downFrame_ = frames_;
+      downOnQuit_ = pressesQuit(f.position);
+      if (downOnQuit_) ++quitPresses_;
+    }
     in.touches.push_back({0, f.position, f.phase});
   }
   in.backKeyDown = f.back;
@@ -185,7 +193,7 @@ void Monkey::steer() {
 std::optional<int> Monkey::endEvent() {
   ++played_;
   peak_ = std::max(peak_, countSceneObjects(engine_.scene()));
-  if (played_ % kCheckEvery == 0 || played_ >= total_) return check();
+  if (played_ % kCheckEvery == 0 || played_ >= total_ || leaveFailure_) return check();
   return std::nullopt;
 }
 
@@ -196,6 +204,7 @@ std::optional<int> Monkey::check() {
                 std::to_string(bound_) + " (" + std::to_string(kBoundFactor) + " times the " +
                 std::to_string(base_) + " at start-up)");
   }
+  if (leaveFailure_) return fail(*leaveFailure_);
   if (firstError_) {
     return fail("an error line was logged during event " + std::to_string(firstErrorEvent_) + ": " +
                 *firstError_);
@@ -214,9 +223,9 @@ std::string Monkey::summary() const {
   char head[256];
   std::snprintf(head, sizeof head,
                 "monkey: %lld events, %lld frames, %.1f game seconds, peak %zu objects (bound "
-                "%zu), %lld steers, %lld quit presses avoided; events per screen:",
+                "%zu), %lld steers, %lld presses of the X, %lld leaves asked; events per screen:",
                 played_, frames_, engine_.clock().gameTime() - startTime_, peak_, bound_, steers_,
-                quitAvoided_);
+                quitPresses_, leaves_);
   std::string s = head;
   for (auto& [screen, n] : perScreen_) s += " " + screen + " " + std::to_string(n) + ",";
   if (s.back() == ',') s.pop_back();
@@ -256,7 +265,7 @@ std::optional<Monkey::Aim> Monkey::hitArea() {
   std::vector<float> weights;
   float total = 0;
   for (Collider2D* c : scene.findAll<Collider2D>()) {
-    if (!c->isActiveAndEnabled() || isQuitButton(c->object())) continue;
+    if (!c->isActiveAndEnabled()) continue;
     if (modal && !c->object().isAtOrBelow(modal)) continue;
     live.push_back(c);
     weights.push_back(isNavigationButton(c->object()) ? kNavigationWeight : 1.0f);
@@ -293,6 +302,22 @@ std::optional<glm::vec2> Monkey::dropPlaceFor(const Aim& start) {
   const SlotDrag drag = slotDrag(engine_, *puzzle, *slot);
   if (!drag.slot || !drag.place) return std::nullopt;
   return clampToScreen(*drag.place + (start.pixel - *drag.slot));
+}
+
+void Monkey::judgeLeave() {
+  ++leaves_;
+  UserPref* prefs = UserPref::Instance(engine_);
+  if (!prefs || !prefs->holdToLeave || failed_) return;
+  // The touch of this frame is the one that asked; it went down downFrame_ frames ago.
+  const double held = static_cast<double>(frames_ - downFrame_) / fps_;
+  if (!downOnQuit_ || held + 0.5 / fps_ < BaseMenuState::kGateHoldTime) {
+    char what[160];
+    std::snprintf(what, sizeof what,
+                  "the game asked to leave at a touch held %.2f s (%s the X) while hold to leave "
+                  "is on",
+                  held, downOnQuit_ ? "on" : "off");
+    leaveFailure_ = what;
+  }
 }
 
 bool Monkey::pressesQuit(glm::vec2 pixel) {

@@ -23,10 +23,11 @@ std::string currentScreen(Engine& engine);
 /// at random pixels of the whole screen, through the engine's input only, drawing every choice
 /// from the engine's random numbers so that a seed repeats a run exactly. Some events aim at the
 /// hit areas in play (the scene is read only to know where to touch); a screen that has not
-/// changed for a minute of game clock is steered away from. The quit button is never pressed:
-/// it would end the run. After every `kCheckEvery` events and after the last one it checks the
-/// scene's object count against a bound and that no error line was logged. Call `next` before
-/// every frame until `finished()`.
+/// changed for a minute of game clock is steered away from. The X is pressed like anything
+/// else; the game's wishes to leave are counted instead of ending the run, and one that came at a
+/// touch shorter than the parents' hold while hold to leave is on fails it. After every
+/// `kCheckEvery` events and after the last one it checks the scene's object count against a bound
+/// and that no error line was logged. Call `next` before every frame until `finished()`.
 class Monkey {
  public:
   /// Events between two checks of the scene.
@@ -89,6 +90,7 @@ class Monkey {
   glm::vec2 clampToScreen(glm::vec2 p) const;
   std::optional<glm::vec2> dropPlaceFor(const Aim& start);
   bool pressesQuit(glm::vec2 pixel);
+  void judgeLeave();
 
   void tap(glm::vec2 p, int heldFrames);
   void drag(glm::vec2 from, glm::vec2 to, int moves);
@@ -108,7 +110,11 @@ class Monkey {
   long long played_ = 0;
   long long frames_ = 0;
   long long steers_ = 0;
-  long long quitAvoided_ = 0;
+  long long quitPresses_ = 0;  // touches that went down on the X
+  long long leaves_ = 0;       // quits the game asked for
+  long long downFrame_ = 0;    // the frame the current touch went down
+  bool downOnQuit_ = false;    // whether it went down on the X
+  std::optional<std::string> leaveFailure_;
   double startTime_ = 0;
   std::size_t base_ = 0;
   std::size_t bound_ = 0;

@@ -44,12 +44,18 @@ void BaseMenuState::playOn(pp::SceneObject* widget, const std::string& state) {
   if (auto* anim = widget->getComponent<pp::AnimationPlayer>()) anim->play(state, -1, 0.0f);
 }
 
-void BaseMenuState::onParentsStart(pp::SceneObject* sender) {
-  pp::SceneObject* progress = Game::getChildGameObject(sender, parentsProgressName, true);
+void BaseMenuState::beginHold(pp::SceneObject* sender, const std::string& widget,
+                              const std::string& state, const std::string& sequenceName,
+                              pp::Sequence sequence) {
+  pp::SceneObject* progress = Game::getChildGameObject(sender, widget, true);
   if (progress) progress->setActive(true);
-  playOn(progress, progressState);
-  stopSequence("ShowParentsWindow");
-  startSequence(ShowParentsWindow(), "ShowParentsWindow");
+  playOn(progress, state);
+  stopSequence(sequenceName);
+  startSequence(std::move(sequence), sequenceName);
+}
+
+void BaseMenuState::onParentsStart(pp::SceneObject* sender) {
+  beginHold(sender, parentsProgressName, progressState, "ShowParentsWindow", ShowParentsWindow());
 }
 
 void BaseMenuState::onParentsFinish(pp::SceneObject*) {
@@ -58,11 +64,7 @@ void BaseMenuState::onParentsFinish(pp::SceneObject*) {
 }
 
 void BaseMenuState::onMoreGamesStart(pp::SceneObject* sender) {
-  pp::SceneObject* timer = Game::getChildGameObject(sender, moreGamesName, true);
-  if (timer) timer->setActive(true);
-  playOn(timer, timerState);
-  stopSequence("ShowMoreGamesTimer");
-  startSequence(ShowMoreGamesTimer(), "ShowMoreGamesTimer");
+  beginHold(sender, moreGamesName, timerState, "ShowMoreGamesTimer", ShowMoreGamesTimer());
 }
 
 void BaseMenuState::onMoreGamesFinish(pp::SceneObject*) {
@@ -138,6 +140,11 @@ pp::Sequence LogoState::WiatGoToNextLevel() {
 
 void MenuState::BeginState() {
   BaseMenuState::BeginState();
+  leaving_ = false;
+  // A page is left by its browser and a kiosk by its grown-up: an X would only be a trap there.
+  if (!engine().system<pp::Services>().leavingOffered())
+    if (pp::SceneObject* x = Game::getChildGameObject(rootMenuInstance.get(), "ButtonQuit", true))
+      x->setActive(false);
   // The level selection follows at a touch, with no transition to make its pictures in.
   if (Game* game = Game::Instance(engine()))
     game->makeScreenAhead(game->GetState("ChooseLevelState"));
@@ -147,7 +154,41 @@ void MenuState::onStartGame(pp::SceneObject*) {
   if (Game* game = Game::Instance(engine())) game->setState("ChooseLevelState");
 }
 
+bool MenuState::holdToLeave() {
+  UserPref* prefs = UserPref::Instance(engine());
+  return !prefs || prefs->holdToLeave;
+}
+
 void MenuState::onQuit(pp::SceneObject*) {
+  if (!holdToLeave()) {
+    engine().system<pp::Services>().quit();
+    return;
+  }
+  // The hold that left has asked already; a shorter touch is answered, so that a child hears
+  // the button and is not left wondering, and nothing more.
+  if (leaving_) return;
+  if (Game* game = Game::Instance(engine())) game->Play2dSound(audioQuitTap);
+}
+
+void MenuState::onQuitStart(pp::SceneObject* sender) {
+  if (holdToLeave())
+    beginHold(sender, "QuitProgress", "ParentsProgress", "ShowQuitTimer", ShowQuitTimer());
+}
+
+void MenuState::onQuitFinish(pp::SceneObject*) {
+  hideQuitProgress();
+  stopSequence("ShowQuitTimer");
+}
+
+void MenuState::hideQuitProgress() {
+  playOn(Game::getChildGameObject(rootMenuInstance.get(), "QuitProgress", true),
+         "ParentsProgressEmpty");
+}
+
+pp::Sequence MenuState::ShowQuitTimer() {
+  co_await StateWaitForSeconds(kGateHoldTime);
+  hideQuitProgress();
+  leaving_ = true;
   engine().system<pp::Services>().quit();
 }
 

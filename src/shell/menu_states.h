@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "platform/playback/sound_clip.h"
 #include "shell/base_state.h"
 
 /// The base of the menu screens: menu music, the menu background, and the two hold-to-open
@@ -35,10 +37,13 @@ class BaseMenuState : public BaseState {
   void HideProgress();
   void HideMoreGamesProgress();
   void ActivateMainCamera(bool active);
+  void playOn(pp::SceneObject* widget, const std::string& state);
+  /// A gate's press: its progress widget below sender shown and filling, its sequence begun anew.
+  void beginHold(pp::SceneObject* sender, const std::string& widget, const std::string& state,
+                 const std::string& sequenceName, pp::Sequence sequence);
 
  private:
   void refreshMoreGames();
-  void playOn(pp::SceneObject* widget, const std::string& state);
   pp::Sequence ShowParentsWindow();
   pp::Sequence ShowMoreGamesTimer();
 
@@ -68,14 +73,32 @@ class LogoState : public BaseState {
   pp::Sequence MakeMenuAhead();
 };
 
-/// The main menu.
+/// The main menu. Its X leaves the game: at one touch, or, while the parents' switch "Hold to
+/// leave" is on, only after the parents' gate's hold, a shorter touch giving a soft sound.
 class MenuState : public BaseMenuState {
   PP_COMPONENT(MenuState)
+  /// The soft sound of a touch on the X too short to leave.
+  std::shared_ptr<const pp::SoundClip> audioQuitTap;
+  static void describe(pp::FieldTable& f) {
+    BaseMenuState::describe(f);
+    f.add("audioQuitTap", &MenuState::audioQuitTap);
+  }
   void BeginState() override;
   void onStartGame(pp::SceneObject* sender);
   void onQuit(pp::SceneObject* sender);
+  /// The X pressed: with hold to leave, its ring fills and the hold begins.
+  void onQuitStart(pp::SceneObject* sender);
+  /// The X let go: the ring empties and the hold ends.
+  void onQuitFinish(pp::SceneObject* sender);
   PP_STATE_HANDLERS(MenuState, BaseMenuState, PP_HANDLER(MenuState, onStartGame),
-                    PP_HANDLER(MenuState, onQuit))
+                    PP_HANDLER(MenuState, onQuit), PP_HANDLER(MenuState, onQuitStart),
+                    PP_HANDLER(MenuState, onQuitFinish))
+
+ private:
+  bool holdToLeave();
+  void hideQuitProgress();
+  pp::Sequence ShowQuitTimer();
+  bool leaving_ = false;  // the hold was long enough: the click that ends it plays nothing
 };
 
 /// The pause overlay, pushed over a level.

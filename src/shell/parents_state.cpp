@@ -1,8 +1,36 @@
 #include "shell/parents_state.h"
 
-#include "common/user_pref.h"
+#include <iterator>
+
+#include "common/music_manager.h"
 #include "platform/services/services.h"
+#include "platform/ui/ui_label.h"
 #include "shell/game.h"
+
+namespace {
+
+// The family computer's switches: each a button with the pictures IconOn and IconOff and a label
+// that says which way it stands, for a grown-up who reads rather than guesses from a picture.
+struct Switch {
+  const char* button;
+  bool UserPref::*value;
+  const char* onText;
+  const char* offText;
+};
+constexpr Switch kSwitches[] = {
+    {"ButtonMusic", &UserPref::musicOn, "Music: on", "Music: off"},
+    {"ButtonSounds", &UserPref::soundsOn, "Sounds: on", "Sounds: off"},
+    {"ButtonFullScreen", &UserPref::fullScreen, "Full screen: on", "Full screen: off"},
+    {"ButtonHoldToLeave", &UserPref::holdToLeave, "Hold to leave: on", "Hold to leave: off"},
+};
+
+void showPictures(pp::SceneObject* button, bool on) {
+  if (pp::SceneObject* icon = Game::getChildGameObject(button, "IconOn", true)) icon->setActive(on);
+  if (pp::SceneObject* icon = Game::getChildGameObject(button, "IconOff", true))
+    icon->setActive(!on);
+}
+
+}  // namespace
 
 std::string ParentsState::rateAddress() {
   return std::string("market://details?id=") + PIECEPLAY_PACKAGE_ID;
@@ -10,6 +38,11 @@ std::string ParentsState::rateAddress() {
 
 void ParentsState::BeginState() {
   BaseState::BeginState();
+  // A page's window is its browser's: there is no full screen of the game's own to offer.
+  if (!engine().system<pp::Services>().fullScreenOffered())
+    if (pp::SceneObject* b =
+            Game::getChildGameObject(rootMenuInstance.get(), "ButtonFullScreen", true))
+      b->setActive(false);
   UpdateButtons();
 }
 
@@ -29,19 +62,48 @@ void ParentsState::onRate(pp::SceneObject*) {
   engine().system<pp::Services>().addresses().open(rateAddress());
 }
 
-void ParentsState::EasyModeSwitch(pp::SceneObject*) {
+void ParentsState::flip(bool UserPref::*value) {
   UserPref* prefs = UserPref::Instance(engine());
   if (!prefs) return;
-  prefs->easyMode = !prefs->easyMode;
+  prefs->*value = !(prefs->*value);
   prefs->Save();
+  prefs->Apply();
   UpdateButtons();
 }
 
-void ParentsState::UpdateButtons() {
-  pp::SceneObject* button = Game::getChildGameObject(rootMenuInstance.get(), "ButtonMode", true);
+void ParentsState::EasyModeSwitch(pp::SceneObject*) {
+  flip(&UserPref::easyMode);
+}
+
+void ParentsState::MusicSwitch(pp::SceneObject*) {
+  flip(&UserPref::musicOn);
+  // The area stands over a menu, whose music comes back at once; switched off, it fades out.
+  MusicManager* music = MusicManager::Instance(engine());
   UserPref* prefs = UserPref::Instance(engine());
-  const bool on = prefs && prefs->easyMode;
-  if (pp::SceneObject* icon = Game::getChildGameObject(button, "IconOn", true)) icon->setActive(on);
-  if (pp::SceneObject* icon = Game::getChildGameObject(button, "IconOff", true))
-    icon->setActive(!on);
+  if (music && prefs && prefs->musicOn && !music->IsMusicPlaying()) music->PlayMusic();
+}
+
+void ParentsState::SoundsSwitch(pp::SceneObject*) {
+  flip(&UserPref::soundsOn);
+}
+
+void ParentsState::FullScreenSwitch(pp::SceneObject*) {
+  flip(&UserPref::fullScreen);
+}
+
+void ParentsState::HoldToLeaveSwitch(pp::SceneObject*) {
+  flip(&UserPref::holdToLeave);
+}
+
+void ParentsState::UpdateButtons() {
+  UserPref* prefs = UserPref::Instance(engine());
+  pp::SceneObject* menu = rootMenuInstance.get();
+  showPictures(Game::getChildGameObject(menu, "ButtonMode", true), prefs && prefs->easyMode);
+  for (const Switch& s : kSwitches) {
+    pp::SceneObject* button = Game::getChildGameObject(menu, s.button, true);
+    const bool on = prefs && prefs->*s.value;
+    showPictures(button, on);
+    if (auto* label = Game::getChildGameObject(button, "Label", true))
+      if (auto* text = label->getComponent<pp::UiLabel>()) text->text = on ? s.onText : s.offText;
+  }
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
+#include "common/user_pref.h"
 #include "shell/base_state.h"
 
-/// The parents' area: the rate link and the easy-mode switch, pushed over a menu by its hold gate.
+/// The parents' area: the rate link, the easy-mode switch and the family computer's switches
+/// (music, sounds, full screen, hold to leave), pushed over a menu by its hold gate.
 class ParentsState : public BaseState {
   PP_COMPONENT(ParentsState)
   void BeginState() override;
@@ -14,9 +16,23 @@ class ParentsState : public BaseState {
   void onBack(pp::SceneObject* sender);
   void onRate(pp::SceneObject* sender);
   void EasyModeSwitch(pp::SceneObject* sender);
+  /// Music on or off, saved at once; the music stops or starts with it.
+  void MusicSwitch(pp::SceneObject* sender);
+  /// Sound effects on or off, saved at once.
+  void SoundsSwitch(pp::SceneObject* sender);
+  /// Full screen on or off, saved at once (a desktop's window only).
+  void FullScreenSwitch(pp::SceneObject* sender);
+  /// Whether the main menu's X needs the parents' hold, saved at once.
+  void HoldToLeaveSwitch(pp::SceneObject* sender);
   void UpdateButtons();
   PP_STATE_HANDLERS(ParentsState, BaseState, PP_HANDLER(ParentsState, onBack),
-                    PP_HANDLER(ParentsState, onRate), PP_HANDLER(ParentsState, EasyModeSwitch))
+                    PP_HANDLER(ParentsState, onRate), PP_HANDLER(ParentsState, EasyModeSwitch),
+                    PP_HANDLER(ParentsState, MusicSwitch), PP_HANDLER(ParentsState, SoundsSwitch),
+                    PP_HANDLER(ParentsState, FullScreenSwitch),
+                    PP_HANDLER(ParentsState, HoldToLeaveSwitch))
   /// The address of this game's rate page.
   static std::string rateAddress();
+
+ private:
+  void flip(bool UserPref::*value);
 };

@@ -44,6 +44,24 @@ TEST_F(Preferences, AFirstLaunchOnAnEmptyStoreSavesTheDefaultsAndCountsOne) {
   EXPECT_EQ(stored("playCount"), 1);
 }
 
+// A file from before the family switches has none of their keys: each reads its default, and
+// the load's save writes it.
+TEST_F(Preferences, AFileWithoutTheSwitchesKeysReadsTheirDefaults) {
+  engine.system<pp::Services>().preferences().setInt("easyMode", 0);
+  UserPref* prefs = UserPref::Instance(engine);
+  prefs->musicOn = prefs->soundsOn = prefs->holdToLeave = false;
+  prefs->fullScreen = true;
+  prefs->Load();
+  EXPECT_FALSE(prefs->easyMode);
+  EXPECT_TRUE(prefs->musicOn);
+  EXPECT_TRUE(prefs->soundsOn);
+  EXPECT_FALSE(prefs->fullScreen);
+  EXPECT_TRUE(prefs->holdToLeave);
+  for (auto [key, value] :
+       {std::pair{"musicOn", 1}, {"soundsOn", 1}, {"fullScreen", 0}, {"holdToLeave", 1}})
+    EXPECT_EQ(stored(key), value) << key;
+}
+
 TEST_F(Preferences, AStoredZeroOrTwoReadAsFalse) {
   for (int value : {0, 2}) {
     engine.system<pp::Services>().preferences().setInt("easyMode", value);

@@ -112,6 +112,80 @@ TEST(ShellFlow, HoldingTheParentsButtonOpensTheAreaWhereEasyModeFlipsAndStays) {
   EXPECT_TRUE(again.lines({"\"kind\":\"pref\"", "\"key\":\"easyMode\"", "\"value\":1"}).empty());
 }
 
+// The main menu's X with "Hold to leave" on, as it is on a first launch: a child's tap and a
+// hold just short of the gate leave the game playing, the parents' hold ends it.
+TEST(ShellFlow, TheXLeavesOnlyAfterTheParentsHold) {
+  const struct {
+    const char* touch;
+    bool leaves;
+  } cases[] = {
+      {"tap-object ButtonQuit", false},
+      {"hold-object ButtonQuit 2.9", false},
+      {"hold-object ButtonQuit 3.2", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.touch);
+    auto dir = workFolder("quit-hold");
+    // A game still playing after the touch meets the expectation that fails it (exit 3).
+    GameRun r = play(dir, "--data-dir " + (dir / "data").string(),
+                     std::string("wait 4\nexpect-state MenuState\n") + c.touch +
+                         "\nwait 0.5\nexpect-state MenuState\nexpect-state Left\n");
+    EXPECT_EQ(r.exitCode, c.leaves ? 0 : 3) << r.output;
+    // Only a touch too short to leave is answered with the soft sound.
+    EXPECT_EQ(r.lines({"\"kind\":\"sound\"", "sounds/quit_tap.recipe"}).size(), c.leaves ? 0u : 1u);
+  }
+}
+
+// Every switch of the parents' area is saved at once: a restart reads what was switched, and the
+// start's preference lines name every key.
+TEST(ShellFlow, TheParentsSwitchesAreSavedAtOnceAndReadAfterARestart) {
+  const struct {
+    const char* button;
+    const char* key;
+    int before;
+  } switches[] = {
+      {"ButtonMode", "easyMode", 1},           {"ButtonMusic", "musicOn", 1},
+      {"ButtonSounds", "soundsOn", 1},         {"ButtonFullScreen", "fullScreen", 0},
+      {"ButtonHoldToLeave", "holdToLeave", 1},
+  };
+  auto dir = workFolder("parents-switches");
+  const std::string data = "--data-dir " + (dir / "data").string();
+  std::string script = "wait 4\nhold-object ButtonParents 3.2\nexpect-state ParentsState\n";
+  for (const auto& s : switches) script += std::string("tap-object ") + s.button + "\nwait 0.2\n";
+  GameRun r = play(dir, data, script + "back\nwait 0.2\nexpect-state MenuState\nquit\n");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  GameRun again = play(dir, data + " --seconds 5", {}, "again");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.key);
+    const std::string key = std::string("\"key\":\"") + s.key + "\"";
+    const std::string flipped = "\"value\":" + std::to_string(1 - s.before);
+    // Every save writes every key: the first line is the start's, the last the switch's.
+    auto written = r.lines({"\"kind\":\"pref\"", key});
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_NE(written.front().find("\"value\":" + std::to_string(s.before)), std::string::npos);
+    EXPECT_NE(written.back().find(flipped), std::string::npos) << written.back();
+    auto read = again.lines({"\"kind\":\"pref\"", key});
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_NE(read[0].find(flipped), std::string::npos) << read[0];
+  }
+  // With the music switched off, the restart's menu starts none (the logo's, begun before the
+  // preferences are read, fades out from silence).
+  for (const std::string& line : again.lines({"\"kind\":\"sound\"", "music/"}))
+    EXPECT_EQ(GameRun::timeOf(line), 0) << line;
+}
+
+// Switched off, the X leaves at one touch, as it did before the switch existed.
+TEST(ShellFlow, WithHoldToLeaveOffOneTapOnTheXLeaves) {
+  auto dir = workFolder("quit-tap");
+  GameRun r = play(dir, "--data-dir " + (dir / "data").string(),
+                   "wait 4\nhold-object ButtonParents 3.2\ntap-object ButtonHoldToLeave\n"
+                   "wait 0.2\nback\nwait 0.2\nexpect-state MenuState\ntap-object ButtonQuit\n"
+                   "wait 0.5\nexpect-state Left\n");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(r.lines({"\"kind\":\"sound\"", "sounds/quit_tap.recipe"}).empty());
+}
+
 TEST(ShellFlow, TheBackKeyLeavesTheLevelSelectionAndDoesNothingOnTheLogoOrTheMenu) {
   auto dir = workFolder("back");
   GameRun r = play(dir, "--data-dir " + (dir / "data").string(),

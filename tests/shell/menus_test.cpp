@@ -11,8 +11,10 @@
 #include "platform/anim/animation_controller.h"
 #include "platform/anim/animation_player.h"
 #include "platform/core/trace.h"
+#include "platform/playback/sound_system.h"
 #include "platform/services/services.h"
 #include "platform/services/usage_stats.h"
+#include "platform/ui/ui_label.h"
 #include "puzzle/puzzle_state.h"
 #include "shell/choose_level_state.h"
 #include "shell/parents_state.h"
@@ -48,6 +50,13 @@ class Menus : public ::testing::Test, public ShellFixture {
     pp::SceneObject& mode = scene().createObject("ButtonMode", &area);
     scene().createObject("IconOn", &mode);
     scene().createObject("IconOff", &mode);
+    for (const char* name :
+         {"ButtonMusic", "ButtonSounds", "ButtonFullScreen", "ButtonHoldToLeave"}) {
+      pp::SceneObject& b = scene().createObject(name, &area);
+      scene().createObject("IconOn", &b);
+      scene().createObject("IconOff", &b);
+      scene().createObject("Label", &b).addComponent<pp::UiLabel>();
+    }
     parents->rootMenu = pp::ObjectRef(&area);
     puzzle = &logic->addComponent<PuzzleState>();
     stats = &engine.system<pp::Services>().stats();
@@ -177,6 +186,45 @@ TEST_F(Menus, UnderTheSkipSwitchALevelBeginsAtOnceWithoutAnEvent) {
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(game->GetState(), &logic);
   EXPECT_EQ(logic.levelIndex, 7);
+}
+
+// Each family switch says which way it stands, in its label and its pictures, and is saved at
+// each flip; full screen reaches the window, sounds the sound system.
+TEST_F(Menus, TheFamilySwitchesSayHowTheyStandAndSaveEachFlip) {
+  const struct {
+    const char* button;
+    void (ParentsState::*handler)(pp::SceneObject*);
+    const char* key;
+    const char* first;   // the label before the flip, from the defaults
+    const char* second;  // after it
+  } cases[] = {
+      {"ButtonMusic", &ParentsState::MusicSwitch, "musicOn", "Music: on", "Music: off"},
+      {"ButtonSounds", &ParentsState::SoundsSwitch, "soundsOn", "Sounds: on", "Sounds: off"},
+      {"ButtonFullScreen", &ParentsState::FullScreenSwitch, "fullScreen", "Full screen: off",
+       "Full screen: on"},
+      {"ButtonHoldToLeave", &ParentsState::HoldToLeaveSwitch, "holdToLeave", "Hold to leave: on",
+       "Hold to leave: off"},
+  };
+  std::vector<bool> window;
+  engine.system<pp::Services>().setFullScreenControl([&](bool on) { window.push_back(on); });
+  game->setState(menu);
+  game->pushState(parents);
+  pp::PreferenceStore& store = engine.system<pp::Services>().preferences();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    auto label = [&] { return inMenu(c.button)->find("Label")->getComponent<pp::UiLabel>()->text; };
+    const bool wasOn = inMenu(c.button)->find("IconOn", true)->activeSelf();
+    EXPECT_EQ(label(), c.first);
+    (parents->*c.handler)(inMenu(c.button));
+    EXPECT_EQ(label(), c.second);
+    EXPECT_EQ(inMenu(c.button)->find("IconOn", true)->activeSelf(), !wasOn);
+    EXPECT_EQ(inMenu(c.button)->find("IconOff", true)->activeSelf(), wasOn);
+    EXPECT_EQ(store.getInt(c.key, -1), wasOn ? 0 : 1);
+    EXPECT_FALSE(store.dirty());
+  }
+  EXPECT_EQ(window, std::vector<bool>{true});
+  EXPECT_FALSE(engine.system<pp::SoundSystem>().effectsOn());
+  engine.system<pp::Services>().setFullScreenControl({});
 }
 
 TEST_F(Menus, TheParentsSwitchShowsOnePictureAndSavesEachFlip) {

@@ -7,6 +7,7 @@
 
 #include "backend/sdl/painter.h"
 #include "platform/render/render_system.h"
+#include "platform/services/services.h"
 
 namespace pp::sdl {
 
@@ -153,6 +154,10 @@ void Window::updateGeometry() {
   translator_.setGeometry(ww, wh, pw, ph);
 }
 
+void Window::setFullScreen(bool on) {
+  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 bool Window::pollEvents() {
   if (!renderer_) return false;
   SDL_Event e;
@@ -181,6 +186,18 @@ bool Window::pollEvents() {
           e.window.event == SDL_WINDOWEVENT_RESTORED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)))
       painter_->invalidate();  // what the window showed may be gone
+    // F11 and Alt+Enter, as in the desktop's other games; a page leaves full screen to its
+    // browser. The parents' switch follows, and the choice is saved.
+#ifndef __EMSCRIPTEN__
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F11 ||
+         (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+      const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+      setFullScreen(on);
+      engine_.system<Services>().fullScreenChanged(on);
+      continue;
+    }
+#endif
     translator_.handle(e);
   }
   if (translator_.quitRequested()) return false;

@@ -58,6 +58,8 @@ class Window {
 
   /// Reads the events that came since the last frame; false once the player closed the window.
   bool pollEvents();
+  /// Fills the screen (the desktop's size, not a mode change) or goes back to a window.
+  void setFullScreen(bool on);
   /// One engine frame's touches and keys from those events into the engine's input.
   void deliverInput();
   /// After an engine frame: notes whether it had touches or keys, a driver's included.

@@ -27,6 +27,7 @@ WindowBackend::WindowBackend(Engine& engine, WindowSettings settings,
 }
 
 WindowBackend::~WindowBackend() {
+  if (auto* services = engine_.findSystem<Services>()) services->setFullScreenControl({});
   audio_.close();
   window_.close();
 }
@@ -42,6 +43,17 @@ bool WindowBackend::open() {
   Services& services = engine_.system<Services>();
   services.setAddressOpener(
       std::make_unique<SdlAddressOpener>(engine_.log(), services.addresses().policy()));
+  // Known before the control is set, so only remembered: the window opened as asked.
+  services.setFullScreen(settings_.fullscreen);
+  services.setFullScreenControl([this](bool on) { window_.setFullScreen(on); });
+#ifdef __EMSCRIPTEN__
+  services.setFullScreenOffered(false);
+  // A page is left by its browser: the game offers no way out, and a quit asked all the same
+  // must not stop the loop, or the page would stand frozen until reloaded.
+  services.setLeavingOffered(false);
+  services.setQuitHandler(
+      [this] { engine_.log().info("window: a page is left by its browser; playing on"); });
+#endif
   budget_ = window_.frameBudget();
   return true;
 }
@@ -119,8 +131,8 @@ int WindowBackend::run(Driver* driver) {
   emscripten_set_main_loop_arg(
       [](void* arg) {
         auto& l = *static_cast<PageLoop*>(arg);
-        if (frameStep(l.engine, l.backend, l.driver) || l.engine.quitRequested())
-          emscripten_cancel_main_loop();
+        // Only a driver's end stops the loop; the game's quits go to the handler set in open.
+        if (frameStep(l.engine, l.backend, l.driver)) emscripten_cancel_main_loop();
       },
       loop, 0, 1);
   return 0;  // not reached: the page's loop goes on in the browser

@@ -23,6 +23,9 @@ class SoundSource : public Component {
   float volume = 1;
   /// Play as soon as the source is first active in the scene.
   bool playOnAwake = false;
+  /// Music rather than an effect: heard while the effects are switched off. Set by the music's
+  /// owner in code, not by the data.
+  bool music = false;
 
   static void describe(FieldTable& f) {
     f.add("clip", &SoundSource::clip);

@@ -77,9 +77,17 @@ void SoundSystem::play(SoundSource& source) {
   source.startedAt_ = engine().clock().realTime();
   source.sentVolume_ = clampVolume(source.volume);
   active_.push_back(&source);
+  if (!effectsOn_ && !source.music) return;
   if (mixer_) mixer_->start(source.id_, source.playing_, source.playingLoop_, source.sentVolume_);
   if (Trace& trace = engine().system<Trace>(); trace.listening())
     trace.record("sound", "\"clip\":" + jsonString(source.playing_->name()));
+}
+
+void SoundSystem::setEffectsOn(bool on) {
+  effectsOn_ = on;
+  if (on || !mixer_) return;
+  for (SoundSource* source : active_)
+    if (!source->music) mixer_->stop(source->id_);
 }
 
 void SoundSystem::stop(SoundSource& source) {

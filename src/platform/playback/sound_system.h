@@ -39,12 +39,18 @@ class SoundSystem : public EngineSystem {
   /// Adds the clips that play now: those of the sources on the books and those the mixer
   /// still sounds.
   void addPlayingClips(std::vector<const SoundClip*>& out) const;
+  /// Switches the sound effects (every source but music) on or off; off, their plays keep their
+  /// time and playing flags but reach neither the mixer nor the trace, and those sounding stop.
+  void setEffectsOn(bool on);
+  /// Whether the sound effects are heard.
+  bool effectsOn() const { return effectsOn_; }
 
  private:
   friend class SoundSource;
   std::unique_ptr<AudioMixer> mixer_;
   std::vector<SoundSource*> active_;
   SoundSourceId nextId_ = 1;
+  bool effectsOn_ = true;
   void play(SoundSource& source);
   void stop(SoundSource& source);
   void retire(SoundSource& source, bool silence);

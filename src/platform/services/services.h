@@ -42,8 +42,46 @@ class Services : public EngineSystem {
   AddressOpener& addresses() { return *opener_; }
   /// The backend's opener; the services keep it.
   void setAddressOpener(std::unique_ptr<AddressOpener> opener);
-  /// Asks the application to quit at the end of this frame.
-  void quit() { engine().requestQuit(); }
+  /// Asks the application to quit at the end of this frame, or hands the wish to the quit
+  /// handler when one is set.
+  void quit() {
+    if (quitHandler_)
+      quitHandler_();
+    else
+      engine().requestQuit();
+  }
+  /// Takes every quit the game asks for instead of the main loop (a page, which its browser
+  /// leaves, or a soak that must play on); an empty function gives quitting back to the loop.
+  void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
+  /// Whether the game may offer a way out of itself (no X in a page or on a kiosk).
+  bool leavingOffered() const { return leavingOffered_; }
+  /// Says whether the game may offer a way out of itself.
+  void setLeavingOffered(bool offered) { leavingOffered_ = offered; }
+
+  /// Whether the game may offer a full-screen switch (a desktop's window; a page has none).
+  bool fullScreenOffered() const { return fullScreenOffered_; }
+  /// Says whether the game may offer a full-screen switch.
+  void setFullScreenOffered(bool offered) { fullScreenOffered_ = offered; }
+  /// Whether the game fills the screen, as last asked or as the window last told.
+  bool fullScreen() const { return fullScreen_; }
+  /// Asks the window to fill the screen or to leave it; without a window only remembered.
+  void setFullScreen(bool on) {
+    fullScreen_ = on;
+    if (fullScreenControl_) fullScreenControl_(on);
+  }
+  /// The window's way of filling the screen or leaving it.
+  void setFullScreenControl(std::function<void(bool)> control) {
+    fullScreenControl_ = std::move(control);
+  }
+  /// The window changed it itself (a key of its own): remembered and told to the listener.
+  void fullScreenChanged(bool on) {
+    fullScreen_ = on;
+    if (fullScreenListener_) fullScreenListener_(on);
+  }
+  /// Hears the window's own changes of full screen (the game saves them).
+  void setFullScreenListener(std::function<void(bool)> listener) {
+    fullScreenListener_ = std::move(listener);
+  }
 
   void onShutdown() override;
 
@@ -56,6 +94,12 @@ class Services : public EngineSystem {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<UsageStats> stats_;
   std::unique_ptr<AddressOpener> opener_;
+  std::function<void()> quitHandler_;
+  bool leavingOffered_ = true;
+  std::function<void(bool)> fullScreenControl_;
+  std::function<void(bool)> fullScreenListener_;
+  bool fullScreenOffered_ = true;
+  bool fullScreen_ = false;
 };
 
 }  // namespace pp

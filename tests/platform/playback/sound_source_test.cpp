@@ -323,6 +323,31 @@ TEST(SoundSource, EveryStartIsTracedOnceWithItsClipName) {
 
 // A window opens its device after the scene has woken, and the logo starts the menus' tune as
 // it wakes: what plays by then must go on on the mixer that comes.
+// The parents' sounds switch: effects, those sounding and those to come, go quiet while the
+// music plays on; their plays keep their time, so the game's waits on them do not change.
+TEST(SoundSystem, EffectsSwitchedOffAreNeitherHeardNorTracedAndTheMusicGoesOn) {
+  SoundFixture f;
+  SoundSource& music = f.source("Music", silentClip("tune", 22050), /*loop=*/true);
+  music.music = true;
+  SoundSource& early = f.source("Early", silentClip("early", 44100));
+  music.play();
+  early.play();
+  f.sounds().setEffectsOn(false);
+  EXPECT_FALSE(f.mixer->voice(early.soundId()).has_value()) << "a sounding effect stops";
+  SoundSource& late = f.source("Late", silentClip("late", 4410));
+  late.play();
+  EXPECT_TRUE(late.isPlaying());
+  EXPECT_FALSE(f.mixer->voice(late.soundId()).has_value());
+  ASSERT_TRUE(f.mixer->voice(music.soundId()).has_value());
+  EXPECT_EQ(f.soundRecords.size(), 2u);  // the music and the first effect, before the switch
+  f.step(12);  // a tenth of a second and more: the late clip has played out
+  EXPECT_FALSE(late.isPlaying());
+  f.sounds().setEffectsOn(true);
+  late.play();
+  EXPECT_TRUE(f.mixer->voice(late.soundId()).has_value());
+  EXPECT_EQ(f.soundRecords.size(), 3u);
+}
+
 TEST(SoundSystem, SoundsUnderWayGoOnOnANewMixerAndShutdownSilencesEverything) {
   SoundFixture f(false);
   SoundSource& tune = f.source("Tune", silentClip("tune", 44100), true);
