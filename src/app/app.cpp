@@ -71,8 +71,8 @@ int runApp(const std::vector<std::string>& args) {
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) return fail(parsed.error, 2);
   const Options& o = parsed.options;
-  if (o.help) {
-    std::fputs(usage().c_str(), stdout);
+  if (o.help || o.version) {
+    std::fputs(o.help ? usage().c_str() : "pieceplay " PIECEPLAY_VERSION "\n", stdout);
     return 0;
   }
   Engine engine;

@@ -83,6 +83,7 @@ std::string levelNumber(Options& o, const std::string& v) {
 // Every option in the order the usage lists them.
 constexpr Option kOptions[] = {
     {"--help", nullptr, "print this text and exit", turnOn<&Options::help>},
+    {"--version", nullptr, "print the game's version and exit", turnOn<&Options::version>},
     {"--headless", nullptr, "run without a window or sound, at a fixed frame step",
      turnOn<&Options::headless>},
     {"--frames", "N", "headless: stop after N frames (at most a day of game clock)",
@@ -260,7 +261,9 @@ std::string usage() {
 ParseResult parseOptions(const std::vector<std::string>& args) {
   ParseResult r;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
+    // "--lang=de" is "--lang de", as most programs take it; a switch takes no value.
+    const std::size_t eq = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;
+    const std::string a = args[i].substr(0, eq);
     const Option* found = nullptr;
     for (const Option& o : kOptions) {
       if (a == o.name || (a == "-h" && std::string(o.name) == "--help")) found = &o;
@@ -270,7 +273,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       return r;
     }
     std::string value;
-    if (found->arg) {
+    if (eq != std::string::npos) {
+      if (!found->arg) {
+        r.error = a + ": takes no value";
+        return r;
+      }
+      value = args[i].substr(eq + 1);
+    } else if (found->arg) {
       if (i + 1 >= args.size()) {
         r.error = a + ": missing " + found->arg;
         return r;

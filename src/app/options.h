@@ -7,6 +7,7 @@ namespace pp::app {
 /// The command line of the game binary.
 struct Options {
   bool help = false;
+  bool version = false;  // print the version and exit
   bool headless = false;
   long long frames = -1;  // headless: stop after this many frames
   double seconds = -1;    // headless: stop after this much game clock

@@ -84,7 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"StartLevelWithAutoplay",
              {"--headless", "--autoplay", "--start-level", "2"},
              "--start-level goes without --autoplay"},
-        Line{"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"}),
+        Line{"EmptyDataDir", {"--data-dir", ""}, "--data-dir: needs a folder"},
+        // "--option=value" is "--option value"; a switch takes none.
+        Line{
+            "ValueAfterAnEqualsSign", {"--skip-puzzle", "--start-level=4"}, "", -1, 0, false, 1, 4},
+        Line{"FastForwardAfterAnEqualsSign",
+             {"--autoplay", "--fast-forward=8"},
+             "",
+             -1,
+             0,
+             false,
+             8},
+        Line{"AnEmptyValueAfterAnEqualsSign", {"--data-dir="}, "--data-dir: needs a folder"},
+        Line{"ABadValueAfterAnEqualsSign", {"--fast-forward=0"}, "'0' is not a number of frames"},
+        Line{"ASwitchWithAValue", {"--headless=yes"}, "--headless: takes no value"},
+        Line{"AnUnknownOptionWithAValue", {"--colour=red"}, "unknown option: --colour"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FreePlayOptions, LevelListsReadAsTheirLevelsInOrderOrNameWhatIsWrong) {

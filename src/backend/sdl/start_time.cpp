@@ -18,6 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 // The earliest moment our own code can see: static initialisation, after the dynamic loader.
 const Clock::time_point kStaticInitTime = Clock::now();
+// Seconds from a process's start to its static initialisation past which the process was
+// something else before it was the game.
+constexpr double kLongestLoad = 1.0;
 
 #if defined(__linux__)
 // The kernel keeps the start of a process in clock ticks since boot (field 22 of
@@ -53,6 +56,10 @@ Clock::time_point computeStart() {
     const double sinceStatic = std::chrono::duration<double>(steadyNow - kStaticInitTime).count();
     const double window = std::clamp(sinceStart - sinceStatic, 0.0, tick);
     sinceStart -= window * 0.5;
+    // A process that began long before our code ran was a script first, which then handed its
+    // process to the game (scripts/play.sh builds the game and execs it): the game's start is
+    // then its own, from static initialisation on. Loading the libraries takes milliseconds.
+    if (sinceStart - sinceStatic > kLongestLoad) return kStaticInitTime;
     if (sinceStart >= sinceStatic)
       return steadyNow -
              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(sinceStart));
