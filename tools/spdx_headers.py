@@ -56,7 +56,7 @@ BY_SUFFIX = {
 BY_NAME = {
     "debian/rules": HASH, "debian/control": HASH, "debian/watch": HASH,
     "LICENSE": NONE, "COPYING": NONE, "debian/changelog": NONE, "debian/copyright": NONE,
-    "debian/source/format": NONE,
+    "debian/source/format": NONE, ENFORCED.replace(os.sep, "/"): NONE,
 }
 # DEP-5's short names of the two licences.
 DEP5_NAMES = {"GPL-3+": GPL, "CC-BY-SA-4.0": CC, "CC0-1.0": CC0}

@@ -94,6 +94,8 @@ class SpdxHeaders(unittest.TestCase):
         os.makedirs(os.path.dirname(marker))
         open(marker, "w").close()
         self.assertEqual(run(root, "--check", "--if-enforced")[0], 1)
+        run(root)
+        self.assertEqual(run(root, "--check", "--if-enforced"), (0, ""), "the marker itself needs no header")
 
     def test_debian_copyright_must_give_every_file_its_licence(self):
         head = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n\n"
