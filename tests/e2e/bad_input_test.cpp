@@ -362,5 +362,50 @@ TEST(BadInput, APictureDeclaringAHugeSizeIsAProblemToTheValidatorAndSkippedByThe
   for (const Case& c : cases) check(c);
 }
 
+// The labels' font missing, through a font configuration of the test's own: none at all, and
+// one whose bold DejaVu Sans is gone, so fontconfig offers the regular face (or a condensed one)
+// in its place. Either way the validator names the font and the package that has it.
+TEST(BadInput, TheValidatorNamesTheLabelsFontWhenFontconfigCannotFindIt) {
+  const Outcome where = runShell("fc-match -f '%{file}' 'DejaVu Sans:bold'");
+  ASSERT_EQ(where.exitCode, 0) << where.output;
+  const fs::path fonts = fs::path(where.output).parent_path();
+  ASSERT_TRUE(fs::exists(fs::path(where.output))) << where.output;
+  auto config = [](std::string body) {
+    return [body](const fs::path& dir) {
+      writeText(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                                        (dir / "cache").string() + "</cachedir>" + body +
+                                        "</fontconfig>\n");
+    };
+  };
+  const std::string problem = "the labels' font \"DejaVu Sans:bold\" is not installed (fontconfig ";
+  const std::string hint = "install fonts-dejavu-core (Debian)";
+  const Case cases[] = {
+      {"no-fonts",
+       config(""),
+       "env FONTCONFIG_FILE={dir}/fonts.conf",
+       "--data-dir {dir}/data --validate",
+       1,
+       {problem + "finds no font at all)", hint},
+       {"no problems found"}},
+      {"no-bold-face",
+       config("<dir>" + fonts.string() +
+              "</dir><selectfont><rejectfont><glob>*/DejaVuSans-Bold.ttf</glob></rejectfont>"
+              "</selectfont>"),
+       "env FONTCONFIG_FILE={dir}/fonts.conf",
+       "--data-dir {dir}/data --validate",
+       1,
+       {problem + "gives them " + fonts.string() + "/DejaVuSans", hint},
+       {"no problems found"}},
+      {"the-font-itself",
+       config("<dir>" + fonts.string() + "</dir>"),
+       "env FONTCONFIG_FILE={dir}/fonts.conf",
+       "--data-dir {dir}/data --validate",
+       0,
+       {"no problems found"},
+       {"the labels' font"}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
 }  // namespace
 }  // namespace e2e
