@@ -6,6 +6,7 @@
 #            the generated files runs (rsvg-convert)
 #   web      what the web page's build needs instead (scripts/web.sh)
 #   browser  what its browser test needs (scripts/web-test.sh)
+#   deb      what building and checking the Debian package adds (scripts/deb.sh)
 set -euo pipefail
 
 native=(build-essential cmake pkg-config python3 libglm-dev libbox2d-dev libyaml-dev
@@ -19,7 +20,8 @@ for set in "$@"; do
       librsvg2-bin) ;;
     web) packages+=(emscripten dpkg-dev cmake make python3 gzip fontconfig fonts-dejavu-core) ;;
     browser) packages+=(chromium nodejs npm) ;;
-    *) echo "deps.sh: unknown set '$set' (test, web, browser)" >&2; exit 2 ;;
+    deb) packages+=(debhelper dpkg-dev lintian git) ;;
+    *) echo "deps.sh: unknown set '$set' (test, web, browser, deb)" >&2; exit 2 ;;
   esac
 done
 

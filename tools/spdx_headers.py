@@ -36,6 +36,11 @@ ART = ("*.svg", "*.png", "assets/sounds/*.recipe", "assets/music/*.recipe")
 METADATA = ("dist/*.metainfo.xml.in",)
 # Files whose bytes are what a test reads (line numbers in messages, fuzz seeds, stored screens).
 TEST_DATA = ("tests/data/*", "tests/e2e/scripts/*", "tests/fuzz/corpus/*", "tests/e2e/screens/*")
+# What a build leaves in a tree that is no git work tree (a source package being built), as
+# .gitignore has it.
+BUILD_OUTPUT = (".git", "build*", "obj-*", "*/node_modules", "*__pycache__", "debian/.debhelper",
+                "debian/tmp", "debian/pieceplay", "debian/pieceplay-dbgsym", "debian/files",
+                "debian/*.substvars", "debian/debhelper-build-stamp", "debian/*.debhelper.log")
 # The marker that turns the ctest check on; see tests/CMakeLists.txt.
 ENFORCED = os.path.join("tools", ".spdx-enforced")
 # How far down a header may stand and still count: an XML declaration, a description comment and
@@ -154,17 +159,13 @@ def tracked_files(root):
         return sorted({f for f in out.split("\0") if f and os.path.isfile(os.path.join(root, f))})
     except (OSError, subprocess.CalledProcessError):
         pass
-    skip = re.compile(r"^(\.git|build.*|obj-.*|node_modules|__pycache__)$")
     files = []
     for base, dirs, names in os.walk(root):
-        dirs[:] = [d for d in dirs if not skip.match(d)]
-        rel_base = os.path.relpath(base, root)
-        if rel_base.replace(os.sep, "/") in ("debian/.debhelper", "debian/tmp") or rel_base.startswith(
-                os.path.join("debian", "pieceplay")):
-            dirs[:] = []
-            continue
-        for n in names:
-            files.append(os.path.normpath(os.path.join(rel_base, n)).replace(os.sep, "/"))
+        rel_base = os.path.relpath(base, root).replace(os.sep, "/")
+        rel = (lambda n: n) if rel_base == "." else (lambda n: f"{rel_base}/{n}")
+        built = lambda n: any(fnmatch.fnmatchcase(rel(n), p) for p in BUILD_OUTPUT)  # noqa: E731
+        dirs[:] = [d for d in dirs if not built(d)]
+        files += [rel(n) for n in names if not built(n)]
     return sorted(files)
 
 
