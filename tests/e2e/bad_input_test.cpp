@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <iterator>
 #include <regex>
 
 #include "e2e_run.h"
@@ -360,6 +361,27 @@ TEST(BadInput, APictureDeclaringAHugeSizeIsAProblemToTheValidatorAndSkippedByThe
        {"bad_alloc"}},
   };
   for (const Case& c : cases) check(c);
+}
+
+// A translation with a letter the labels' font has no glyph for (a CJK ideograph: DejaVu has
+// none) would show an empty box; --validate names the catalogue, the text and the letter.
+TEST(BadInput, TheValidatorNamesATranslatedLetterTheLabelsFontLacks) {
+  const fs::path po = fs::path("locale") / "de.po";
+  ASSERT_TRUE(fs::exists(kAssets / po)) << "the German catalogue moved: pick another";
+  std::ifstream in(kAssets / po, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "msgstr \"Für Erwachsene\"";
+  ASSERT_NE(text.find(from), std::string::npos) << "the parents' title moved: pick another";
+  text.replace(text.find(from), from.size(), "msgstr \"Für \xe5\xad\x97 Erwachsene\"");
+  const Case c{"missing-letter-validate",
+               [&](const fs::path& dir) { mirrorContent(dir / "assets", po, text); },
+               "",
+               "--assets {dir}/assets --data-dir {dir}/data --validate",
+               1,
+               {"locale/de.po: \"Für \xe5\xad\x97 Erwachsene\" has letters the labels' font "
+                "lacks: U+5B57\n"},
+               {"no problems found"}};
+  check(c);
 }
 
 // The labels' font missing, through a font configuration of the test's own: none at all, and
