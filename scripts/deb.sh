@@ -4,8 +4,8 @@
 # not in it), with the tests, checks it with lintian, and plays the game installed from it into
 # a scratch root: its content check and one level won by the automatic player.
 # Usage: scripts/deb.sh [OUT_DIR]   (default: build-deb; the .deb, its -dbgsym and the logs go there)
-# About 3.5 minutes on 15 cores, the build and the whole test suite; DEB_BUILD_OPTIONS=nocheck
-# leaves the tests out (1.5 minutes), as CI does, whose first pass ran them.
+# About 2 minutes on 15 cores, the build and the whole test suite; DEB_BUILD_OPTIONS=nocheck
+# leaves the tests out (1 minute), as CI does, whose first pass ran them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test deb
