@@ -3,9 +3,10 @@
 # Usage: scripts/deps.sh [SET...]   with no set: the native build's packages; the sets:
 #   test     what the test suite adds: Xvfb, clang's sanitizer runtime, the desktop entry's and
 #            the metainfo's validators for the install check, the icon maker that the check of
-#            the generated files runs (rsvg-convert)
+#            the generated files runs (rsvg-convert), gettext for the translators' check
 #   web      what the web page's build needs instead (scripts/web.sh)
 #   browser  what its browser test needs (scripts/web-test.sh)
+#   deb      what building and checking the Debian package adds (scripts/deb.sh)
 set -euo pipefail
 
 native=(build-essential cmake pkg-config python3 libglm-dev libbox2d-dev libyaml-dev
@@ -16,10 +17,11 @@ packages=()
 for set in "$@"; do
   case "$set" in
     test) packages+=("${native[@]}" xvfb xauth clang libclang-rt-14-dev desktop-file-utils appstream man-db
-      librsvg2-bin) ;;
+      librsvg2-bin gettext) ;;
     web) packages+=(emscripten dpkg-dev cmake make python3 gzip fontconfig fonts-dejavu-core) ;;
     browser) packages+=(chromium nodejs npm) ;;
-    *) echo "deps.sh: unknown set '$set' (test, web, browser)" >&2; exit 2 ;;
+    deb) packages+=(debhelper dpkg-dev lintian git) ;;
+    *) echo "deps.sh: unknown set '$set' (test, web, browser, deb)" >&2; exit 2 ;;
   esac
 done
 

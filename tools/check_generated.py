@@ -4,8 +4,9 @@ from the file in the tree; each failing file is named with the script that makes
 
     python3 tools/check_generated.py [--root DIR] [--build-dir DIR]
 
-The generators: tools/make_scene.py, every script in tools/level_art/, dist/icons/make_pngs.sh
-(needs rsvg-convert) and dist/screenshots/take.sh (needs the built game: --build-dir, the folder
+The generators: tools/make_scene.py, tools/make_pot.py (the translators' template), every
+script in tools/level_art/, dist/icons/make_pngs.sh (needs rsvg-convert) and
+dist/screenshots/take.sh (needs the built game: --build-dir, the folder
 of pieceplay; without it the screenshots are left out, and said so). Each is run twice, so a
 generator whose output changes from run to run is named too. Every file a generator writes must
 name it (tools/made_by.py); a file in the tree that names a script which no longer makes it is
@@ -25,15 +26,17 @@ from contact_sheet import read_png
 from made_by import PNG_SIGNATURE, png_chunks, script_of
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# What the generators read and write; the copy holds these folders of the tree.
-FOLDERS = ("tools", "assets", "dist")
+# What the generators read and write; the copy holds these folders of the tree (src for the
+# texts the code shows, which the translators' template has too).
+FOLDERS = ("tools", "assets", "dist", "src")
 LEVEL_ART = "tools/level_art"
 
 
 def generators(root, build_dir):
     """(script, command, what it needs that is missing or None, whether it may be left out for
     that), in the order they run: the screenshots last, as they show what the others make."""
-    gens = [("tools/make_scene.py", [sys.executable, "tools/make_scene.py"], None, False)]
+    gens = [("tools/make_scene.py", [sys.executable, "tools/make_scene.py"], None, False),
+            ("tools/make_pot.py", [sys.executable, "tools/make_pot.py"], None, False)]
     for name in sorted(os.listdir(os.path.join(root, LEVEL_ART))):
         path = f"{LEVEL_ART}/{name}"
         # A helper module (common.py) is imported by the scripts, not run.

@@ -20,6 +20,7 @@ out=${2:-$root/assets/COMPONENTS.md}
 tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
 {
+  python3 "$root/tools/spdx_headers.py" --line assets/COMPONENTS.md
   printf '%s\n\n' '_Made by `tools/make_components.sh` from `build/pieceplay --list-components`; change the field tables in the code and run it again rather than editing this file._'
   "$binary" --list-components
 } >"$tmp"

@@ -4,6 +4,7 @@ slots) are generated here so that the data stays consistent; edit this file, the
 import os
 
 from made_by import mark
+from spdx_headers import line_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "assets", "scenes", "game.yaml")
@@ -127,6 +128,7 @@ def veil(indent, name, time, state, colour, extra):
     if extra:
         extra(indent + 4)
 
+w(line_for("assets/scenes/game.yaml"))
 w("# " + mark(__file__))
 w("# The game's scene: the controller and its states, the menus, the cameras, the music and the")
 w("# world with its levels.")

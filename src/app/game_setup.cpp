@@ -28,6 +28,8 @@
 #include "platform/render/sprite_library.h"
 #include "platform/text/translations.h"
 #include "platform/ui/house_advert.h"
+#include "platform/ui/ui_fonts.h"
+#include "platform/ui/ui_label.h"
 #include "puzzle/puzzle_components.h"
 #include "shell/game.h"
 #include "shell/game_components.h"
@@ -227,6 +229,22 @@ int validateGame(Engine& engine, const std::string& sceneFile) {
     text << in.rdbuf();
     PoCatalog cat = parsePo(text.str(), "locale/" + e.path().filename().string());
     if (!cat.ok()) problems.push_back(cat.error);
+    // A letter the labels' font lacks shows as an empty box, and only a translator can mend it
+    // (without the font itself every letter would count; the content check names the font).
+    auto& fonts = engine.system<UiFonts>();
+    if (!fonts.hasFont(kLabelFont)) continue;
+    for (const auto& [english, shown] : cat.texts) {
+      const std::u32string missing = fonts.missingGlyphs(shown, kLabelFont);
+      if (missing.empty()) continue;
+      std::string codes;
+      for (char32_t c : missing) {
+        char code[16];
+        std::snprintf(code, sizeof code, " U+%04X", static_cast<unsigned>(c));
+        codes += code;
+      }
+      problems.push_back("locale/" + e.path().filename().string() + ": \"" + shown +
+                         "\" has letters the labels' font lacks:" + codes);
+    }
   }
   for (auto& p : problems) std::fprintf(stdout, "%s\n", p.c_str());
   if (!problems.empty()) return 1;

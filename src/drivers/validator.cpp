@@ -19,6 +19,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_fonts.h"
+#include "platform/ui/ui_label.h"
 #include "platform/ui/ui_layer.h"
 #include "puzzle/puzzle_state.h"
 #include "shell/game.h"
@@ -39,6 +41,7 @@ class Checker {
     findReach();
     checkControls();
     checkLevels();
+    checkFonts();
     return std::move(problems_);
   }
 
@@ -377,6 +380,31 @@ class Checker {
       problem(&a.object(), level + ": '" + a.object().name() + "' plays '" + a.stateName +
                                "' with lengthTime " + seconds(a.lengthTime) +
                                ", but the state lasts " + seconds(length) + " s");
+  }
+
+  // Fontconfig always offers a stand-in for a font that is not installed, one that may lack the
+  // letters of half the languages or show none: the labels' own font is part of the content.
+  // The house advert's labels are made in code, with the default font.
+  void checkFonts() {
+    std::map<std::string, const SceneObject*> fonts{{std::string(kLabelFont), nullptr}};
+    for (auto& r : roots_) {
+      for (UiLabel* label : r->getComponentsInChildren<UiLabel>(true)) {
+        const SceneObject*& first = fonts[label->font];
+        if (!first) first = &label->object();
+      }
+    }
+    auto& available = engine_.system<UiFonts>();
+    for (const auto& [pattern, label] : fonts) {
+      std::string instead;
+      if (available.hasFont(pattern, &instead)) continue;
+      const bool dejaVu = pattern.rfind("DejaVu", 0) == 0;
+      problem(label, "the labels' font \"" + pattern + "\" is not installed (" +
+                         (instead.empty() ? "fontconfig finds no font at all"
+                                          : "fontconfig gives them " + instead + " instead") +
+                         "), so their texts show in another font or not at all: install " +
+                         (dejaVu ? "fonts-dejavu-core (Debian) or the DejaVu fonts" : "that font") +
+                         " where fontconfig finds it");
+    }
   }
 
   // A top-level object by name, or one below a top-level object; the scene is checked as read,

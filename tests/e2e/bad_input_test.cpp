@@ -451,5 +451,71 @@ TEST(BadInput, ABrokenTemplateUseIsAProblemAtItsLine) {
   for (const Case& c : cases) check(c);
 }
 
+// A translation with a letter the labels' font has no glyph for (a CJK ideograph: DejaVu has
+// none) would show an empty box; --validate names the catalogue, the text and the letter.
+TEST(BadInput, TheValidatorNamesATranslatedLetterTheLabelsFontLacks) {
+  const fs::path po = fs::path("locale") / "de.po";
+  ASSERT_TRUE(fs::exists(kAssets / po)) << "the German catalogue moved: pick another";
+  std::ifstream in(kAssets / po, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "msgstr \"Für Erwachsene\"";
+  ASSERT_NE(text.find(from), std::string::npos) << "the parents' title moved: pick another";
+  text.replace(text.find(from), from.size(), "msgstr \"Für \xe5\xad\x97 Erwachsene\"");
+  const Case c{"missing-letter-validate",
+               [&](const fs::path& dir) { mirrorContent(dir / "assets", po, text); },
+               "",
+               "--assets {dir}/assets --data-dir {dir}/data --validate",
+               1,
+               {"locale/de.po: \"Für \xe5\xad\x97 Erwachsene\" has letters the labels' font "
+                "lacks: U+5B57\n"},
+               {"no problems found"}};
+  check(c);
+}
+
+// The labels' font missing, through a font configuration of the test's own: none at all, and
+// one whose bold DejaVu Sans is gone, so fontconfig offers the regular face (or a condensed one)
+// in its place. Either way the validator names the font and the package that has it.
+TEST(BadInput, TheValidatorNamesTheLabelsFontWhenFontconfigCannotFindIt) {
+  const Outcome where = runShell("fc-match -f '%{file}' 'DejaVu Sans:bold'");
+  ASSERT_EQ(where.exitCode, 0) << where.output;
+  const fs::path fonts = fs::path(where.output).parent_path();
+  ASSERT_TRUE(fs::exists(fs::path(where.output))) << where.output;
+  auto config = [](std::string body) {
+    return [body](const fs::path& dir) {
+      writeText(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                                        (dir / "cache").string() + "</cachedir>" + body +
+                                        "</fontconfig>\n");
+    };
+  };
+  const std::string problem = "the labels' font \"DejaVu Sans:bold\" is not installed (fontconfig ";
+  const std::string hint = "install fonts-dejavu-core (Debian)";
+  const Case cases[] = {
+      {"no-fonts",
+       config(""),
+       "env FONTCONFIG_FILE={dir}/fonts.conf",
+       "--data-dir {dir}/data --validate",
+       1,
+       {problem + "finds no font at all)", hint},
+       {"no problems found"}},
+      {"no-bold-face",
+       config("<dir>" + fonts.string() +
+              "</dir><selectfont><rejectfont><glob>*/DejaVuSans-Bold.ttf</glob></rejectfont>"
+              "</selectfont>"),
+       "env FONTCONFIG_FILE={dir}/fonts.conf",
+       "--data-dir {dir}/data --validate",
+       1,
+       {problem + "gives them " + fonts.string() + "/DejaVuSans", hint},
+       {"no problems found"}},
+      {"the-font-itself",
+       config("<dir>" + fonts.string() + "</dir>"),
+       "env FONTCONFIG_FILE={dir}/fonts.conf",
+       "--data-dir {dir}/data --validate",
+       0,
+       {"no problems found"},
+       {"the labels' font"}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -67,7 +67,7 @@ class CheckGenerated(unittest.TestCase):
     def scratch(self):
         root = tempfile.mkdtemp(prefix="pp-generated-test-")
         self.addCleanup(shutil.rmtree, root)
-        for folder in ("tools", "assets", "dist"):
+        for folder in ("tools", "assets", "dist", "src"):
             shutil.copytree(os.path.join(REPO, folder), os.path.join(root, folder),
                             ignore=shutil.ignore_patterns("__pycache__"))
         return root

@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from made_by import mark  # noqa: E402  (tools/, one folder up)
+from spdx_headers import line_for  # noqa: E402
 
 INK = "#3b3355"
 WHITE = "#ffffff"
@@ -161,7 +162,8 @@ def layer_pivot(w, h, x, y, m=8):
 
 def svg(w, h, body, comment=None):
     # The level script being run is the one that makes the picture; this file only helps it.
-    head = f"<!-- {mark(sys.argv[0])} -->\n" + (f"<!-- {comment} -->\n" if comment else "")
+    head = (line_for("assets/art/picture.svg") + f"\n<!-- {mark(sys.argv[0])} -->\n" +
+            (f"<!-- {comment} -->\n" if comment else ""))
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
             f'viewBox="0 0 {w} {h}">\n{head}{body}\n</svg>\n')
 

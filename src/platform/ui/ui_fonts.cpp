@@ -85,25 +85,56 @@ struct UiFonts::Impl {
 
 #ifndef __EMSCRIPTEN__
   std::string match(std::string_view pattern) {
+    std::string file;
+    bool itself = false;
+    match(pattern, file, itself);
+    return file;
+  }
+
+  // The file fontconfig picks for a pattern, and whether it is that font itself: fontconfig
+  // always offers its best stand-in, which may lack the letters or the weight the labels need.
+  void match(std::string_view pattern, std::string& file, bool& itself) {
     if (!config) config = FcInitLoadConfigAndFonts();
-    if (!config) return {};
+    if (!config) return;
     std::string p(pattern);
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(p.c_str()));
-    if (!pat) return {};
+    FcPattern* asked = FcNameParse(reinterpret_cast<const FcChar8*>(p.c_str()));
+    if (!asked) return;
+    FcPattern* pat = FcPatternDuplicate(asked);
     // SDL_ttf wants outlines; a bitmap font would come out at one size only.
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
     FcPattern* found = FcFontMatch(config, pat, &result);
-    std::string file;
     FcChar8* name = nullptr;
     if (found && FcPatternGetString(found, FC_FILE, 0, &name) == FcResultMatch && name) {
       file = reinterpret_cast<const char*>(name);
+      itself = isItself(asked, pat, found);
     }
     if (found) FcPatternDestroy(found);
     FcPatternDestroy(pat);
-    return file;
+    FcPatternDestroy(asked);
+  }
+
+  // The family the pattern names first, among the found font's names, in the weight, slant and
+  // width the pattern comes to with fontconfig's defaults (a condensed or a synthetic bold
+  // stand-in lays the labels out otherwise).
+  static bool isItself(FcPattern* asked, FcPattern* wanted, FcPattern* found) {
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(asked, FC_FAMILY, 0, &family) == FcResultMatch) {
+      bool same = false;
+      FcChar8* has = nullptr;
+      for (int i = 0; !same && FcPatternGetString(found, FC_FAMILY, i, &has) == FcResultMatch; ++i)
+        same = FcStrCmpIgnoreCase(has, family) == 0;
+      if (!same) return false;
+    }
+    for (const char* style : {FC_WEIGHT, FC_SLANT, FC_WIDTH}) {
+      int want = 0, has = 0;
+      if (FcPatternGetInteger(wanted, style, 0, &want) == FcResultMatch &&
+          FcPatternGetInteger(found, style, 0, &has) == FcResultMatch && want != has)
+        return false;
+    }
+    return true;
   }
 #endif
 
@@ -148,6 +179,21 @@ std::string UiFonts::fileFor(std::string_view pattern) {
     it = impl_->files.emplace(std::string(pattern), impl_->match(pattern)).first;
   }
   return it->second;
+}
+
+bool UiFonts::hasFont(std::string_view pattern, std::string* standIn) {
+#ifdef __EMSCRIPTEN__
+  (void)pattern;
+  (void)standIn;
+  return true;  // the page's own font file stands for every pattern
+#else
+  if (!impl_->override.empty()) return true;
+  std::string file;
+  bool itself = false;
+  impl_->match(pattern, file, itself);
+  if (standIn) *standIn = itself ? std::string() : file;
+  return itself;
+#endif
 }
 
 TextRender UiFonts::render(std::string_view text, std::string_view pattern, int sizePx,

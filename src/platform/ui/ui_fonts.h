@@ -38,6 +38,10 @@ class UiFonts : public EngineSystem {
   void prefetch(std::string_view pattern);
   /// The font file a fontconfig pattern names here (the override if set), or empty.
   std::string fileFor(std::string_view pattern);
+  /// Whether the pattern's own font is installed (its family in its weight, slant and width) or
+  /// a font file is set; if not, standIn gets the file labels would be drawn with instead (empty:
+  /// there is no font at all).
+  bool hasFont(std::string_view pattern, std::string* standIn = nullptr);
   /// Renders one line of UTF-8 text at sizePx pixels in the colour's red, green and blue (alpha
   /// left to the tint of whoever draws it), on a transparent background.
   TextRender render(std::string_view text, std::string_view pattern, int sizePx,

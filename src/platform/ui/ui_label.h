@@ -18,6 +18,9 @@ struct EnumNames<UiTextAlignment> {
   static constexpr EnumEntry entries[] = {{"Left", 0}, {"Center", 1}, {"Right", 2}};
 };
 
+/// The labels' font unless a label names another: the one the game ships with on every system.
+inline constexpr std::string_view kLabelFont = "DejaVu Sans:bold";
+
 /// One line of text in a TrueType font, shown in the player's language: the text is English and
 /// the key of its translation (`Translations`), so the scene stays readable. The text is rendered to a texture (again whenever text,
 /// font, size or colour change) and drawn as a picture, so the window and the headless
@@ -36,7 +39,7 @@ class UiLabel : public Drawable {
   /// Where the text stands against the object's position.
   UiTextAlignment alignment = UiTextAlignment::Center;
   /// Fontconfig pattern of the font (family, then styles).
-  std::string font = "DejaVu Sans:bold";
+  std::string font{kLabelFont};
   /// The widest the text may be, in world units before the object's scale (0: no limit); a
   /// longer text, as a translation may be, is drawn at a smaller font size until it fits.
   float maxWidth = 0.0f;
