@@ -12,7 +12,7 @@ namespace pp {
 namespace {
 
 std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "not a regular file (a folder)";
+  if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "not a regular file (a pipe)";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
   if (S_ISSOCK(mode)) return "not a regular file (a socket)";
@@ -40,7 +40,7 @@ FileRead readRegularFile(const std::filesystem::path& file, std::size_t maxBytes
   if (file.empty() || ::stat(file.c_str(), &info) != 0) {
     const int err = file.empty() ? ENOENT : errno;
     if (err == ENOENT || err == ENOTDIR)
-      return fail(FileRead::Status::Missing, "no such file", err);
+      return fail(FileRead::Status::Missing, std::strerror(err), err);
     return fail(FileRead::Status::Unreadable, std::strerror(err), err);
   }
   if (!S_ISREG(info.st_mode)) return fail(FileRead::Status::NotRegular, kindOf(info.st_mode));
@@ -101,7 +101,7 @@ int openFileInFolder(int folderFd, const std::string& name, int flags, mode_t mo
         !S_ISREG(info.st_mode))
       why = {FileRead::Status::NotRegular, kindOf(info.st_mode), err};
     else if (err == ENOENT)
-      why = {FileRead::Status::Missing, "no such file", err};
+      why = {FileRead::Status::Missing, std::strerror(err), err};
     else
       why = {FileRead::Status::Unreadable, std::strerror(err), err};
     return -1;

@@ -10,22 +10,29 @@ namespace pp {
 /// The most bytes each kind of file the game reads may have: far above what the game's own
 /// content needs (assets/README.md lists them with that room), low enough that a mistaken or
 /// hostile file is turned away before it is read. The data files are scenes, levels, templates,
-/// animations, particle settings and touch scripts.
+/// animations and particle settings.
 inline constexpr std::size_t kMaxDataFileBytes = 1u << 20;
 /// Pictures, SVG and PNG.
 inline constexpr std::size_t kMaxPictureFileBytes = 4u << 20;
 /// A translation catalogue.
 inline constexpr std::size_t kMaxCatalogueBytes = 256u << 10;
+/// A touch script of the command line: a long recorded session, with room.
+inline constexpr std::size_t kMaxScriptBytes = 64u << 20;
 
 /// What reading a file gave.
 struct FileRead {
   enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable };
   Status status = Status::Ok;
-  /// What is wrong, without the file's name ("not a regular file (a pipe)"); empty when Ok.
+  /// What is wrong, without the file's name ("not a regular file (a pipe)", "a folder", the
+  /// system's words when it is missing or unreadable); empty when Ok.
   std::string what;
   /// The system's error number when an open or read failed (EEXIST for a name taken); else 0.
   int error = 0;
   bool ok() const { return status == Status::Ok; }
+  /// For NotRegular: "not a regular file (a folder)" and the like, the folder too.
+  std::string notRegular() const {
+    return what.starts_with("not a regular file") ? what : "not a regular file (" + what + ")";
+  }
 };
 
 /// Reads a whole file into `out`, following links, when it is a regular file of at most

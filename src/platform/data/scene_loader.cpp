@@ -1,10 +1,9 @@
 #include "platform/data/scene_loader.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/core/regular_file.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/data_values.h"
 
@@ -92,6 +91,9 @@ class Builder {
 
   std::vector<std::unique_ptr<FileScope>> scopes;
   std::vector<std::string> includeStack;
+  std::size_t bytesRead_ = 0;  // the text of every file of the load so far, the first one too
+  int filesRead_ = 1;          // the same in files
+  bool budgetSpent_ = false;
 
  private:
   void error(const FileScope& f, int line, const std::string& what) {
@@ -129,22 +131,42 @@ class Builder {
         return out;
       }
     }
-    auto& catalog = engine_.system<AssetCatalog>();
-    std::filesystem::path file = catalog.resolve(path);
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
-      error(scope, lineOf(n.get("include")), "cannot read included file '" + path + "'");
+    // Includes that include each other several times multiply: the whole load has one budget,
+    // told once when it runs out, and nothing more is read after that.
+    const int at = lineOf(n.get("include"));
+    if (budgetSpent_) return out;
+    if (filesRead_ >= kMaxSceneFiles) {
+      budgetSpent_ = true;
+      error(scope, at,
+            "the scene's includes reach " + std::to_string(kMaxSceneFiles) +
+                " files, as many as one scene may read");
       return out;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    auto& catalog = engine_.system<AssetCatalog>();
+    std::string text;
+    const FileRead read = readRegularFile(catalog.resolve(path), kMaxDataFileBytes, text);
+    if (!read.ok()) {
+      error(scope, at,
+            "cannot read included file '" + path + "'" +
+                (read.status == FileRead::Status::Missing ? "" : " (" + read.what + ")"));
+      return out;
+    }
+    ++filesRead_;
+    bytesRead_ += text.size();
+    if (bytesRead_ > kMaxSceneBytes) {
+      budgetSpent_ = true;
+      error(scope, at,
+            "the scene's includes pass " + std::to_string(kMaxSceneBytes >> 20) +
+                " MiB, as much as one scene may read");
+      return out;
+    }
     auto sub = std::make_unique<FileScope>();
     sub->name = path;
     FileScope& subScope = *sub;
     scopes.push_back(std::move(sub));
     // The parsed tree must outlive the file: pending references point into nothing of it, but
     // keep it with the scope anyway so that every node stays valid until the load ends.
-    subScope.parsed = parseDataText(text.str());
+    subScope.parsed = parseDataText(text);
     if (!subScope.parsed.ok()) {
       error(subScope, subScope.parsed.errorLine, subScope.parsed.error);
       return out;
@@ -262,6 +284,15 @@ class Builder {
         continue;
       }
       readValue(*f->type, f->at(c.get()), kv.value, {scope, obj, className + "." + key});
+    }
+    std::vector<Component::DataProblem> problems;
+    c->dataProblems(problems);
+    for (const Component::DataProblem& p : problems) {
+      int line = lineOf(n);
+      for (const auto& kv : n.fields) {
+        if (kv.key == p.field) line = kv.line;
+      }
+      error(scope, line, className + "." + p.field + ": " + p.what);
     }
     obj.attach(std::move(c));
   }
@@ -501,6 +532,7 @@ LoadedFile SceneLoader::loadText(std::string_view text, std::string_view fileNam
     return out;
   }
   b.includeStack.push_back(std::string(fileName));
+  b.bytesRead_ = text.size();
   b.loadTop(scope->parsed.root, *scope, out.roots);
   b.resolveAll();
   if (!out.errors.empty()) out.roots.clear();  // all or nothing
@@ -509,17 +541,18 @@ LoadedFile SceneLoader::loadText(std::string_view text, std::string_view fileNam
 
 LoadedFile SceneLoader::loadFile(std::string_view assetPath) {
   auto& catalog = engine_.system<AssetCatalog>();
-  std::filesystem::path file = catalog.resolve(assetPath);
-  std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) {
+  std::string text;
+  const FileRead read = readRegularFile(catalog.resolve(assetPath), kMaxDataFileBytes, text);
+  if (!read.ok()) {
     LoadedFile out;
-    out.errors.push_back(std::string(assetPath) + ":0: cannot read the file (under " +
-                         catalog.root().string() + ")");
+    out.errors.push_back(std::string(assetPath) + ":0: cannot read the file (" +
+                         (read.status == FileRead::Status::Missing
+                              ? "under " + catalog.root().string()
+                              : read.what) +
+                         ")");
     return out;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), assetPath);
+  return loadText(text, assetPath);
 }
 
 std::vector<std::string> loadScene(Engine& engine, std::string_view assetPath) {

@@ -220,7 +220,7 @@ void PreferenceStore::load() {
   if (fd < 0) {
     if (why.status == FileRead::Status::NotRegular) {
       // Not ours to replace: whoever put a pipe, a device or a link there meant something by it.
-      log_.warning(name + ": " + why.what +
+      log_.warning(name + ": " + why.notRegular() +
                    ", so the preferences are neither read from it nor saved to it; playing with "
                    "the defaults in memory");
       saves_ = false;

@@ -81,7 +81,10 @@ std::string Services::takeLock(const std::filesystem::path& folder) {
   FileRead why;
   const int fd = openFileInFolder(folderFd, kLockFileName, O_RDWR | O_CREAT, 0644, why);
   ::close(folderFd);
-  if (fd < 0) return refused("cannot be locked (" + why.what + ")");
+  if (fd < 0)
+    return refused("cannot be locked (" +
+                   (why.status == FileRead::Status::NotRegular ? why.notRegular() : why.what) +
+                   ")");
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     ::close(fd);

@@ -56,7 +56,7 @@ bool UsageStats::openFile() {
   if (fd_ < 0) {
     if (why.status == FileRead::Status::NotRegular) {
       refused_ = true;  // for the whole run: it will not turn into a file by itself
-      reportProblem(why.what + ", so it is left alone");
+      reportProblem(why.notRegular() + ", so it is left alone");
     } else {
       reportProblem("cannot open the usage statistics file (" + why.what + ")");
     }
