@@ -1,5 +1,7 @@
 #include "common/user_pref.h"
 
+#include <limits>
+
 #include "platform/services/services.h"
 
 void UserPref::Load() {
@@ -7,7 +9,9 @@ void UserPref::Load() {
   easyMode = store.getInt("easyMode", 1) == 1;
   rateUsShow = store.getInt("rateUsShow", 0) == 1;
   playCount = store.getInt("playCount", 0);
-  playCount += 1;
+  // A stored count at the top of its range stays there: one more would wrap it negative, and
+  // the menus would take a child who played for ever for one who never did.
+  if (playCount < std::numeric_limits<int>::max()) playCount += 1;
   Save();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "shell/shell_fixture.h"
@@ -64,6 +65,21 @@ TEST_F(Preferences, TheLaunchCountGrowsAcrossRestarts) {
     EXPECT_EQ(prefs->playCount, launch);
     next.engine.shutdown();
     Singleton<UserPref>::resetStaticState();
+  }
+}
+
+TEST_F(Preferences, TheLaunchCountStopsAtTheTopOfItsRangeInsteadOfWrapping) {
+  const struct {
+    int stored, loaded;
+  } cases[] = {{INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}, {-5, -4}, {0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    engine.system<pp::Services>().preferences().setInt("playCount", c.stored);
+    Singleton<UserPref>::resetStaticState();
+    UserPref* prefs = UserPref::Instance(engine);
+    prefs->Load();
+    EXPECT_EQ(prefs->playCount, c.loaded);
+    EXPECT_EQ(stored("playCount"), c.loaded);
   }
 }
 
