@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_scene.h"
 #include "platform/core/engine.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/scene_loader.h"
@@ -49,18 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view part = rest.substr(0, cut);
     std::ofstream(folder() / name, std::ios::binary | std::ios::trunc)
         .write(part.data(), static_cast<std::streamsize>(part.size()));
-    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + kSeparator.size());
+    rest =
+        cut == std::string_view::npos ? std::string_view() : rest.substr(cut + kSeparator.size());
   }
   pp::LoadedFile f = pp::SceneLoader(*engine).loadFile("a.yaml");
-  if (!f.ok() && !f.roots.empty()) __builtin_trap();  // never half a tree
   // Nothing may count more objects than the budget's bytes could hold: a few bytes each.
   std::size_t objects = 0;
-  for (const auto& r : f.roots) objects += 1 + r->getComponentsInChildren<pp::Component>(true).size();
+  for (const auto& r : f.roots)
+    objects += 1 + r->getComponentsInChildren<pp::Component>(true).size();
   if (objects > pp::kMaxSceneBytes) __builtin_trap();
-  if (f.ok()) engine->scene().adoptAll(std::move(f.roots));
-  engine->frame(1.0 / 60);
-  while (!engine->scene().roots().empty())
-    engine->scene().destroy(*engine->scene().roots().front());
-  engine->scene().reclaim();
+  pp::fuzz::playAndClear(*engine, std::move(f));
   return 0;
 }

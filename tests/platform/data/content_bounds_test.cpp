@@ -173,7 +173,10 @@ TEST(ContentBounds, WhatWouldTakeTheMachineIsRefusedAtLoadWithItsFileAndLine) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     fs::remove_all(assets);
-    ASSERT_TRUE(WIFEXITED(status)) << "the load blocked or ran out of time";
+    if (!WIFEXITED(status)) {
+      ADD_FAILURE() << "the load blocked or ran out of time";
+      continue;
+    }
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the load passed:\n" << report;
     std::size_t count = 0;
     for (std::size_t at = report.find(c.error); at != std::string::npos;

@@ -123,7 +123,7 @@ TEST(DataFolderFiles, LinksAndOtherKindsAreNeverWrittenThroughAndSavesGoOn) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child was killed (it blocked)";
+    EXPECT_TRUE(WIFEXITED(status)) << "the child was killed (it blocked)";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the values, the flush or the warnings were not right";
     EXPECT_EQ(readFile(s.victim), kVictimText) << "a file outside the folder was written";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(s.absent)))
@@ -135,6 +135,9 @@ TEST(DataFolderFiles, LinksAndOtherKindsAreNeverWrittenThroughAndSavesGoOn) {
         std::filesystem::is_regular_file(std::filesystem::symlink_status(stats)) &&
         readFile(stats).find("\"Start game\"") != std::string::npos;
     EXPECT_EQ(eventKept, c.eventsKept);
+    if (eventKept) {
+      EXPECT_LE(std::filesystem::file_size(stats), UsageStats::kMaxFileBytes);
+    }
     for (const auto& e : std::filesystem::directory_iterator(s.folder)) {
       const std::string n = e.path().filename().string();
       if (n.starts_with("preferences.txt.") && n.ends_with(".tmp") && n != "preferences.txt.tmp")
