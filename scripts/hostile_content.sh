@@ -30,10 +30,26 @@ run() {
   if [ ${#wanted[@]} -gt 0 ] && [[ ! " ${wanted[*]} " == *" $name "* ]]; then return; fi
   ran=1
   local out="$work/$name.out" t="$work/$name.time"
-  (ulimit -v 6000000; exec /usr/bin/time -f '%e %M' -o "$t" timeout -s KILL 20 "$@") >"$out" 2>&1
-  local code=$?
-  local secs mem
-  read -r secs mem < <(tail -1 "$t" 2>/dev/null | grep -E '^[0-9.]+ [0-9]+$' || echo "20+ ?")
+  # The run's own seconds and peak memory, also when it is killed at the limits.
+  python3 - "$t" "$@" >"$out" 2>&1 <<'PY'
+import os, resource, subprocess, sys, time
+def limit():
+    resource.setrlimit(resource.RLIMIT_AS, (6 << 30, 6 << 30))
+start = time.monotonic()
+p = subprocess.Popen(sys.argv[2:], preexec_fn=limit, stdin=subprocess.DEVNULL)
+pid = 0
+while pid == 0 and time.monotonic() - start < 20:
+    time.sleep(0.01)
+    pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+if pid == 0:
+    p.kill()
+    pid, status, usage = os.wait4(p.pid, 0)
+code = os.waitstatus_to_exitcode(status)
+open(sys.argv[1], "w").write("%.2f %d %d\n" % (time.monotonic() - start, usage.ru_maxrss, code))
+PY
+  local secs mem code
+  read -r secs mem code <"$t"
+  [ "$code" -lt 0 ] && code=$((128 - code))
   local said
   said="$(grep -E 'pieceplay:|problems found|:[0-9]+: |warning\]|bad_alloc|error' "$out" |
     grep -v 'Start game\|Singleton' | head -1 | cut -c1-150)"
