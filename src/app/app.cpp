@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "app/driver_choice.h"
 #include "app/game_setup.h"
@@ -13,6 +11,7 @@
 #include "backend/sdl/window.h"
 #include "backend/sdl/window_backend.h"
 #include "platform/core/component_listing.h"
+#include "platform/core/regular_file.h"
 #include "platform/platform_setup.h"
 #include "platform/services/services.h"
 
@@ -23,13 +22,12 @@ namespace {
 // The script is read whole before anything runs, so a bad line stops the run at once.
 std::optional<int> readScript(const std::string& file, std::optional<headless::Script>& script) {
   if (file.empty()) return std::nullopt;
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return fail(file + ": is a folder, not a script", 2);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(file + ": cannot read the script", 2);
-  std::stringstream text;
-  text << in.rdbuf();
-  script = headless::parseScript(text.str(), file);
+  std::string text;
+  const FileRead read = readRegularFile(file, kMaxScriptBytes, text);
+  if (read.status == FileRead::Status::NotRegular && read.what == "a folder")
+    return fail(file + ": is a folder, not a script", 2);
+  if (!read.ok()) return fail(file + ": cannot read the script (" + read.what + ")", 2);
+  script = headless::parseScript(text, file);
   if (!script->ok()) return fail(script->error, 2);
   return std::nullopt;
 }
@@ -94,7 +92,9 @@ int runApp(const std::vector<std::string>& args) {
   // A window's first frame waits for the logo alone: the levels follow, one a frame.
   HeldBackLevels levels;
   HeldBackLevels* held = o.headless ? nullptr : &levels;
-  if (std::string problem = startGame(engine, o, held); !problem.empty()) return fail(problem, 1);
+  int startCode = 1;
+  if (std::string problem = startGame(engine, o, held, &startCode); !problem.empty())
+    return fail(problem, startCode);
   std::unique_ptr<Driver> driver;
   if (std::optional<int> code = chooseDriver(engine, o, !o.headless, held, driver)) return *code;
   std::unique_ptr<Backend> backend = o.headless

@@ -3,18 +3,15 @@
 #include "drivers/validator.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "backend/headless/png_writer.h"
 #include "common/common_components.h"
 #include "debug/debug_console_overlay.h"
 #include "input/input_components.h"
 #include "levels/level_components.h"
+#include "platform/core/regular_file.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/resource_store.h"
 #include "platform/data/scene_loader.h"
@@ -63,14 +60,11 @@ void bindGameToPlatform(Engine& engine) {
 // A development level: read from a file anywhere, it takes the place of the world's slot of the
 // same name (or joins the slots), so the level selection's card of that number plays it.
 std::string useLevelFile(Engine& engine, const std::string& file) {
-  // A folder opens as a stream of nothing and would read as a level that is not one.
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return file + ": cannot read the level (a folder)";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return file + ": cannot read the level (" + std::strerror(errno) + ")";
-  std::stringstream text;
-  text << in.rdbuf();
-  LoadedFile f = SceneLoader(engine).loadText(text.str(), file);
+  // A folder would read as a level that is not one, a pipe or a device as one without end.
+  std::string text;
+  if (const FileRead read = readRegularFile(file, kMaxDataFileBytes, text); !read.ok())
+    return file + ": cannot read the level (" + read.what + ")";
+  LoadedFile f = SceneLoader(engine).loadText(text, file);
   if (!f.ok()) return joined(f.errors);
   if (f.roots.size() != 1) return file + ":1: a level file holds exactly one top-level object";
   SceneObject* world = engine.scene().find("GameWorld", true);
@@ -165,7 +159,33 @@ std::string HeldBackLevels::loadNext(Engine& engine, bool all) {
   return {};
 }
 
-std::string startGame(Engine& engine, const Options& options, HeldBackLevels* heldBack) {
+namespace {
+
+// Empty when level n can be played: the world has its slot (or a level held back will fill
+// one), or the resource store has its template; else the one line that says which there are.
+std::string startLevelProblem(Engine& engine, int n,
+                              const std::vector<std::unique_ptr<SceneObject>>& roots,
+                              const HeldBackLevels* heldBack) {
+  const SceneObject* levels = nullptr;
+  for (const auto& r : roots) {
+    if (SceneObject* world = r->find("GameWorld", true)) levels = world->find("Levels", true);
+    if (levels) break;
+  }
+  const std::string name = "Level" + std::to_string(n);
+  if (levels && const_cast<SceneObject*>(levels)->find(name, true)) return {};
+  std::size_t count = levels ? levels->children().size() : 0;
+  // Held back, the levels are their files in order, one level each.
+  if (heldBack) count += heldBack->count();
+  if (heldBack && heldBack->count() > 0 && static_cast<std::size_t>(n) <= count) return {};
+  if (engine.system<ResourceStore>().load("Levels/" + name)) return {};
+  return "--start-level " + std::to_string(n) + ": there is no level " + std::to_string(n) +
+         " (the game has " + std::to_string(count) + ", from 1)";
+}
+
+}  // namespace
+
+std::string startGame(Engine& engine, const Options& options, HeldBackLevels* heldBack,
+                      int* exitCode) {
   installPlatform(engine);
   registerGameComponents(engine.components());
   bindGameToPlatform(engine);
@@ -176,17 +196,26 @@ std::string startGame(Engine& engine, const Options& options, HeldBackLevels* he
   }
   LoadedFile loaded;
   if (heldBack && options.levelFile.empty()) {
-    std::ifstream in(catalog.resolve(options.scene), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (const FileRead read =
+            readRegularFile(catalog.resolve(options.scene), kMaxDataFileBytes, text);
+        !read.ok())
+      return options.scene + ":0: cannot read the file (" + read.what + ")";
     heldBack->files_.clear();
     heldBack->next_ = 0;
-    loaded = SceneLoader(engine).loadText(withoutLevelFiles(text.str(), heldBack->files_),
-                                          options.scene);
+    loaded = SceneLoader(engine).loadText(withoutLevelFiles(text, heldBack->files_), options.scene);
   } else {
     loaded = SceneLoader(engine).loadFile(options.scene);
   }
   if (!loaded.ok()) return joined(loaded.errors);
+  // A level from a file names itself once it is read; any other must be there now.
+  if (options.startLevel > 0 && options.levelFile.empty()) {
+    if (std::string problem = startLevelProblem(engine, options.startLevel, loaded.roots, heldBack);
+        !problem.empty()) {
+      if (exitCode) *exitCode = 2;
+      return problem;
+    }
+  }
   // The command line's settings go in before anything wakes: the controller's creation step
   // already reads the edition (the first launch's event).
   for (auto& root : loaded.roots) {
@@ -224,10 +253,10 @@ int validateGame(Engine& engine, const std::string& sceneFile) {
   std::filesystem::path locale = engine.system<AssetCatalog>().resolve(kLocaleFolder);
   for (const auto& e : std::filesystem::directory_iterator(locale, ec)) {
     if (e.path().extension() != ".po") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    PoCatalog cat = parsePo(text.str(), "locale/" + e.path().filename().string());
+    const std::string name = "locale/" + e.path().filename().string();
+    std::string text;
+    const FileRead read = readRegularFile(e.path(), kMaxCatalogueBytes, text);
+    PoCatalog cat = read.ok() ? parsePo(text, name) : PoCatalog{{}, name + ":0: " + read.what};
     if (!cat.ok()) problems.push_back(cat.error);
     // A letter the labels' font lacks shows as an empty box, and only a translator can mend it
     // (without the font itself every letter would count; the content check names the font).

@@ -24,7 +24,7 @@ class HeldBackLevels {
   std::string loadNext(Engine& engine, bool all = false);
 
  private:
-  friend std::string startGame(Engine&, const Options&, HeldBackLevels*);
+  friend std::string startGame(Engine&, const Options&, HeldBackLevels*, int*);
   std::vector<std::string> files_;
   std::size_t next_ = 0;
 };
@@ -32,7 +32,10 @@ class HeldBackLevels {
 /// Loads the scene and applies the command line's game settings; an empty string or what failed.
 /// Given heldBack, the world's levels are left to it when the scene names them by file alone
 /// (and no --level-file is to take a level's place); without, everything is loaded now.
-std::string startGame(Engine& engine, const Options& options, HeldBackLevels* heldBack = nullptr);
+/// A --start-level of no level is refused before anything wakes (so nothing is counted or
+/// saved), with exitCode, when given, set to 2: a mistake of the command line.
+std::string startGame(Engine& engine, const Options& options, HeldBackLevels* heldBack = nullptr,
+                      int* exitCode = nullptr);
 /// The scene text with the files of its world's levels taken out, their lines left empty (so
 /// that every other line keeps its number), and those files in order; the text as it was and no
 /// files when GameWorld/Levels holds anything but includes. Pure.

@@ -1,5 +1,7 @@
 #include "common/user_pref.h"
 
+#include <limits>
+
 #include "common/music_manager.h"
 #include "platform/playback/sound_system.h"
 #include "platform/services/services.h"
@@ -14,7 +16,9 @@ void UserPref::Load() {
   soundsOn = store.getInt("soundsOn", 1) == 1;
   fullScreen = store.getInt("fullScreen", 0) == 1;
   holdToLeave = store.getInt("holdToLeave", 1) == 1;
-  playCount += 1;
+  // A stored count at the top of its range stays there: one more would wrap it negative, and
+  // the menus would take a child who played for ever for one who never did.
+  if (playCount < std::numeric_limits<int>::max()) playCount += 1;
   Save();
   // The window's own key for full screen is a parent's choice as much as the switch is.
   engine().system<pp::Services>().setFullScreenListener(

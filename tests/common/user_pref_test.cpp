@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "shell/shell_fixture.h"
@@ -83,6 +84,14 @@ TEST_F(Preferences, TheLaunchCountGrowsAcrossRestarts) {
     next.engine.shutdown();
     Singleton<UserPref>::resetStaticState();
   }
+}
+
+TEST_F(Preferences, TheLaunchCountStopsAtTheTopOfItsRangeInsteadOfWrapping) {
+  engine.system<pp::Services>().preferences().setInt("playCount", INT_MAX);
+  UserPref* prefs = UserPref::Instance(engine);
+  prefs->Load();
+  EXPECT_EQ(prefs->playCount, INT_MAX);
+  EXPECT_EQ(stored("playCount"), INT_MAX);
 }
 
 TEST_F(Preferences, WithoutOneInTheSceneTheSingletonMakesItsOwnObject) {

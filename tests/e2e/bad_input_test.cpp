@@ -517,5 +517,208 @@ TEST(BadInput, TheValidatorNamesTheLabelsFontWhenFontconfigCannotFindIt) {
   for (const Case& c : cases) check(c);
 }
 
+// The game's own file with one change, for a mirror of the content.
+std::string changedCopy(const fs::path& rel, const std::string& from, const std::string& to) {
+  std::ifstream in(kAssets / rel, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos)
+    ADD_FAILURE() << "'" << from << "' is not in " << rel;
+  else
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A mirror of the content whose `rel` is replaced by what `make` puts there.
+std::function<void(const fs::path&)> mirrorWith(const fs::path& rel,
+                                                std::function<void(const fs::path& file)> make) {
+  return [rel, make](const fs::path& dir) {
+    mirrorContent(dir / "assets", rel, "");
+    fs::remove(dir / "assets" / rel);
+    make(dir / "assets" / rel);
+  };
+}
+
+std::function<void(const fs::path&)> mirrorText(const fs::path& rel, std::string text) {
+  return [rel, text](const fs::path& dir) { mirrorContent(dir / "assets", rel, text); };
+}
+
+// What the game would refuse, skip or show wrongly, the check reports with its file and line,
+// at once; and what the command line asks for that the game cannot do is an error.
+TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCannotDo) {
+  const std::string validate = "--assets {dir}/assets --data-dir {dir}/data --validate";
+  const fs::path sparkle = fs::path("particles") / "sparkle.particles";
+  const fs::path level1 = fs::path("levels") / "level1.yaml";
+  const fs::path menu = fs::path("art") / "bg" / "menu.svg";
+  const fs::path de = fs::path("locale") / "de.po";
+  std::string menuText;
+  {
+    std::ifstream in(kAssets / menu, std::ios::binary);
+    menuText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The scene's line that includes level 1, wherever the scene has it today.
+  int lineOfLevel1 = 0;
+  {
+    std::ifstream in(kAssets / "scenes" / "game.yaml");
+    int n = 0;
+    for (std::string line; std::getline(in, line) && lineOfLevel1 == 0;)
+      if (++n, line.find("- include: levels/level1.yaml") != std::string::npos) lineOfLevel1 = n;
+  }
+  ASSERT_GT(lineOfLevel1, 0) << "the scene no longer includes level 1 by its file";
+  auto pipe = [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); };
+  // A local display number nothing answers on.
+  int free = 90;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(free))) ++free;
+  const Case cases[] = {
+      {"a-burst-of-1e30",
+       mirrorText(sparkle, "emissionRate: 0\nbursts: [[0, 1e30]]\n"),
+       "",
+       validate,
+       1,
+       {"particles/sparkle.particles:2: bursts: a burst of 1e+30 is not a whole count from 0 to "
+        "1000"},
+       {"no problems found"}},
+      {"a-cap-of-minus-five",
+       mirrorText(sparkle, "emissionRate: 0\nmaxParticles: -5\n"),
+       "",
+       validate,
+       1,
+       {"particles/sparkle.particles:2: maxParticles: -5 is outside 1..1000"},
+       {"no problems found"}},
+      {"a-rate-of-1e8",
+       mirrorText(sparkle, "emissionRate: 1e8\n"),
+       "",
+       validate,
+       1,
+       {"particles/sparkle.particles:1: emissionRate: 1e+08 particles a second is outside "
+        "0..1000"},
+       {"no problems found"}},
+      {"a-background-at-ppu-0.5",
+       mirrorText(level1, changedCopy(level1, "back.svg, ppu: 72}", "back.svg, ppu: 0.5}")),
+       "",
+       validate,
+       1,
+       {"levels/level1.yaml:27: SpriteRenderer.sprite: 'art/levels/level1/back.svg' at ppu 0.5 is "
+        "3456 world units across, over the 72 a picture may span"},
+       {"no problems found"}},
+      {"includes-that-multiply",
+       [level1](const fs::path& dir) {
+         // Six includes a file, eight deep: a million and a half files, read every time.
+         auto includer = [](const std::string& name, const std::string& next) {
+           std::string text = "version: 1\nobjects:\n  - name: " + name + "\n    children:\n";
+           for (int i = 0; i < 6; ++i) text += "      - include: levels/" + next + "\n";
+           return text;
+         };
+         mirrorContent(dir / "assets", level1, includer("Level1", "wide1.yaml"));
+         for (int d = 1; d < 8; ++d)
+           writeText(dir / "assets" / "levels" / ("wide" + std::to_string(d) + ".yaml"),
+                     includer("Wide", "wide" + std::to_string(d + 1) + ".yaml"));
+         writeText(dir / "assets" / "levels" / "wide8.yaml",
+                   "version: 1\nobjects:\n  - name: Leaf\n");
+       },
+       "",
+       validate,
+       1,
+       {"the scene's includes reach 256 files, as many as one scene may read"},
+       {"no problems found", "bad_alloc"}},
+      {"a-pipe-behind-an-include",
+       mirrorWith(level1, pipe),
+       "",
+       validate,
+       1,
+       {"scenes/game.yaml:" + std::to_string(lineOfLevel1) +
+            ": cannot read included file 'levels/level1.yaml' (not a regular file "
+        "(a pipe))"},
+       {"no problems found"}},
+      {"a-pipe-as-a-picture",
+       mirrorWith(menu, pipe),
+       "",
+       validate,
+       1,
+       {"art/bg/menu.svg: not a regular file (a pipe)"},
+       {"no problems found"}},
+      {"a-picture-cut-short",
+       mirrorText(menu, menuText.substr(0, menuText.size() / 2)),
+       "",
+       validate,
+       1,
+       {"art/bg/menu.svg:1: the picture ends before its closing </svg> (a file cut short?)\n"},
+       {"no problems found"}},
+      {"a-picture-whose-width-is-nan",
+       mirrorText(menu,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"nan\" "
+                  "height=\"100\"><rect width=\"10\" height=\"10\"/></svg>\n"),
+       "",
+       validate,
+       1,
+       {"art/bg/menu.svg:1: the <svg> root's width is not a size above 0\n"},
+       {"no problems found"}},
+      {"a-folder-named-like-a-catalogue",
+       [](const fs::path& dir) {
+         mirrorContent(dir / "assets", fs::path("locale") / "x.po", "");
+         fs::remove(dir / "assets" / "locale" / "x.po");
+         fs::create_directory(dir / "assets" / "locale" / "x.po");
+       },
+       "",
+       validate,
+       1,
+       {"locale/x.po:0: a folder"},
+       {"no problems found"}},
+      {"a-pipe-as-a-catalogue",
+       mirrorWith(fs::path("locale") / "zz.po", pipe),
+       "",
+       validate,
+       1,
+       {"locale/zz.po:0: not a regular file (a pipe)"},
+       {"no problems found"}},
+      {"a-translation-longer-than-its-room",
+       mirrorText(de, changedCopy(de, "msgstr \"Leichter Modus\"",
+                                  "msgstr \"" + std::string(100, 'L') + "\"")),
+       "",
+       validate,
+       1,
+       {"locale/de.po:29: the translation of \"Easy mode\" is 100 characters, over the 34 its "
+        "place holds"},
+       {"no problems found"}},
+      {"a-translation-with-a-control-character",
+       mirrorText(de, changedCopy(de, "msgstr \"Leichter Modus\"", "msgstr \"Leichter\x07Modus\"")),
+       "",
+       validate,
+       1,
+       {"locale/de.po:29: the translation of \"Easy mode\" holds the control character 0x07"},
+       {"no problems found"}},
+      {"a-start-level-beyond-the-levels",
+       {},
+       "",
+       "--headless --data-dir {dir}/data --frames 5 --start-level 99",
+       2,
+       {"pieceplay: --start-level 99: there is no level 99 (the game has 11, from 1)"},
+       {"Start game"}},
+      {"a-device-as-the-level-file",
+       {},
+       "",
+       "--headless --frames 1 --data-dir {dir}/data --level-file /dev/zero",
+       1,
+       {"/dev/zero: cannot read the level (not a regular file (a device))"},
+       {}},
+      {"a-pipe-as-the-level-file",
+       [pipe](const fs::path& dir) { pipe(dir / "level.yaml"); },
+       "",
+       "--headless --frames 1 --data-dir {dir}/data --level-file {dir}/level.yaml",
+       1,
+       {"{dir}/level.yaml: cannot read the level (not a regular file (a pipe))"},
+       {}},
+      {"a-named-display-nobody-answers-on",
+       {},
+       "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:" + std::to_string(free),
+       "--frames 5 --data-dir {dir}/data",
+       2,
+       {"pieceplay: no display to open a window on (no X server answers on $DISPLAY :" +
+        std::to_string(free) + "); --headless runs without one"},
+       {"XDG_RUNTIME_DIR", "[info]", "[error]"}},
+  };
+  for (const Case& c : cases) check(c);
+}
+
 }  // namespace
 }  // namespace e2e

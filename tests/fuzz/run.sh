@@ -11,13 +11,14 @@ target="$2"
 shift 2
 case "$target" in
   scene) seeds=(assets/scenes assets/levels assets/anim assets/particles tests/data/levels) ;;
+  scene_include) seeds=(assets/levels tests/data/levels) ;;
   script) seeds=(tests/e2e/scripts tools/sheets) ;;
   preferences) seeds=() ;;
   recipe) seeds=(assets/sounds assets/music) ;;
   svg_size) seeds=(assets/art assets/ui tests/data/render) ;;
   po) seeds=(assets/locale) ;;
   *)
-    echo "run.sh: unknown target '$target' (scene, script, preferences, recipe, svg_size, po)" >&2
+    echo "run.sh: unknown target '$target' (scene, scene_include, script, preferences, recipe, svg_size, po)" >&2
     exit 2
     ;;
 esac

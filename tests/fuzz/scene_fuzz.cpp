@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz_scene.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_loader.h"
 
@@ -57,11 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   pp::LoadedFile f = pp::SceneLoader(*engine).loadText(text, "fuzz.yaml");
-  if (!f.ok() && !f.roots.empty()) __builtin_trap();  // never half a tree
-  if (f.ok()) engine->scene().adoptAll(std::move(f.roots));
-  engine->frame(1.0 / 60);
-  while (!engine->scene().roots().empty())
-    engine->scene().destroy(*engine->scene().roots().front());
-  engine->scene().reclaim();
+  pp::fuzz::playAndClear(*engine, std::move(f));
   return 0;
 }

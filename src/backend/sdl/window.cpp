@@ -1,9 +1,15 @@
 #include "backend/sdl/window.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "backend/sdl/painter.h"
 #include "platform/render/render_system.h"
@@ -26,6 +32,35 @@ std::string glRendererString(SDL_Renderer* renderer) {
   return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+// Whether an X server answers on a local $DISPLAY (":0", "unix:1.0"), as Xlib would reach it:
+// the abstract socket first, then the one in /tmp/.X11-unix. A display on another host is
+// taken on trust: only connecting over the network would tell.
+bool localXServerAnswers(std::string_view display) {
+  const std::size_t colon = display.rfind(':');
+  if (colon == std::string_view::npos) return true;
+  const std::string_view host = display.substr(0, colon);
+  if (!host.empty() && host != "unix") return true;
+  std::string_view number = display.substr(colon + 1);
+  number = number.substr(0, number.find('.'));
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos)
+    return true;
+  const std::string path = "/tmp/.X11-unix/X" + std::string(number);
+  for (bool abstract : {true, false}) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0;  // an abstract name starts with a NUL
+    std::memcpy(address.sun_path + offset, path.data(), path.size());
+    const auto length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+    const bool answered = ::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    if (answered) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string displayProblem() {
@@ -37,7 +72,15 @@ std::string displayProblem() {
     return v != nullptr && v[0] != '\0';
   };
   // A driver named by hand (offscreen, kmsdrm on a console) is the asker's to judge.
-  if (given("SDL_VIDEODRIVER") || given("DISPLAY") || given("WAYLAND_DISPLAY")) return {};
+  if (given("SDL_VIDEODRIVER") || given("WAYLAND_DISPLAY")) return {};
+  // A display that is named but not there would have the libraries try their every way to it,
+  // each with a line of its own; it is told in one line, as a missing one is.
+  if (given("DISPLAY")) {
+    const char* display = std::getenv("DISPLAY");
+    if (localXServerAnswers(display)) return {};
+    return std::string("no display to open a window on (no X server answers on $DISPLAY ") +
+           display + "); --headless runs without one";
+  }
   return "no display to open a window on ($DISPLAY and $WAYLAND_DISPLAY are unset); "
          "--headless runs without one";
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/fields.h"
 #include "platform/core/handle.h"
@@ -62,6 +63,16 @@ class Component {
     (void)message;
     (void)arg;
   }
+
+  /// One field value that the data may not give, and why.
+  struct DataProblem {
+    std::string field;
+    std::string what;
+  };
+  /// Adds what is wrong with the field values a data file gave: values the component would
+  /// misbehave with or that would cost the machine more than it can give. The scene loader asks
+  /// once the fields are read and reports each at its field's line; nothing by default.
+  virtual void dataProblems(std::vector<DataProblem>& out) const { (void)out; }
 
   /// Starts a timed sequence owned by this component; it runs at once up to its first wait.
   void startSequence(Sequence seq, std::string name = {});

@@ -1,21 +1,21 @@
 #include "platform/data/file_assets.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/core/regular_file.h"
 
 namespace pp {
 
 bool readAssetText(Engine& engine, const std::string& path, std::string_view kind,
                    std::string& text, std::string& error) {
-  std::filesystem::path file = engine.system<AssetCatalog>().resolve(path);
-  std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) {
+  const FileRead read =
+      readRegularFile(engine.system<AssetCatalog>().resolve(path), kMaxDataFileBytes, text);
+  if (read.status == FileRead::Status::Missing) {
     error = path + ": no such " + std::string(kind) + " file";
     return false;
   }
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
+  if (!read.ok()) {
+    error = path + ": " + read.what;
+    return false;
+  }
   return true;
 }
 

@@ -1,13 +1,12 @@
 #include "platform/data/scene_loader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/core/regular_file.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/data/data_values.h"
 #include "platform/data/file_assets.h"
@@ -139,6 +138,9 @@ class Builder {
 
   std::vector<std::unique_ptr<FileScope>> scopes;
   std::vector<std::string> includeStack;
+  std::size_t bytesRead_ = 0;  // the text of every file of the load so far, the first one too
+  int filesRead_ = 1;          // the same in files
+  bool budgetSpent_ = false;
 
  private:
   // Where a template is being used: an error in the template's own text says which use made it.
@@ -318,10 +320,7 @@ class Builder {
   const TemplateFile* readTemplate(const std::string& path, FileScope& scope, const DataNode& ref) {
     if (auto it = templates_.find(path); it != templates_.end()) return &it->second;
     std::string text;
-    if (!fileText(path, text)) {
-      error(scope, ref, "cannot read template '" + path + "'");
-      return nullptr;
-    }
+    if (!fileText(path, scope, ref, "cannot read template '" + path + "'", text)) return nullptr;
     TemplateFile& t = templates_[path];
     t.scope = &addScope(path);
     t.scope->parsed = parseDataText(text);
@@ -367,9 +366,37 @@ class Builder {
     return ok;
   }
 
-  bool fileText(const std::string& path, std::string& text) {
-    std::string unused;
-    return readAssetText(engine_, path, "data", text, unused);
+  // The text of a file an include or a template names, read as a regular file within what one
+  // load may read: files that include each other several times over multiply, so every one
+  // counts, and the budget is told once when it runs out. False, said at the asking line, when
+  // the file cannot be had (what says so; a file that is there but refused says why too).
+  bool fileText(const std::string& path, FileScope& scope, const DataNode& at,
+                const std::string& what, std::string& text) {
+    if (budgetSpent_) return false;
+    if (filesRead_ >= kMaxSceneFiles) {
+      budgetSpent_ = true;
+      error(scope, at,
+            "the scene's includes reach " + std::to_string(kMaxSceneFiles) +
+                " files, as many as one scene may read");
+      return false;
+    }
+    const FileRead read =
+        readRegularFile(engine_.system<AssetCatalog>().resolve(path), kMaxDataFileBytes, text);
+    if (!read.ok()) {
+      error(scope, at,
+            what + (read.status == FileRead::Status::Missing ? "" : " (" + read.what + ")"));
+      return false;
+    }
+    ++filesRead_;
+    bytesRead_ += text.size();
+    if (bytesRead_ > kMaxSceneBytes) {
+      budgetSpent_ = true;
+      error(scope, at,
+            "the scene's includes pass " + std::to_string(kMaxSceneBytes >> 20) +
+                " MiB, as much as one scene may read");
+      return false;
+    }
+    return true;
   }
 
   std::vector<std::unique_ptr<SceneObject>> buildInclude(const DataNode& n, FileScope& scope) {
@@ -388,10 +415,8 @@ class Builder {
       }
     }
     std::string text;
-    if (!fileText(path, text)) {
-      error(scope, *n.get("include"), "cannot read included file '" + path + "'");
+    if (!fileText(path, scope, *n.get("include"), "cannot read included file '" + path + "'", text))
       return out;
-    }
     // The parsed tree must outlive the file: pending references point into nothing of it, but
     // keep it with the scope anyway so that every node stays valid until the load ends.
     FileScope& subScope = addScope(path);
@@ -517,6 +542,15 @@ class Builder {
         continue;
       }
       readValue(*f->type, f->at(c.get()), kv.value, {scope, obj, className + "." + key});
+    }
+    std::vector<Component::DataProblem> problems;
+    c->dataProblems(problems);
+    for (const Component::DataProblem& p : problems) {
+      int line = lineOf(n);
+      for (const auto& kv : n.fields) {
+        if (kv.key == p.field) line = kv.line;
+      }
+      error(scope, line, className + "." + p.field + ": " + p.what);
     }
     obj.attach(std::move(c));
   }
@@ -771,6 +805,7 @@ LoadedFile SceneLoader::loadText(std::string_view text, std::string_view fileNam
     return out;
   }
   b.includeStack.push_back(std::string(fileName));
+  b.bytesRead_ = text.size();
   b.loadTop(scope.parsed.root, scope, out.roots);
   b.resolveAll();
   if (!out.errors.empty()) out.roots.clear();  // all or nothing
@@ -779,17 +814,18 @@ LoadedFile SceneLoader::loadText(std::string_view text, std::string_view fileNam
 
 LoadedFile SceneLoader::loadFile(std::string_view assetPath) {
   auto& catalog = engine_.system<AssetCatalog>();
-  std::filesystem::path file = catalog.resolve(assetPath);
-  std::ifstream in(file, std::ios::binary);
-  if (file.empty() || !in) {
+  std::string text;
+  const FileRead read = readRegularFile(catalog.resolve(assetPath), kMaxDataFileBytes, text);
+  if (!read.ok()) {
     LoadedFile out;
-    out.errors.push_back(std::string(assetPath) + ":0: cannot read the file (under " +
-                         catalog.root().string() + ")");
+    out.errors.push_back(std::string(assetPath) + ":0: cannot read the file (" +
+                         (read.status == FileRead::Status::Missing
+                              ? "under " + catalog.root().string()
+                              : read.what) +
+                         ")");
     return out;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), assetPath);
+  return loadText(text, assetPath);
 }
 
 std::vector<std::string> loadScene(Engine& engine, std::string_view assetPath) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ struct LoadedFile {
 
 /// The version of the data format this build reads.
 inline constexpr int kSceneFormatVersion = 1;
+/// What one load may read, its first file and every include (each time it is included): the
+/// game's scene is 12 files and 300 KB, and includes that include each other several times
+/// would otherwise multiply without end.
+inline constexpr int kMaxSceneFiles = 256;
+/// The same in bytes.
+inline constexpr std::size_t kMaxSceneBytes = std::size_t{4} << 20;
 
 /// Reads scene and template files: a versioned YAML tree of objects with their components and
 /// field values, read through each component class's field table, with `include:` of another

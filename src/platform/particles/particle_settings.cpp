@@ -4,8 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/anim/asset_values.h"
 #include "platform/data/asset_catalog.h"
@@ -39,6 +38,17 @@ class SettingsReader {
           if (!problem.empty()) error(e.value.line ? e.value.line : e.line, e.key + ": " + problem);
         });
         if (!known) error(e.line, "unknown particle setting '" + e.key + "'");
+      }
+    }
+    if (out_.errors.empty()) {
+      std::vector<Component::DataProblem> problems;
+      particleSettingsProblems(*settings, problems);
+      for (const Component::DataProblem& p : problems) {
+        int line = 1;
+        for (const DataNode::Entry& e : doc.fields) {
+          if (e.key == p.field) line = e.line;
+        }
+        error(line, p.field + ": " + p.what);
       }
     }
     if (out_.errors.empty()) out_.settings = std::move(settings);
@@ -105,6 +115,34 @@ class SettingsReader {
 };
 
 }  // namespace
+
+void particleSettingsProblems(const ParticleSettings& s, std::vector<Component::DataProblem>& out) {
+  const auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  if (s.maxParticles < 1 || s.maxParticles > kMaxParticles)
+    out.push_back({"maxParticles", std::to_string(s.maxParticles) + " is outside 1.." +
+                                       std::to_string(kMaxParticles)});
+  if (!(s.emissionRate >= 0 && s.emissionRate <= kMaxEmissionRate))
+    out.push_back({"emissionRate", number(s.emissionRate) + " particles a second is outside 0.." +
+                                       number(kMaxEmissionRate)});
+  if (s.bursts.size() > kMaxBursts)
+    out.push_back({"bursts", std::to_string(s.bursts.size()) + " bursts, over the " +
+                                 std::to_string(kMaxBursts) + " a cycle may have"});
+  for (const glm::vec2& b : s.bursts) {
+    if (!(b.y >= 0 && b.y <= static_cast<float>(kMaxParticles)) || b.y != std::floor(b.y)) {
+      out.push_back({"bursts", "a burst of " + number(b.y) + " is not a whole count from 0 to " +
+                                   std::to_string(kMaxParticles)});
+      break;
+    }
+    if (!(b.x >= 0 && std::isfinite(b.x))) {
+      out.push_back({"bursts", "a burst at " + number(b.x) + " s is not a time from 0 on"});
+      break;
+    }
+  }
+}
 
 ParticleSettingsLoad parseParticleSettings(Engine& engine, std::string_view text,
                                            std::string_view fileName) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -123,6 +124,19 @@ void visitParticleSettings(Visit&& visit) {
   visit("sortingOrder", &ParticleSettings::sortingOrder);
   visit("simulationSpace", &ParticleSettings::simulationSpace);
 }
+
+/// The most particles one system may keep alive: far above the game's own (100 at most), low
+/// enough that a phone draws every one of them each frame.
+inline constexpr int kMaxParticles = 1000;
+/// The highest steady emission, particles per second (the game's own go up to 40).
+inline constexpr float kMaxEmissionRate = 1000.0f;
+/// The most bursts one cycle may have (the game's own have up to three).
+inline constexpr std::size_t kMaxBursts = 32;
+
+/// Adds (setting, what is wrong) for every setting outside what a device can draw: a cap on
+/// particles from 1 to kMaxParticles, a rate from 0 to kMaxEmissionRate, at most kMaxBursts
+/// bursts, each at a time from 0 on and with a whole count from 0 to kMaxParticles.
+void particleSettingsProblems(const ParticleSettings& s, std::vector<Component::DataProblem>& out);
 
 /// What reading a settings file gave: the settings, or every problem "file:line: what".
 struct ParticleSettingsLoad {

@@ -33,6 +33,9 @@ float lifeFraction(const ParticleSystem::Particle& p) {
 
 // A long stall (a debugger, a slow load) must not make a short looping cycle spin for ages.
 constexpr int kMaxCyclesPerStep = 64;
+// The most births one step tries for one burst or one rate, whatever the settings say: the data
+// is held within kMaxParticles, code that sets a field is not.
+constexpr int kMaxSpawnsPerStep = 4 * kMaxParticles;
 
 }  // namespace
 
@@ -137,14 +140,20 @@ void ParticleSystem::emit(float seconds) {
           burst.x <= pieceEnd && (burst.x > start || (cycleFresh_ && burst.x >= start));
       if (!inPiece) continue;
       auto [age, fraction] = born(burst.x);
-      for (int k = 0, n = static_cast<int>(burst.y); k < n; ++k) spawn(age, fraction, from, to);
+      // Counted in double and capped before the cast: a count past an int's range is no count,
+      // and no burst makes more than the cap allows.
+      const int n = static_cast<int>(
+          std::clamp(static_cast<double>(burst.y), 0.0, static_cast<double>(kMaxSpawnsPerStep)));
+      for (int k = 0; k < n && !full(); ++k) spawn(age, fraction, from, to);
     }
     cycleFresh_ = false;
     if (emissionRate > 0) {
       debt_ += emissionRate * (pieceEnd - start);
-      const auto count = static_cast<long>(std::floor(debt_));
+      const auto count = static_cast<long>(std::min(std::floor(debt_), 1e15));
       debt_ -= static_cast<double>(count);
-      for (long k = 0; k < count; ++k) {
+      // Births past the cap would each be turned away unseen; a rate set far too high in code
+      // must not spin through them either.
+      for (long k = 0; k < std::min<long>(count, kMaxSpawnsPerStep) && !full(); ++k) {
         // Oldest first: the k-th was due (debt + count - 1 - k) particles before the piece ends.
         double due = pieceEnd - (debt_ + static_cast<double>(count - 1 - k)) / emissionRate;
         auto [age, fraction] = born(std::max(due, start));

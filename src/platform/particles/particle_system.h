@@ -27,6 +27,10 @@ class ParticleSystem : public Drawable, public ParticleSettings {
 
   /// The fields the scene files set: every setting, then `settings`.
   static void describe(FieldTable& f);
+  /// Settings outside what a device can draw (see particleSettingsProblems).
+  void dataProblems(std::vector<DataProblem>& out) const override {
+    particleSettingsProblems(*this, out);
+  }
 
   /// One live particle. Position in world space, or in the emitter's space for Local.
   struct Particle {
@@ -82,6 +86,8 @@ class ParticleSystem : public Drawable, public ParticleSettings {
   void emit(float seconds);
   void spawn(float age, float stepFraction, const glm::vec3& from, const glm::vec3& to);
   void move(Particle& p, float seconds) const;
+  // Whether as many particles live as the cap allows: every further birth is turned away.
+  bool full() const { return static_cast<long>(particles_.size()) >= maxParticles; }
 
   std::vector<Particle> particles_;
   double time_ = 0;  // seconds into the cycle

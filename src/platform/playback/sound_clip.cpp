@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/regular_file.h"
 #include "platform/data/asset_catalog.h"
 #include "platform/playback/sound_system.h"
 #include "platform/synth/synth.h"
@@ -19,33 +19,25 @@ namespace pp {
 namespace {
 
 // Recipes are a few kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kMaxRecipeBytes = 1u << 20;
+constexpr std::size_t kMaxRecipeBytes = 1u << 20;
 
-// Reads a whole file, refusing anything larger than limit. Errors name the asset, not the
-// machine's path, so messages and traces read the same on every machine.
-bool readWhole(const std::filesystem::path& file, std::uintmax_t limit, const std::string& name,
+// Reads a whole file, refusing anything larger than limit or not a regular file. Errors name
+// the asset, not the machine's path, so messages and traces read the same on every machine.
+bool readWhole(const std::filesystem::path& file, std::size_t limit, const std::string& name,
                std::string& out, std::string& error) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec || !std::filesystem::is_regular_file(file, ec)) {
-    error = name + ": no such sound file";
-    return false;
+  const FileRead read = readRegularFile(file, limit, out);
+  if (read.ok()) return true;
+  switch (read.status) {
+    case FileRead::Status::Missing:
+      error = name + ": no such sound file";
+      break;
+    case FileRead::Status::TooLarge:
+      error = name + ": too large for a sound (" + read.what + ")";
+      break;
+    default:
+      error = name + ": " + read.what;
   }
-  if (size > limit) {
-    error = name + ": too large for a sound (" + std::to_string(size) + " bytes)";
-    return false;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = name + ": cannot open the file";
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad() || out.size() != size) {
-    error = name + ": cannot read the file";
-    return false;
-  }
-  return true;
+  return false;
 }
 
 // The samples as 16-bit in channels channels: a mono sound on both sides of a stereo device,

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+
+#include "platform/core/regular_file.h"
 
 #include "platform/data/asset_catalog.h"
 #include "platform/data/number_text.h"
@@ -57,12 +58,16 @@ std::shared_ptr<const Texture> SpriteLibrary::texture(std::string_view assetPath
   const bool svg = file.extension() == ".svg";
   if (svg) {
     // Rasterised when first drawn: start-up pays only for what the first screens show.
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string source = text.str();
-    if (std::string problem = svgSizeProblem(source, width, height); !problem.empty()) {
-      // Drawn, it would end the game for want of memory; the rest of the scene can do without.
+    std::string source;
+    if (const FileRead read = readRegularFile(file, kMaxPictureFileBytes, source); !read.ok()) {
+      error = std::string(assetPath) + ": " + read.what;
+      return nullptr;
+    }
+    std::string problem = svgRootProblem(source);
+    if (problem.empty()) problem = svgSizeProblem(source, width, height);
+    if (!problem.empty()) {
+      // Drawn, it would end the game for want of memory or show a part of a picture; the rest of
+      // the scene can do without.
       error = std::string(assetPath) + ":" + std::to_string(svgRootLine(source)) + ": " + problem;
       engine().log().warning(error + "; the picture is skipped");
       skippedIndex_.emplace(std::string(assetPath), skipped_.size());
@@ -156,6 +161,18 @@ std::string SpriteLibrary::read(std::shared_ptr<const Sprite>& out, const DataNo
   Rect r{rect[0], rect[1], rect[2], rect[3]};
   if (r.w <= 0 || r.h <= 0)
     r = {0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+  // A picture more than a few screens across is a slip of its scale (ppu 0.5 for 50): drawn,
+  // it fills the screen with one corner of itself.
+  const float across = std::max(r.w, r.h) / ppu;
+  if (across > kMaxSpriteWorldUnits) {
+    char what[200];
+    std::snprintf(what, sizeof what,
+                  "'%s' at ppu %g is %.0f world units across, over the %.0f a picture may span "
+                  "(the screen is 17.8)",
+                  path.c_str(), static_cast<double>(ppu), static_cast<double>(across),
+                  static_cast<double>(kMaxSpriteWorldUnits));
+    return what;
+  }
   out = Sprite::create(tex, r, {pivot[0], pivot[1]}, ppu);
   if (!out) return "the rectangle does not lie inside the picture '" + path + "'";
   return {};

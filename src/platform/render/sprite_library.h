@@ -27,6 +27,9 @@ namespace pp {
 /// in pixels, y from the top (all of it).
 class SpriteLibrary : public EngineSystem {
  public:
+  /// The widest a sprite may be, in world units (its picture's size over its ppu): about four
+  /// screens; the game's widest, the backgrounds, are 24.
+  static constexpr float kMaxSpriteWorldUnits = 72.0f;
   explicit SpriteLibrary(Engine& engine);
 
   /// The texture of a picture file under the asset folder at a raster size; cached.

@@ -13,8 +13,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "platform/core/regular_file.h"
 
 namespace pp {
 
@@ -33,10 +34,15 @@ TextureLoad failure(std::string_view name, std::string_view what) {
 }  // namespace
 
 TextureLoad loadPngTexture(const std::filesystem::path& path) {
+  // Read whole first: the library's own open would wait on a pipe and read a device for ever.
+  std::string bytesIn;
+  if (const FileRead read = readRegularFile(path, kMaxPictureFileBytes, bytesIn); !read.ok())
+    return failure(label(path),
+                   read.status == FileRead::Status::Missing ? "cannot open the file" : read.what);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&image, bytesIn.data(), bytesIn.size())) {
     return failure(label(path), image.message[0] ? image.message : "cannot read the PNG file");
   }
   if (image.width == 0 || image.height == 0 || image.width > kMaxTextureSide ||
@@ -198,6 +204,61 @@ int svgRootLine(std::string_view svg) {
                  std::count(svg.begin(), svg.begin() + static_cast<std::ptrdiff_t>(tag), '\n'));
 }
 
+namespace {
+
+// True when the root's attribute `name` is written at all, whatever its value.
+bool hasSvgAttribute(std::string_view head, std::string_view name) {
+  for (std::size_t at = head.find(name); at != std::string_view::npos;
+       at = head.find(name, at + 1)) {
+    const bool startsWord = at > 0 && std::isspace(static_cast<unsigned char>(head[at - 1]));
+    const std::size_t after = at + name.size();
+    if (startsWord && after < head.size() && (head[after] == '=' || head[after] == ' '))
+      return true;
+  }
+  return false;
+}
+
+// Whether nothing but blanks and comments follows `from`.
+bool onlyBlanksAndCommentsFrom(std::string_view svg, std::size_t from) {
+  while (from < svg.size()) {
+    const char c = svg[from];
+    if (std::isspace(static_cast<unsigned char>(c)) || c == '\0') {
+      ++from;
+    } else if (svg.substr(from, 4) == "<!--") {
+      const std::size_t end = svg.find("-->", from + 4);
+      if (end == std::string_view::npos) return false;
+      from = end + 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string svgRootProblem(std::string_view svg) {
+  const std::size_t tag = svg.find("<svg");
+  if (tag == std::string_view::npos) return "not an SVG picture (no <svg> root)";
+  const std::size_t close = svg.find('>', tag);
+  if (close == std::string_view::npos) return "the <svg> root is cut off before its '>'";
+  const std::string_view head = svg.substr(tag, close - tag);
+  // A length the reader cannot take ("nan", "-3", "wide") is not left to it: it would draw
+  // nothing, and keep some of its memory for good.
+  for (std::string_view side : {std::string_view("width"), std::string_view("height")}) {
+    if (!hasSvgAttribute(head, side)) continue;
+    const double v = svgAttribute(svg, side);
+    if (!(v > 0) || !std::isfinite(v))
+      return "the <svg> root's " + std::string(side) + " is not a size above 0";
+  }
+  // A file cut short still draws, without whatever it lost: the end of the root shows it whole.
+  if (head.ends_with("/")) return {};
+  const std::size_t end = svg.rfind("</svg>");
+  if (end == std::string_view::npos || end < close || !onlyBlanksAndCommentsFrom(svg, end + 6))
+    return "the picture ends before its closing </svg> (a file cut short?)";
+  return {};
+}
+
 std::string svgSizeProblem(std::string_view svg, int width, int height) {
   const std::string limit = " (at most " + std::to_string(kMaxTextureSide) + " a side)";
   auto side = [](double v) {
@@ -248,11 +309,14 @@ std::string rasterise(std::string_view svg, int width, int height, Use&& use) {
            " is out of range";
   // A picture's own size counts as much as an asked one: drawn at the size it declares, a typo
   // of a width would ask the reader for gigabytes.
+  // SDL_image leaks a little on every text it cannot parse; most such texts are no SVG at all
+  // or have a root it cannot size, and those are turned away here.
+  if (std::string problem = svgRootProblem(svg); !problem.empty())
+    return svg.find("<svg") == std::string_view::npos
+               ? problem
+               : "line " + std::to_string(svgRootLine(svg)) + ": " + problem;
   if (std::string problem = svgSizeProblem(svg, width, height); !problem.empty())
     return "line " + std::to_string(svgRootLine(svg)) + ": " + problem;
-  // SDL_image leaks a little on every text it cannot parse; most such texts are no SVG at all,
-  // and those are turned away here.
-  if (svg.find("<svg") == std::string_view::npos) return "not an SVG picture";
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   if (!rw) return SDL_GetError();
   // SDL_image closes nothing here; the memory stream is ours to free.
@@ -312,11 +376,11 @@ std::string svgRasterInto(std::string_view svg, int width, int height, Texture& 
 }
 
 TextureLoad loadSvgTexture(const std::filesystem::path& path, int width, int height) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return failure(label(path), "cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return svgTextureFromText(text.str(), width, height, label(path));
+  std::string text;
+  if (const FileRead read = readRegularFile(path, kMaxPictureFileBytes, text); !read.ok())
+    return failure(label(path),
+                   read.status == FileRead::Status::Missing ? "cannot open the file" : read.what);
+  return svgTextureFromText(text, width, height, label(path));
 }
 
 }  // namespace pp

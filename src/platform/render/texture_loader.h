@@ -38,6 +38,10 @@ std::pair<double, double> svgDeclaredSize(std::string_view svg);
 /// loadSvgTexture); empty when the size it declares and the asked size both lie within
 /// kMaxTextureSide a side. Pure.
 std::string svgSizeProblem(std::string_view svg, int width, int height);
+/// What keeps an SVG text from being a whole picture the reader can size: no <svg> root, a
+/// root whose width or height is written but is no size above 0 ("nan"), or a text that ends
+/// before the root's closing tag (a file cut short). Empty when none of these.
+std::string svgRootProblem(std::string_view svg);
 
 /// The 1-based line of the root <svg> element in SVG text (1 when there is none), where its
 /// size is declared. Pure.

@@ -1,5 +1,6 @@
 #include "platform/services/preference_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <vector>
 
+#include "platform/core/regular_file.h"
 #include "platform/services/checksum.h"
 #include "platform/services/json.h"
 
@@ -197,43 +201,48 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, EngineLog& log, Acc
 void PreferenceStore::load() {
   if (path_.empty()) return;  // a store kept in memory only
   const std::string name = path_.string();
-  // Without O_NONBLOCK a pipe in the file's place would hold the game here until something
-  // wrote to it; the kind of file is only known once it is open.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    // No file yet is the normal first launch: nothing to say.
-    if (errno != ENOENT) {
-      log_.warning(name + ": cannot read the preferences (" + errnoText(errno) +
+  // Every file of the store is opened relative to its folder, never by a path that a link on
+  // the way could bend, and never through a link at the file's own name.
+  // The folder is opened anew for every load and save, so one that is made again is found.
+  fileName_ = path_.filename().string();
+  const OpenFolder folder(path_.parent_path());
+  if (folder.fd() < 0) {
+    if (folder.error() != ENOENT) {
+      log_.warning(name + ": cannot read the preferences (" + errnoText(folder.error()) +
                    "); using the defaults");
+      dirty_ = true;
+    }
+    return;
+  }
+  if (saves_) removeStaleTemporaries(folder.fd());
+  FileRead why;
+  const int fd = openFileInFolder(folder.fd(), fileName_, O_RDONLY, 0, why);
+  if (fd < 0) {
+    if (why.status == FileRead::Status::NotRegular) {
+      // Not ours to replace: whoever put a pipe, a device or a link there meant something by it.
+      log_.warning(name + ": " + why.notRegular() +
+                   ", so the preferences are neither read from it nor saved to it; playing with "
+                   "the defaults in memory");
+      saves_ = false;
+    } else if (why.status != FileRead::Status::Missing) {
+      // No file yet is the normal first launch: nothing to say.
+      log_.warning(name + ": cannot read the preferences (" + why.what + "); using the defaults");
       dirty_ = true;
     }
     return;
   }
   std::string text;
   std::string problem;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    problem = errnoText(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    // Not ours to replace: whoever put a pipe or a device there meant something by it.
-    log_.warning(name +
-                 ": not a regular file, so the preferences are neither read from it nor "
-                 "saved to it; playing with the defaults in memory");
-    saves_ = false;
-    return;
-  } else {
-    char buffer[4096];
-    while (text.size() <= kMaxFileBytes) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        problem = errnoText(errno);
-        break;
-      }
-      if (n == 0) break;
-      text.append(buffer, static_cast<std::size_t>(n));
+  char buffer[4096];
+  while (text.size() <= kMaxFileBytes) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      problem = errnoText(errno);
+      break;
     }
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);
   if (!problem.empty()) {
@@ -253,9 +262,9 @@ void PreferenceStore::load() {
   if (saves_) {
     // Kept aside before the defaults are written over it: it may hold a child's progress that a
     // grown-up can still mend by hand. One copy, the latest damage.
-    const std::string copy = name + std::string(kDamagedSuffix);
-    if (::rename(name.c_str(), copy.c_str()) == 0) {
-      kept = "; the damaged file is kept as " + copy;
+    const std::string copy = fileName_ + std::string(kDamagedSuffix);
+    if (::renameat(folder.fd(), fileName_.c_str(), folder.fd(), copy.c_str()) == 0) {
+      kept = "; the damaged file is kept as " + name + std::string(kDamagedSuffix);
     } else {
       kept = "; it could not be kept aside (" + errnoText(errno) + "), so it is not written over";
       saves_ = false;
@@ -264,6 +273,31 @@ void PreferenceStore::load() {
   log_.warning(where + ": damaged preference file, using the defaults (" + error.what + ")" + kept);
   // The defaults go to disk at the next flush even if no value changes before it.
   dirty_ = true;
+}
+
+bool PreferenceStore::isTemporaryName(std::string_view fileName, std::string_view entry) {
+  return entry.size() > fileName.size() + 1 && entry.starts_with(fileName) &&
+         entry[fileName.size()] == '.' && entry.ends_with(kTemporarySuffix);
+}
+
+void PreferenceStore::removeStaleTemporaries(int folderFd) {
+  // Only the owner of the folder saves, so any temporary file here is left by a copy that died
+  // in the middle of a save (or by an older build, under one fixed name): its name is ours, its
+  // content is nothing. Unlinking takes away the name alone, never what a link points at, and a
+  // folder under such a name is left standing: a save never uses that name again.
+  const int fd = ::dup(folderFd);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir)) {
+    if (isTemporaryName(fileName_, e->d_name)) stale.emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  for (const std::string& n : stale) ::unlinkat(folderFd, n.c_str(), 0);
 }
 
 int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
@@ -337,57 +371,69 @@ bool PreferenceStore::flush() {
   return true;
 }
 
+std::string PreferenceStore::temporaryName() const {
+  // A name of this process's own, unlike any left behind: the pid, then six random letters.
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static std::random_device device;
+  std::string name = fileName_ + "." + std::to_string(::getpid()) + "-";
+  for (int i = 0; i < 6; ++i) name += kLetters[device() % (sizeof kLetters - 1)];
+  return name + std::string(kTemporarySuffix);
+}
+
 bool PreferenceStore::writeFile(const std::string& text, std::string& error) {
-  const std::string name = path_.string();
-  const std::string temp = name + ".tmp";
-  // A pipe left under the temporary name must not block the save either.
-  const int fd = ::open(temp.c_str(),
-                        O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    error = "create " + temp + ": " + errnoText(errno);
+  const OpenFolder folder(path_.parent_path());
+  if (folder.fd() < 0) {
+    error = "open the folder " + path_.parent_path().string() + ": " + errnoText(folder.error());
     return false;
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    error = "create " + temp + ": not a regular file";
+  // Created anew, never opened if it is there: whatever stands under a taken name (a link, a
+  // pipe, a file linked elsewhere) is left alone and another name is tried.
+  std::string temp;
+  int fd = -1;
+  FileRead why;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = temporaryName();
+    fd = openFileInFolder(folder.fd(), temp, O_WRONLY | O_CREAT | O_EXCL, 0644, why);
+    if (fd < 0 && why.error != EEXIST) break;
+  }
+  // Named by its pattern: the cause of a failed save, not the random letters, is what the log
+  // must tell apart.
+  const std::string shown = path_.string() + ".*" + std::string(kTemporarySuffix);
+  if (fd < 0) {
+    error = "create " + shown + ": " + why.what;
     return false;
   }
   bool ok = writeAll(fd, text);
-  if (!ok) error = "write " + temp + ": " + errnoText(errno);
+  if (!ok) error = "write " + shown + ": " + errnoText(errno);
   // The data must be on disk before the rename makes it the real file, or a power cut could
   // leave the new name pointing at an empty file.
   if (ok && ::fsync(fd) != 0) {
     ok = false;
-    error = "sync " + temp + ": " + errnoText(errno);
+    error = "sync " + shown + ": " + errnoText(errno);
   }
   if (::close(fd) != 0 && ok) {
     ok = false;
-    error = "close " + temp + ": " + errnoText(errno);
+    error = "close " + shown + ": " + errnoText(errno);
   }
-  if (ok && ::rename(temp.c_str(), name.c_str()) != 0) {
+  if (ok && ::renameat(folder.fd(), temp.c_str(), folder.fd(), fileName_.c_str()) != 0) {
     ok = false;
-    error = "rename " + temp + ": " + errnoText(errno);
+    error = "rename " + shown + ": " + errnoText(errno);
   }
   if (!ok) {
-    ::unlink(temp.c_str());
+    ::unlinkat(folder.fd(), temp.c_str(), 0);
     return false;
   }
   // Make the rename itself durable. The values are already in place, so a folder that cannot
   // be synced is worth a note but not a failed flush.
-  std::filesystem::path folder = path_.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0 || (::fsync(dirFd) != 0 && errno != EINVAL)) {
+  if (::fsync(folder.fd()) != 0 && errno != EINVAL) {
     std::string problem = errnoText(errno);
     if (problem != syncProblem_)
-      log_.warning(folder.string() + ": could not sync the folder after saving the preferences (" +
-                   problem + ")");
+      log_.warning(path_.parent_path().string() +
+                   ": could not sync the folder after saving the preferences (" + problem + ")");
     syncProblem_ = std::move(problem);
   } else {
     syncProblem_.clear();
   }
-  if (dirFd >= 0) ::close(dirFd);
   return true;
 }
 

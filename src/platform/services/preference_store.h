@@ -13,7 +13,9 @@ namespace pp {
 // body), then one "key=value" line per key in key order. Anything that does not check out in every
 // byte is dropped whole with one warning and replaced by the next flush. A flush writes a temporary
 // file beside the real one, syncs it and renames it over the real one, so a crash leaves the old
-// or the new file, never a mix. One process owns the file at a time.
+// or the new file, never a mix. One process owns the file at a time. Every file is opened relative
+// to the folder and never through a link: the temporary one is created under a name of this
+// process's own that nothing else stands under (see kTemporarySuffix).
 
 /// Integers by string key, kept in one text file in the user's data folder.
 class PreferenceStore {
@@ -29,6 +31,11 @@ class PreferenceStore {
   static constexpr std::string_view kDamagedSuffix = ".damaged";
   /// Files larger than this many bytes are treated as damaged rather than read.
   static constexpr std::size_t kMaxFileBytes = 1 << 20;
+  /// A save is written to "<file>.<pid>-<six letters>.tmp" and renamed over the file; a saving
+  /// store removes what such names were left with when it opens (a copy that died mid-save).
+  static constexpr std::string_view kTemporarySuffix = ".tmp";
+  /// True when `entry` of the folder is one of the temporary names of the file `fileName`.
+  static bool isTemporaryName(std::string_view fileName, std::string_view entry);
 
   /// The preference file inside a data folder.
   static std::filesystem::path fileIn(const std::filesystem::path& dataFolder) {
@@ -47,8 +54,8 @@ class PreferenceStore {
   /// Opens the store on `file` (an empty path: a store in memory only) and reads it at once; a
   /// missing file is silent, a damaged or unreadable one gives one warning in `log`. A damaged
   /// file is kept beside it (see kDamagedSuffix) before the defaults replace it; anything but a
-  /// regular file (a pipe, a device) is never opened for reading or writing, and the values stay
-  /// in memory. The log must outlive the store.
+  /// regular file (a pipe, a device, a link) is never opened for reading or writing, and the
+  /// values stay in memory. The log must outlive the store.
   PreferenceStore(std::filesystem::path file, EngineLog& log, Access access = Access::ReadWrite);
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -89,9 +96,12 @@ class PreferenceStore {
 
  private:
   void load();
+  void removeStaleTemporaries(int folderFd);
+  std::string temporaryName() const;
   bool writeFile(const std::string& text, std::string& error);
 
   std::filesystem::path path_;
+  std::string fileName_;  // the file's name inside its folder
   EngineLog& log_;
   std::map<std::string, int, std::less<>> values_;
   WriteListener writeListener_;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 
+#include "platform/core/regular_file.h"
 #include "platform/core/trace.h"
 #include "platform/services/data_folder.h"
 #include "platform/services/json.h"
@@ -54,7 +56,7 @@ void Services::releaseLock() {
   lockKey_.clear();
 }
 
-bool Services::takeLock(const std::filesystem::path& folder) {
+std::string Services::takeLock(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / kLockFileName;
   std::error_code ec;
   std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
@@ -63,20 +65,38 @@ bool Services::takeLock(const std::filesystem::path& folder) {
   if (auto it = heldLocks().find(key.string()); it != heldLocks().end()) {
     ++it->second.users;
     lockKey_ = key.string();
-    return true;
+    return {};
   }
+  // A lock that cannot be taken is no reason to play as the owner: another copy may be playing
+  // behind a lock file that is something else than it should be. This copy then saves nothing.
+  const auto refused = [&](const std::string& why) {
+    return file.string() + ": " + why +
+           ", so this copy of the game keeps its preferences in memory and saves nothing";
+  };
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0)
+    return refused(std::string("cannot open its folder (") + std::strerror(errno) + ")");
   // flock belongs to the open file, so the kernel lets go of it when a copy of the game dies
   // however it dies: a lock file left behind by a crash never blocks the next start.
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0644);
-  if (fd < 0) return true;  // a folder we cannot write: saving warns about that on its own
+  FileRead why;
+  const int fd = openFileInFolder(folderFd, kLockFileName, O_RDWR | O_CREAT, 0644, why);
+  ::close(folderFd);
+  if (fd < 0)
+    return refused("cannot be locked (" +
+                   (why.status == FileRead::Status::NotRegular ? why.notRegular() : why.what) +
+                   ")");
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool held = errno == EWOULDBLOCK;
+    const int err = errno;
     ::close(fd);
-    return !held;
+    if (err == EWOULDBLOCK)
+      return folder.string() +
+             ": another copy of the game is playing on this folder; this one keeps its "
+             "preferences in memory and saves nothing";
+    return refused(std::string("cannot be locked (") + std::strerror(err) + ")");
   }
   heldLocks()[key.string()] = {fd, 1};
   lockKey_ = key.string();
-  return true;
+  return {};
 }
 
 std::string Services::configure(const std::filesystem::path& dataFolder) {
@@ -85,14 +105,11 @@ std::string Services::configure(const std::filesystem::path& dataFolder) {
   dataFolder_ = dataFolder;
   if (prefs_) prefs_->flush();
   releaseLock();
-  const bool owner = takeLock(dataFolder);
-  if (!owner)
-    engine().log().warning(dataFolder.string() +
-                           ": another copy of the game is playing on this folder; this one keeps "
-                           "its preferences in memory and saves nothing");
+  const std::string notOwner = takeLock(dataFolder);
+  if (!notOwner.empty()) engine().log().warning(notOwner);
   prefs_ = std::make_unique<PreferenceStore>(
       PreferenceStore::fileIn(dataFolder), engine().log(),
-      owner ? PreferenceStore::Access::ReadWrite : PreferenceStore::Access::ReadOnly);
+      notOwner.empty() ? PreferenceStore::Access::ReadWrite : PreferenceStore::Access::ReadOnly);
   stats_ = std::make_unique<UsageStats>(
       UsageStats::fileIn(dataFolder), [this] { return engine().clock().gameTime(); },
       engine().log());

@@ -26,7 +26,9 @@ class Services : public EngineSystem {
   /// empty string, or what went wrong (the game then keeps its preferences in memory only).
   /// The folder is locked for this process; when another process holds the lock, this one says
   /// so once and reads the preferences without ever saving them, so neither overwrites the
-  /// other's (usage events are whole appended lines and are still kept).
+  /// other's (usage events are whole appended lines and are still kept). A lock file that cannot
+  /// be opened or locked (a link, a folder, a read-only folder) makes this process such a second
+  /// copy too, with one line that says why.
   std::string configure(const std::filesystem::path& dataFolder);
   /// True when this process holds the data folder's lock.
   bool ownsDataFolder() const { return !lockKey_.empty(); }
@@ -87,7 +89,8 @@ class Services : public EngineSystem {
 
  private:
   void wireTrace();
-  bool takeLock(const std::filesystem::path& folder);
+  // Empty when this process holds the folder's lock; else the one line that says why not.
+  std::string takeLock(const std::filesystem::path& folder);
   void releaseLock();
   std::filesystem::path dataFolder_;
   std::string lockKey_;  // the lock file this holds a share of; empty when none

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/regular_file.h"
 #include "platform/services/json.h"
 
 namespace pp {
@@ -28,32 +29,39 @@ void UsageValue::appendJson(std::string& out) const {
 
 UsageStats::UsageStats(std::filesystem::path file, Clock clock, EngineLog& log)
     : path_(std::move(file)), clock_(std::move(clock)), log_(log) {
-  if (!path_.empty()) openFile();
+  if (path_.empty()) return;
+  fileName_ = path_.filename().string();
+  openFile();
 }
 
 UsageStats::~UsageStats() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+std::filesystem::path UsageStats::rotatedFileIn(const std::filesystem::path& dataFolder) {
+  return dataFolder / kRotatedFileName;
+}
+
 bool UsageStats::openFile() {
   if (refused_) return false;
-  // Non-blocking until the kind of file is known: a pipe in its place must not hold the game.
-  fd_ =
-      ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  // Opened anew each time, so a folder that is made again is found.
+  const OpenFolder folder(path_.parent_path());
+  if (folder.fd() < 0) {
+    reportProblem("cannot open the usage statistics file (" +
+                  std::string(std::strerror(folder.error())) + ")");
+    return false;
+  }
+  FileRead why;
+  fd_ = openFileInFolder(folder.fd(), fileName_, O_RDWR | O_CREAT | O_APPEND, 0644, why);
   if (fd_ < 0) {
-    reportProblem("cannot open the usage statistics file (" + std::string(std::strerror(errno)) +
-                  ")");
+    if (why.status == FileRead::Status::NotRegular) {
+      refused_ = true;  // for the whole run: it will not turn into a file by itself
+      reportProblem(why.notRegular() + ", so it is left alone");
+    } else {
+      reportProblem("cannot open the usage statistics file (" + why.what + ")");
+    }
     return false;
   }
-  struct stat kind {};
-  if (::fstat(fd_, &kind) != 0 || !S_ISREG(kind.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    refused_ = true;  // for the whole run: it will not turn into a file by itself
-    reportProblem("not a regular file, so it is left alone");
-    return false;
-  }
-  ::fcntl(fd_, F_SETFL, O_APPEND);  // blocking again: a regular file's writes finish whole
   // A run killed in the middle of a line leaves it without its newline; start on a fresh line so
   // that only the torn line is lost, not the next one as well.
   struct stat info {};
@@ -67,6 +75,39 @@ bool UsageStats::openFile() {
     }
   }
   return true;
+}
+
+bool UsageStats::makeRoomFor(std::size_t bytes) {
+  struct stat open {
+  }, named{};
+  if (::fstat(fd_, &open) != 0) return true;  // the write will say what is wrong
+  const OpenFolder folder(path_.parent_path());
+  if (folder.fd() < 0) return true;
+  // Another copy of the game on the same folder may have moved the file on already: then the
+  // events go on in the file that carries the name now, and only one copy moves each file.
+  if (::fstatat(folder.fd(), fileName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      named.st_ino != open.st_ino || named.st_dev != open.st_dev) {
+    ::close(fd_);
+    fd_ = -1;
+    if (!openFile()) return false;
+    if (::fstat(fd_, &open) != 0) return true;
+  }
+  if (static_cast<std::size_t>(open.st_size) + bytes <= kMaxFileBytes) return true;
+  // The older half goes to the second file, replacing the one before it (rename replaces a
+  // link or file of that name itself, never what it points at): the disk keeps at most two
+  // files' worth, and the line to be written is never the one lost.
+  const std::string aside(kRotatedFileName);
+  if (::renameat(folder.fd(), fileName_.c_str(), folder.fd(), aside.c_str()) != 0) {
+    refused_ = true;  // rather than grow without end
+    reportProblem("cannot move the full file aside to " + aside + " (" + std::strerror(errno) +
+                  ")");
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  ::close(fd_);
+  fd_ = -1;
+  return openFile();
 }
 
 void UsageStats::reportProblem(const std::string& what) {
@@ -102,8 +143,8 @@ std::string UsageStats::formatLine(double t, std::string_view name, const UsageD
 
 void UsageStats::event(std::string_view name, const UsageData& data) {
   const double t = clock_ ? clock_() : 0.0;
-  if (!path_.empty() && (fd_ >= 0 || openFile())) {
-    const std::string line = formatLine(t, name, data);
+  const std::string line = formatLine(t, name, data);
+  if (!path_.empty() && (fd_ >= 0 || openFile()) && makeRoomFor(line.size())) {
     // One write per line: with O_APPEND the line lands whole at the end of the file.
     const ssize_t n = ::write(fd_, line.data(), line.size());
     if (n == static_cast<ssize_t>(line.size())) {

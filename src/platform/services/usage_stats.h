@@ -1,5 +1,6 @@
 #pragma once
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -58,15 +59,24 @@ class UsageStats {
 
   /// Name of the events file inside the data folder.
   static constexpr std::string_view kFileName = "stats.jsonl";
+  /// Where the events file goes when it is full, replacing the one before it.
+  static constexpr std::string_view kRotatedFileName = "stats.1.jsonl";
+  /// The events file never grows past this: a year of a child's play is a few hundred KiB.
+  static constexpr std::size_t kMaxFileBytes = 256u << 10;
 
   /// The events file inside a data folder.
   static std::filesystem::path fileIn(const std::filesystem::path& dataFolder) {
     return dataFolder / kFileName;
   }
+  /// The full events file moved aside, inside a data folder.
+  static std::filesystem::path rotatedFileIn(const std::filesystem::path& dataFolder);
 
   /// Appends to `file` (created if missing; an empty path keeps no file and only tells the
-  /// listener), stamping each event with `clock()` (0 when the clock is empty). Problems with the
-  /// file are warned about in `log`, once until writing works again. The log must outlive this.
+  /// listener), stamping each event with `clock()` (0 when the clock is empty). The file is
+  /// opened inside its folder without following a link; a link or anything but a regular file
+  /// there is left alone and the events are not kept. A line that would take the file past
+  /// kMaxFileBytes first moves it to kRotatedFileName. Problems with the file are warned about in
+  /// `log`, once until writing works again. The log must outlive this.
   UsageStats(std::filesystem::path file, Clock clock, EngineLog& log);
   ~UsageStats();
   UsageStats(const UsageStats&) = delete;
@@ -85,9 +95,11 @@ class UsageStats {
 
  private:
   bool openFile();
+  bool makeRoomFor(std::size_t bytes);
   void reportProblem(const std::string& what);
 
   std::filesystem::path path_;
+  std::string fileName_;  // the file's name inside its folder
   Clock clock_;
   EngineLog& log_;
   Listener listener_;

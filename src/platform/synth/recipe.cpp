@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/regular_file.h"
 #include "platform/synth/recipe_notes.h"
 #include "platform/synth/recipe_words.h"
 
@@ -488,19 +488,16 @@ Loaded<Recipe> parseRecipe(std::string_view text, std::string_view fileName) {
 
 Loaded<Recipe> loadRecipeFile(const std::filesystem::path& path) {
   // Recipes are a few kilobytes; anything far larger is not one.
-  constexpr std::uintmax_t kMaxRecipeBytes = 1 << 20;
-  std::error_code ec;
-  std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return Loaded<Recipe>::failure(path.string() + ":1: cannot open the file");
-  if (size > kMaxRecipeBytes)
-    return Loaded<Recipe>::failure(path.string() + ":1: too large for a recipe (" +
-                                   std::to_string(size) + " bytes)");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Loaded<Recipe>::failure(path.string() + ":1: cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Loaded<Recipe>::failure(path.string() + ":1: cannot read the file");
-  return parseRecipe(text.str(), path.string());
+  constexpr std::size_t kMaxRecipeBytes = 1 << 20;
+  std::string text;
+  const FileRead read = readRegularFile(path, kMaxRecipeBytes, text);
+  if (read.status == FileRead::Status::Missing || read.status == FileRead::Status::Unreadable)
+    return Loaded<Recipe>::failure(path.string() + ":1: cannot open the file");
+  if (read.status == FileRead::Status::TooLarge)
+    return Loaded<Recipe>::failure(path.string() + ":1: too large for a recipe (" + read.what +
+                                   ")");
+  if (!read.ok()) return Loaded<Recipe>::failure(path.string() + ":1: " + read.what);
+  return parseRecipe(text, path.string());
 }
 
 }  // namespace pp::synth

@@ -1,8 +1,9 @@
 #include "platform/text/translations.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+
+#include "platform/core/regular_file.h"
 
 namespace pp {
 
@@ -92,6 +93,7 @@ class PoReader {
     if (entry_.id.empty()) {
       if (!checkHeader()) return false;
     } else if (!entry_.fuzzy && !entry_.str.empty() && entry_.context.empty() && !entry_.plural) {
+      if (!checkFits()) return false;
       cat_.texts[entry_.id] = entry_.str;
     }
     entry_ = Entry{};
@@ -124,6 +126,40 @@ class PoReader {
     for (char& c : cs) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (cs != "utf-8") return fail(entryLine_, "the charset is " + cs + ", not UTF-8");
     return true;
+  }
+
+  // A translation must fit where its English stands and draw as letters: one far longer than
+  // the English runs off its label (or blanks it, when it is too big to draw at all), and a
+  // control character the English does not have comes out as a box.
+  bool checkFits() {
+    const std::size_t english = characters(entry_.id), translated = characters(entry_.str);
+    const std::size_t room = kTranslationRoomFactor * english + kTranslationRoomExtra;
+    if (translated > room)
+      return fail(strLine_, "the translation of \"" + shortened(entry_.id) + "\" is " +
+                                std::to_string(translated) + " characters, over the " +
+                                std::to_string(room) + " its place holds");
+    for (char ch : entry_.str) {
+      const auto c = static_cast<unsigned char>(ch);
+      if ((c < 0x20 || c == 0x7f) && entry_.id.find(ch) == std::string::npos) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02x", c);
+        return fail(strLine_, "the translation of \"" + shortened(entry_.id) +
+                                  "\" holds the control character " + code +
+                                  ", which draws as a box");
+      }
+    }
+    return true;
+  }
+
+  // UTF-8 characters, not bytes: Greek and Russian take two bytes a letter.
+  static std::size_t characters(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  }
+
+  static std::string shortened(const std::string& text) {
+    return text.size() <= 40 ? text : text.substr(0, 37) + "...";
   }
 
   // A comment starts the next entry; its flags belong to that entry.
@@ -187,6 +223,7 @@ class PoReader {
     if (key == "msgstr") {
       if (entry_.haveStr) return fail(lineNo, "a second msgstr");
       entry_.str = piece;
+      strLine_ = lineNo;
     }
     entry_.part = Part::Str;
     entry_.haveStr = true;
@@ -198,6 +235,7 @@ class PoReader {
   Entry entry_;
   // Where the entry being read began. Kept when an entry ends: only the next one's start moves it.
   int entryLine_ = 0;
+  int strLine_ = 0;  // the line of the entry's msgstr
 };
 
 // A line without its end of line and the blanks around it.
@@ -289,11 +327,11 @@ std::string Translations::choose(const std::filesystem::path& folder,
     for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
     if (!plain) continue;
     std::filesystem::path file = folder / (name + ".po");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) continue;
-    std::stringstream text;
-    text << in.rdbuf();
-    PoCatalog cat = parsePo(text.str(), file.filename().string());
+    std::string text;
+    const FileRead read = readRegularFile(file, kMaxCatalogueBytes, text);
+    if (read.status == FileRead::Status::Missing) continue;
+    PoCatalog cat = read.ok() ? parsePo(text, file.filename().string())
+                              : PoCatalog{{}, file.filename().string() + ": " + read.what};
     if (!cat.ok()) {
       engine().log().warning("Translations: " + cat.error + "; the texts stay in English");
       return language_;
@@ -304,7 +342,8 @@ std::string Translations::choose(const std::filesystem::path& folder,
   return language_;
 }
 
-void Translations::use(std::string language, std::map<std::string, std::string, std::less<>> texts) {
+void Translations::use(std::string language,
+                       std::map<std::string, std::string, std::less<>> texts) {
   language_ = std::move(language);
   texts_ = std::move(texts);
 }

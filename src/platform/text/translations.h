@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,6 +14,13 @@ namespace pp {
 /// The folder of the catalogues under the game's data: `locale/de.po`, `locale/pt_BR.po`.
 inline constexpr std::string_view kLocaleFolder = "locale";
 
+/// A translation may have at most this many times the characters of its English text, plus
+/// kTranslationRoomExtra: the room its label leaves (the game's widest is under twice its
+/// English, in short texts).
+inline constexpr std::size_t kTranslationRoomFactor = 2;
+/// See kTranslationRoomFactor.
+inline constexpr std::size_t kTranslationRoomExtra = 16;
+
 /// The texts of one language read from a gettext PO file: English text (msgid) to its
 /// translation (msgstr), or what is wrong with the file.
 struct PoCatalog {
@@ -25,8 +33,9 @@ struct PoCatalog {
 };
 
 /// Reads a PO file's text. Any fault (a keyword it does not know, a broken string, a charset
-/// other than UTF-8, text that is not UTF-8) makes the whole catalogue an error: a half-read
-/// file could pair texts with the wrong translations.
+/// other than UTF-8, text that is not UTF-8, a translation longer than its room or with a
+/// control character its English does not have) makes the whole catalogue an error: a
+/// half-read file could pair texts with the wrong translations.
 PoCatalog parsePo(std::string_view text, std::string_view name);
 
 /// The catalogue names to try for one locale or language tag, most precise first:

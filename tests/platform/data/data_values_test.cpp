@@ -71,7 +71,7 @@ struct Files : EngineFixture {
   }
 
   std::string particles(Kind kind, const std::string& value) {
-    static const char* const kSettings[] = {"looping", "duration", "startColor", "maxParticles"};
+    static const char* const kSettings[] = {"looping", "duration", "startColor", "sortingOrder"};
     ParticleSettingsLoad r = parseParticleSettings(
         engine, std::string(kSettings[static_cast<int>(kind)]) + ": " + value + "\n",
         "test.particles");
@@ -84,7 +84,7 @@ struct Files : EngineFixture {
       case Kind::Colour:
         return show(r.settings->startColor);
       case Kind::Whole:
-        return std::to_string(r.settings->maxParticles);
+        return std::to_string(r.settings->sortingOrder);
     }
     return "?";
   }

@@ -48,7 +48,11 @@ TEST(PreferenceStoreCrash, KillDuringFlushLeavesTheOldOrTheNewValuesNeverATornFi
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself in round " << round;
-    if (std::filesystem::exists(file.string() + ".tmp")) ++killedWithTempFile;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+      if (PreferenceStore::isTemporaryName(PreferenceStore::kFileName,
+                                           e.path().filename().string()))
+        ++killedWithTempFile;
+    }
 
     EngineLog log;
     log.setEchoToStderr(false);

@@ -333,7 +333,8 @@ TEST_F(PreferenceStoreTest, WhatIsNotARegularFileIsLeftAloneWithOneWarningAndNev
     });
     EXPECT_EQ(std::filesystem::symlink_status(file()).type(), type) << "it was replaced";
   }
-  // A pipe left under the temporary name does not hold a save either.
+  // A pipe left under a temporary name does not hold a save either: the name is not this
+  // process's, and a saving store takes such leftovers away.
   std::filesystem::remove_all(file());
   const std::filesystem::path temp = file().string() + ".tmp";
   ASSERT_EQ(::mkfifo(temp.c_str(), 0644), 0);
@@ -341,9 +342,10 @@ TEST_F(PreferenceStoreTest, WhatIsNotARegularFileIsLeftAloneWithOneWarningAndNev
     capture.clear();
     PreferenceStore store(file(), log);
     store.setInt("a", 1);
-    EXPECT_FALSE(store.flush());
-    EXPECT_EQ(capture.count(LogLevel::Warning, "could not save the preferences"), 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(warnings(), 0);
   });
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
 }
 
 // A save that keeps failing says so once per cause, and once more when saving works again.
@@ -351,7 +353,6 @@ TEST_F(PreferenceStoreTest, AFailingSaveWarnsOncePerCauseAndOnceMoreWhenItWorksA
   const auto sub = folder / "sub";
   std::filesystem::create_directory(sub);
   const auto prefs = PreferenceStore::fileIn(sub);
-  const std::filesystem::path temp = prefs.string() + ".tmp";
   PreferenceStore store(prefs, log);
   struct Step {
     const char* what;
@@ -363,9 +364,14 @@ TEST_F(PreferenceStoreTest, AFailingSaveWarnsOncePerCauseAndOnceMoreWhenItWorksA
   };
   const Step steps[] = {
       {"the folder goes", [&] { std::filesystem::remove_all(sub); }, 2002, false, 1, 0},
-      {"a folder where the temporary file goes", [&] { std::filesystem::create_directories(temp); },
+      {"it comes back", [&] { std::filesystem::create_directory(sub); }, 1, true, 0, 1},
+      {"a folder where the file goes",
+       [&] {
+         std::filesystem::remove(prefs);
+         std::filesystem::create_directory(prefs);
+       },
        50, false, 1, 0},
-      {"the way is clear again", [&] { std::filesystem::remove_all(temp); }, 1, true, 0, 1},
+      {"the way is clear again", [&] { std::filesystem::remove_all(prefs); }, 1, true, 0, 1},
       {"saving goes on working", [] {}, 20, true, 0, 0},
       {"the folder goes once more", [&] { std::filesystem::remove_all(sub); }, 30, false, 1, 0},
       {"and comes back", [&] { std::filesystem::create_directory(sub); }, 3, true, 0, 1},

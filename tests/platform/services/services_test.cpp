@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "platform/core/engine.h"
 #include "temp_folder.h"
@@ -13,6 +16,7 @@ namespace {
 
 using test::readFile;
 using test::TempFolder;
+using test::writeFile;
 
 // Another copy of the game, in a process of its own: it configures the folder, says so through
 // the pipe and waits to be killed, as a crashed copy would be.
@@ -106,6 +110,63 @@ TEST(ServicesDataFolder, OneProcessMayConfigureItsFolderTwice) {
   EXPECT_TRUE(a.system<Services>().ownsDataFolder());
   EXPECT_TRUE(b.system<Services>().ownsDataFolder());
   EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
+
+// A lock file that cannot be opened or locked is no lock at all: a copy of the game that met one
+// and played as the owner would write beside another copy behind the same broken lock. It
+// plays as a second copy, says why in one line and saves nothing; the lock's own place is left
+// as it was, and a link there does not make a file elsewhere.
+TEST(ServicesDataFolder, ALockFileThatCannotBeLockedMakesThisCopyTheSecondOne) {
+  struct LockCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& lock, const std::filesystem::path& outside)>
+        make;
+    const char* why;
+  };
+  const LockCase cases[] = {
+      {"a folder", [](const auto& lock, const auto&) { std::filesystem::create_directory(lock); },
+       "not a regular file (a folder)"},
+      {"a link to a file elsewhere",
+       [](const auto& lock, const auto& outside) {
+         writeFile(outside, "x");
+         std::filesystem::create_symlink(outside, lock);
+       },
+       "not a regular file (a link)"},
+      {"a dangling link",
+       [](const auto& lock, const auto& outside) {
+         std::filesystem::create_symlink(outside, lock);
+       },
+       "not a regular file (a link)"},
+      {"a pipe", [](const auto& lock, const auto&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); },
+       "not a regular file (a pipe)"},
+  };
+  for (const LockCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder, elsewhere;
+    const auto lock = folder / Services::kLockFileName;
+    const auto outside = elsewhere / "target";
+    c.make(lock, outside);
+    const bool outsideExisted = std::filesystem::exists(outside);
+    const auto kind = std::filesystem::symlink_status(lock).type();
+    Engine engine;
+    engine.log().setEchoToStderr(false);
+    LogCapture log(engine.log());
+    ASSERT_EQ(engine.system<Services>().configure(folder.path()), "");
+    EXPECT_FALSE(engine.system<Services>().ownsDataFolder());
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.count(LogLevel::Warning, lock.string() + ": cannot be locked (" + c.why +
+                                               "), so this copy of the game keeps its "
+                                               "preferences in memory and saves nothing"),
+              1);
+    PreferenceStore& prefs = engine.system<Services>().preferences();
+    prefs.setInt("playCount", 9);
+    EXPECT_TRUE(prefs.flush()) << "kept in memory by design";
+    engine.shutdown();
+    EXPECT_FALSE(std::filesystem::exists(PreferenceStore::fileIn(folder.path())))
+        << "a copy without the lock saved";
+    EXPECT_EQ(std::filesystem::symlink_status(lock).type(), kind) << "the lock's place changed";
+    EXPECT_EQ(std::filesystem::exists(outside), outsideExisted) << "a file was made elsewhere";
+  }
 }
 
 }  // namespace
