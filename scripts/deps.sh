@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [SET...]   with no set: the native build's packages; the sets:
 #   test     what the test suite adds: Xvfb, clang's sanitizer runtime, the desktop entry's and
 #            the metainfo's validators for the install check, the icon maker that the check of
-#            the generated files runs (rsvg-convert), gettext for the translators' check
+#            the generated files runs (rsvg-convert)
 #   web      what the web page's build needs instead (scripts/web.sh)
 #   browser  what its browser test needs (scripts/web-test.sh)
 #   deb      what building and checking the Debian package adds (scripts/deb.sh)
@@ -11,13 +11,14 @@ set -euo pipefail
 
 native=(build-essential cmake pkg-config python3 libglm-dev libbox2d-dev libyaml-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev
-  fontconfig libfontconfig-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev)
+  fontconfig libfontconfig-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  gettext)
 packages=()
 [ $# -eq 0 ] && packages=("${native[@]}")
 for set in "$@"; do
   case "$set" in
     test) packages+=("${native[@]}" xvfb xauth clang libclang-rt-14-dev desktop-file-utils appstream man-db
-      librsvg2-bin gettext) ;;
+      librsvg2-bin) ;;
     web) packages+=(emscripten dpkg-dev cmake make python3 gzip fontconfig fonts-dejavu-core) ;;
     browser) packages+=(chromium nodejs npm) ;;
     deb) packages+=(debhelper dpkg-dev lintian git) ;;

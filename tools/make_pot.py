@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes assets/locale/pieceplay.pot, the translators' template, from the texts the game shows:
-the labels of the scene (tools/make_scene.py writes it) and the house advert's card, which the
-code builds. Each text carries its note for translators from NOTES below.
+the labels of the scene (tools/make_scene.py writes it), the house advert's card, which the code
+builds, and what the software centres show of the game (the metainfo's summary and description,
+which the build merges back with msgfmt --xml). Each text carries its note for translators from
+NOTES below. assets/locale/LINGUAS, the list of catalogues msgfmt --xml reads, is written with it.
 
     python3 tools/make_pot.py             write the template
     python3 tools/make_pot.py --check     write nothing; fail when the template is stale, when a
@@ -22,6 +24,7 @@ import re
 import subprocess
 import sys
 import tempfile
+from xml.etree import ElementTree
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -36,6 +39,10 @@ SCENE = os.path.join("assets", "scenes", "game.yaml")
 ADVERT = os.path.join("src", "platform", "ui", "house_advert.cpp")
 # The parents' switches say how they stand: their two texts live in the code's table.
 SWITCHES = os.path.join("src", "shell", "parents_state.cpp")
+# The software centres' page; its name, keywords and captions stay English for now.
+METAINFO = os.path.join("dist", "org.pieceplay.game.metainfo.xml.in")
+LINGUAS = os.path.join(LOCALE, "LINGUAS")
+SOURCES = f"{SCENE}, {ADVERT}, {SWITCHES} or {METAINFO}"
 
 # Every text, in the template's order, with where it stands and what to mind.
 NOTES = [
@@ -56,6 +63,18 @@ NOTES = [
     ("Hooray!", "The cheer over a won level, in big letters."),
     ("Another game from our studio!", "The title of the card that shows the studio's other game (free edition)."),
     ("A grown-up can close this card.", "The small print on that card."),
+    ("A picture puzzle that comes alive, for children of two to five",
+     "The game's one line in the software centres (under 'Summary'), read by parents: plain words, no full stop."),
+    ("Eleven pictures to put together and play with. A child drags the missing pieces of a picture from the side "
+     "into their places; then the picture comes alive, and every animal, boat and flower in it moves, sings or "
+     "bursts into stars when it is tapped.",
+     "The software centres' description, first paragraph, for parents of children of two to five."),
+    ("Made for small hands and for children who cannot read yet: there is no text to read, no way to lose and no "
+     "timer. Grown-ups hold a padlock button for three seconds to reach an easy mode that pulls each piece into "
+     "place.",
+     "The description's second paragraph. Call easy mode as the parents' area does (\"Easy mode\")."),
+    ("The game needs no network and collects nothing: everything it keeps stays on the computer.",
+     "The description's last paragraph."),
 ]
 
 HEADER = '''msgid ""
@@ -83,6 +102,7 @@ def game_texts(root):
     for m in re.finditer(r'class: UiLabel[^}]*text: "((?:[^"\\]|\\.)*)"', read(root, SCENE)):
         texts.append(po_unquote(f'"{m.group(1)}"'))
     texts += [po_unquote(f'"{t}"') for t in re.findall(r'addLabel\(\w+, "((?:[^"\\]|\\.)*)"', read(root, ADVERT))]
+    texts += metainfo_texts(root)
     for on, off in re.findall(r'\{"Button\w+", &UserPref::\w+, "((?:[^"\\]|\\.)*)", "((?:[^"\\]|\\.)*)"\}',
                               read(root, SWITCHES)):
         texts += [po_unquote(f'"{on}"'), po_unquote(f'"{off}"')]
@@ -93,6 +113,31 @@ def game_texts(root):
     return out
 
 
+def metainfo_texts(root):
+    """The summary and the description's paragraphs and list items, as xgettext and msgfmt --xml
+    read them."""
+    component = ElementTree.fromstring(read(root, METAINFO))
+    parts = component.findall("summary") + component.findall("description//p") + component.findall("description//li")
+    return [xml_text(e) for e in sorted(parts, key=order(component))]
+
+
+def xml_text(element):
+    """An element's text as gettext's ITS rules read it: XML's white space runs made one space (a
+    French no-break space before a colon is the translator's, and stays)."""
+    return re.sub(r"[ \t\r\n]+", " ", "".join(element.itertext())).strip()
+
+
+def order(component):
+    """Sorts a component's elements as the file has them."""
+    place = {e: i for i, e in enumerate(component.iter())}
+    return lambda e: place[e]
+
+
+def linguas(root):
+    names = [os.path.basename(po)[:-3] for po in catalogues(root)]
+    return line_for(LINGUAS.replace(os.sep, "/")) + "\n# " + mark(__file__) + "\n" + "\n".join(names) + "\n"
+
+
 def quote(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
 
@@ -101,7 +146,7 @@ def template(root):
     """The template's text, or (None, problems) when a text and the notes disagree."""
     texts = game_texts(root)
     noted = [t for t, _ in NOTES]
-    problems = [f"{SCENE} or {ADVERT}: \"{t}\" has no note for translators in tools/make_pot.py's NOTES"
+    problems = [f"{SOURCES}: \"{t}\" has no note for translators in tools/make_pot.py's NOTES"
                 for t in texts if t not in noted]
     problems += [f"tools/make_pot.py: the note for \"{t}\" is for a text the game no longer shows"
                  for t in noted if t not in texts]
@@ -160,6 +205,8 @@ def check(root):
     text, problems = template(root)
     if text is not None and read(root, TEMPLATE) != text:
         problems.append(f"{TEMPLATE}: stale, not what tools/make_pot.py makes of the game's texts (run it)")
+    if read_or_none(root, LINGUAS) != linguas(root):
+        problems.append(f"{LINGUAS}: not the list of the catalogues (run tools/make_pot.py)")
     if problems:
         return problems
     texts = set(game_texts(root))
@@ -175,12 +222,24 @@ def check(root):
     return problems
 
 
+def read_or_none(root, rel):
+    try:
+        return read(root, rel)
+    except FileNotFoundError:
+        return None
+
+
+def write_linguas(root):
+    with open(os.path.join(root, LINGUAS), "w", encoding="utf-8") as f:
+        f.write(linguas(root))
+
+
 def new_catalogue(root, lang):
     po = os.path.join(root, LOCALE, f"{lang}.po")
     if os.path.exists(po):
         sys.exit(f"make_pot: {po} is there already")
-    subprocess.run(["msginit", "--no-translator", "-l", lang, "-i", os.path.join(root, TEMPLATE), "-o", po],
-                   check=True)
+    subprocess.run(["msginit", "--no-translator", "--no-wrap", "-l", lang, "-i", os.path.join(root, TEMPLATE),
+                    "-o", po], check=True)
     # The template's mark and directions are not the catalogue's: a translator writes this one.
     with open(po, encoding="utf-8") as f:
         lines = f.read().split("\n")
@@ -188,6 +247,7 @@ def new_catalogue(root, lang):
     body = lines[next(i for i, l in enumerate(lines) if l.startswith("msgid")):]
     with open(po, "w", encoding="utf-8") as f:
         f.write("\n".join(head + body))
+    write_linguas(root)
     print(f"wrote {po}")
 
 
@@ -227,6 +287,7 @@ def run(a, root):
         return 1
     with open(os.path.join(root, TEMPLATE), "w", encoding="utf-8") as f:
         f.write(text)
+    write_linguas(root)
     if a.merge:
         for po in catalogues(root):
             path = os.path.join(root, po)

@@ -62,6 +62,8 @@ BY_NAME = {
     "debian/rules": HASH, "debian/control": HASH, "debian/watch": HASH,
     "LICENSE": NONE, "COPYING": NONE, "debian/changelog": NONE, "debian/copyright": NONE,
     "debian/source/format": NONE, ENFORCED.replace(os.sep, "/"): NONE,
+    # The catalogues msgfmt --xml merges; gettext reads # lines in it as comments.
+    "assets/locale/LINGUAS": HASH,
 }
 # DEP-5's short names of the two licences.
 DEP5_NAMES = {"GPL-3+": GPL, "CC-BY-SA-4.0": CC, "CC0-1.0": CC0}

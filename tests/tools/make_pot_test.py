@@ -11,7 +11,7 @@ import unittest
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCRIPT = os.path.join("tools", "make_pot.py")
 COPIED = ["tools", "assets/scenes", "assets/locale", "src/platform/ui/house_advert.cpp",
-          "src/shell/parents_state.cpp"]
+          "src/shell/parents_state.cpp", "dist/org.pieceplay.game.metainfo.xml.in"]
 
 
 def edit(rel, old, new):
@@ -39,6 +39,13 @@ CASES = [
      ['assets/locale/fr.po: "Play again" is no text of the game any more'], True),
     ("a catalogue without a text", edit("assets/locale/it.po", 'msgid "Hooray!"', 'msgid "Hooray?"'),
      ['assets/locale/it.po: "Hooray?" is no text', 'assets/locale/it.po: has no entry for "Hooray!"'], True),
+    ("a metainfo paragraph without a note",
+     edit("dist/org.pieceplay.game.metainfo.xml.in", "collects nothing:", "collects\n      nothing at all:"),
+     ['"The game needs no network and collects nothing at all: everything it keeps stays on the computer." has no '
+      'note', 'the note for "The game needs no network and collects nothing: everything it keeps stays on the '
+      'computer." is for a text'], False),
+    ("a catalogue left out of the list msgfmt --xml reads", edit("assets/locale/LINGUAS", "nl\n", ""),
+     ["assets/locale/LINGUAS: not the list of the catalogues"], True),
     ("a catalogue with an old note", edit("assets/locale/sv.po", "in big letters.", "in big red letters."),
      ["assets/locale/sv.po: not in step with the template's notes or order"], True),
 ]
