@@ -80,6 +80,10 @@ class Menus : public ::testing::Test, public ShellFixture {
   pp::SceneObject* inMenu(const std::string& name) {
     return game->GetState()->menuInstance()->find(name, true);
   }
+  // The text under a switch of the menu on show.
+  std::string labelOf(const std::string& button) {
+    return inMenu(button)->find("Label")->getComponent<pp::UiLabel>()->text;
+  }
   std::string progressState(const std::string& widget) {
     return inMenu(widget)->getComponent<pp::AnimationPlayer>()->currentState();
   }
@@ -193,17 +197,19 @@ TEST_F(Menus, UnderTheSkipSwitchALevelBeginsAtOnceWithoutAnEvent) {
 TEST_F(Menus, TheFamilySwitchesSayHowTheyStandAndSaveEachFlip) {
   const struct {
     const char* button;
-    void (ParentsState::*handler)(pp::SceneObject*);
+    void (*flip)(ParentsState&, pp::SceneObject*);
     const char* key;
     const char* first;   // the label before the flip, from the defaults
     const char* second;  // after it
   } cases[] = {
-      {"ButtonMusic", &ParentsState::MusicSwitch, "musicOn", "Music: on", "Music: off"},
-      {"ButtonSounds", &ParentsState::SoundsSwitch, "soundsOn", "Sounds: on", "Sounds: off"},
-      {"ButtonFullScreen", &ParentsState::FullScreenSwitch, "fullScreen", "Full screen: off",
-       "Full screen: on"},
-      {"ButtonHoldToLeave", &ParentsState::HoldToLeaveSwitch, "holdToLeave", "Hold to leave: on",
-       "Hold to leave: off"},
+      {"ButtonMusic", [](ParentsState& p, pp::SceneObject* o) { p.MusicSwitch(o); }, "musicOn",
+       "Music: on", "Music: off"},
+      {"ButtonSounds", [](ParentsState& p, pp::SceneObject* o) { p.SoundsSwitch(o); }, "soundsOn",
+       "Sounds: on", "Sounds: off"},
+      {"ButtonFullScreen", [](ParentsState& p, pp::SceneObject* o) { p.FullScreenSwitch(o); },
+       "fullScreen", "Full screen: off", "Full screen: on"},
+      {"ButtonHoldToLeave", [](ParentsState& p, pp::SceneObject* o) { p.HoldToLeaveSwitch(o); },
+       "holdToLeave", "Hold to leave: on", "Hold to leave: off"},
   };
   std::vector<bool> window;
   engine.system<pp::Services>().setFullScreenControl([&](bool on) { window.push_back(on); });
@@ -212,11 +218,10 @@ TEST_F(Menus, TheFamilySwitchesSayHowTheyStandAndSaveEachFlip) {
   pp::PreferenceStore& store = engine.system<pp::Services>().preferences();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
-    auto label = [&] { return inMenu(c.button)->find("Label")->getComponent<pp::UiLabel>()->text; };
     const bool wasOn = inMenu(c.button)->find("IconOn", true)->activeSelf();
-    EXPECT_EQ(label(), c.first);
-    (parents->*c.handler)(inMenu(c.button));
-    EXPECT_EQ(label(), c.second);
+    EXPECT_EQ(labelOf(c.button), c.first);
+    c.flip(*parents, inMenu(c.button));
+    EXPECT_EQ(labelOf(c.button), c.second);
     EXPECT_EQ(inMenu(c.button)->find("IconOn", true)->activeSelf(), !wasOn);
     EXPECT_EQ(inMenu(c.button)->find("IconOff", true)->activeSelf(), wasOn);
     EXPECT_EQ(store.getInt(c.key, -1), wasOn ? 0 : 1);
