@@ -340,7 +340,7 @@ test('easy mode switched off in the parents\' area stays off after a reload', { 
   await waitForState(game, 'MenuState');
   assert.equal(easyAtStart(game).value, 1, 'a first visit starts in easy mode');
   // The padlock, held for three seconds, then the easy-mode switch (where the native game has them).
-  const plan = { lock: [71.2, H - 1 - 655.2], mode: [424.0, H - 1 - 388.8] };
+  const plan = { lock: [71.2, H - 1 - 655.2], mode: [330.4, H - 1 - 478.8] };
   const cdp = await game.page.createCDPSession();
   await actUntil(game, 'holding the padlock opening the parents\' area', async (k) => {
     if (k > 0) await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });

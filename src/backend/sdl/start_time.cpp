@@ -18,11 +18,12 @@ using Clock = std::chrono::steady_clock;
 
 // The earliest moment our own code can see: static initialisation, after the dynamic loader.
 const Clock::time_point kStaticInitTime = Clock::now();
+
+#if defined(__linux__)
 // Seconds from a process's start to its static initialisation past which the process was
 // something else before it was the game.
 constexpr double kLongestLoad = 1.0;
 
-#if defined(__linux__)
 // The kernel keeps the start of a process in clock ticks since boot (field 22 of
 // /proc/self/stat); -1 when it cannot be read.
 double procStartSecondsSinceBoot() {
