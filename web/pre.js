@@ -42,12 +42,47 @@
   });
   window.addEventListener('pagehide', save);
 
+  // The game holds still, silent, while anything asks it to (an upright phone, a hidden tab),
+  // and goes on where it was when nothing does: touches that came meanwhile wait in SDL's queue.
+  // Its loop exists once main() has returned to the browser.
+  var holds = {};
+  var looping = false;
+  var held = false;
+  function audio() {
+    var sdl = Module['SDL2'];
+    return sdl && sdl.audioContext;
+  }
+  function applyHolds() {
+    var hold = Object.keys(holds).some(function (k) { return holds[k]; });
+    if (!looping || hold === held) return;
+    held = hold;
+    var context = audio();
+    if (hold) {
+      Module['pauseMainLoop']();
+      if (context && context.state === 'running') context.suspend();
+    } else {
+      Module['resumeMainLoop']();
+      if (context && context.state === 'suspended' && touched) context.resume();
+    }
+  }
+  Module['hold'] = function (reason, on) {
+    holds[reason] = on;
+    applyHolds();
+  };
+  Module['postRun'] = Module['postRun'] || [];
+  Module['postRun'].push(function () {
+    looping = true;
+    if (Module['upright']) holds['upright'] = Module['upright']();
+    applyHolds();
+  });
+
   // Browsers keep a page silent until it is touched: the sound device starts suspended and is
   // woken by the first touch, click or key.
+  var touched = false;
   function wake() {
-    var sdl = Module['SDL2'];
-    var context = sdl && sdl.audioContext;
-    if (context && context.state !== 'running') context.resume();
+    touched = true;
+    var context = audio();
+    if (context && context.state !== 'running' && !held) context.resume();
   }
   ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (kind) {
     window.addEventListener(kind, wake, true);

@@ -1,5 +1,5 @@
 // The web page in a real Chromium: it loads and draws, real touches from the browser play the
-// first level at any pixel density and after a rotation, sound starts with the first touch, the
+// first level at any pixel density and after a rotation (an upright phone is asked to turn), sound starts with the first touch, the
 // preferences survive a reload, it starts again without a network after one visit, it can be
 // added to a home screen, and a browser that cannot run it sees a picture.
 //
@@ -291,12 +291,6 @@ test('real touches take level 1\'s pieces into place and a tap in the tap-action
 test('the automatic player, asked through the page\'s address, wins every level', { timeout: 900000 }, async () => {
   const context = await newContext();
   const started = Date.now();
-  // The browser's frames are counted, to see that the game took kFast steps in each.
-  const countFrames = () => {
-    const ask = window.requestAnimationFrame.bind(window);
-    window.shownFrames = 0;
-    window.requestAnimationFrame = (f) => ask((t) => { window.shownFrames++; f(t); });
-  };
   const game = await openGame(context, { query: `&autoplay=1&fast=${kFast}`, prepare: countFrames });
   const verdict = await until('the automatic player\'s verdict',
                               () => game.logs.find((t) => t.includes('autoplay: ')),
@@ -364,45 +358,116 @@ test('easy mode switched off in the parents\' area stays off after a reload', { 
   await context.close();
 });
 
-test('at twice the pixel density and through a rotation the canvas and the touches follow', { timeout: kTestTimeout }, async () => {
+// Counts the browser's frames that the page asks for (the game's loop asks one a frame).
+const countFrames = () => {
+  const ask = window.requestAnimationFrame.bind(window);
+  window.shownFrames = 0;
+  window.requestAnimationFrame = (f) => ask((t) => { window.shownFrames++; f(t); });
+};
+
+// Touches straight from the browser, without waiting for the game: for a finger the game must
+// not see (or not yet).
+async function fingers(page) {
+  const cdp = await page.createCDPSession();
+  const at = ([x, y]) => [{ x, y, id: 0 }];
+  return {
+    down: (p) => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(p) }),
+    move: (p) => cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) }),
+    up: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+    done: () => cdp.detach(),
+  };
+}
+
+// Whether the turning picture is what lies in the middle of the screen.
+const turnShown = (page) => page.evaluate(() => {
+  const hit = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+  return !!hit && !!hit.closest('#turn');
+});
+
+test('an upright phone is asked to turn over the paused game; turned, it plays, a drag through a rotation included', { timeout: kTestTimeout }, async () => {
   const dpr = 2;
   const wide = levelOnePlan(W * dpr, H * dpr);
-  const tall = levelOnePlan(H * dpr, W * dpr);
-  assert.ok(wide.card, `the automatic player found no card on a ${W * dpr}x${H * dpr} screen`);
-  assert.ok(tall.menu, `the automatic player found no Play button on a ${H * dpr}x${W * dpr} screen`);
+  assert.ok(wide.card && wide.drags.length > 0, `the automatic player won no level 1 on a ${W * dpr}x${H * dpr} screen`);
   const context = await newContext();
   const landscape = { ...kDefaultViewport, deviceScaleFactor: dpr };
   const portrait = { ...landscape, width: H, height: W, isLandscape: false };
-  const game = await openGame(context, { viewport: landscape });
+  const game = await openGame(context, { viewport: landscape, prepare: countFrames });
   await waitForState(game, 'MenuState');
-
-  const canvasIs = async (w, h) => {
-    const what = `the canvas at ${w}x${h} CSS pixels, its backing store ${w * dpr}x${h * dpr}`;
-    await until(what, () => game.page.evaluate((w, h, dpr) => {
+  // The frames the game asks of the browser in a third of a second: none while it holds still.
+  const framesAsked = async () => {
+    const before = await game.page.evaluate(() => window.shownFrames);
+    await pause(330);
+    return (await game.page.evaluate(() => window.shownFrames)) - before;
+  };
+  const canvasIs = (w, h) => until(`the canvas at ${w}x${h} CSS pixels, its backing store ${w * dpr}x${h * dpr}`,
+    () => game.page.evaluate((w, h, dpr) => {
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
       return c.width === w * dpr && c.height === h * dpr && r.width === w && r.height === h;
     }, w, h, dpr), { errors: game.errors, game });
-  };
-  // A touch aimed at a pixel of the game's screen (top-left pixels), given in CSS pixels; the
-  // game must see it there, on a screen of the canvas's backing size.
-  const aimedTap = async (what, p, w, h, next) => {
-    const mark = game.trace.length;
-    await actUntil(game, what, () => tap(game, [p[0] / dpr, p[1] / dpr]), has(stateBegins(next)));
-    const began = game.trace.slice(mark).find((e) => e.kind === 'touch' && e.phase === 'began');
-    assert.deepEqual(began.screen, [w * dpr, h * dpr], `${what}: the game's screen`);
-    // The browser takes a touch at whole CSS pixels: within one of them, dpr screen pixels.
-    assert.ok(Math.abs(began.x - p[0]) <= dpr && Math.abs(h * dpr - 1 - began.y - p[1]) <= dpr,
-              `${what}: the game saw the touch at ${began.x},${h * dpr - 1 - began.y}, not at ${p}`);
-  };
-
+  assert.equal(await turnShown(game.page), false, 'a landscape phone is asked to turn');
   await canvasIs(W, H);
+
+  // Upright: the picture, and a game that takes no touch and draws no frame of its own.
   await game.page.setViewport(portrait);
-  await canvasIs(H, W);
-  await aimedTap('turned upright, tapping Play opens the level selection', tall.menu, H, W, 'ChooseLevelState');
+  await until('the turning picture in the middle of an upright phone', () => turnShown(game.page), { errors: game.errors, game });
+  const mark = game.trace.length;
+  const finger = await fingers(game.page);
+  await finger.down([H / 2, W / 2]);
+  await finger.up();
+  assert.ok(await framesAsked() <= 1, 'the game goes on behind the turning picture');
+  assert.deepEqual(game.trace.slice(mark).filter((e) => e.kind === 'touch'), [],
+                   'the game saw a touch through the turning picture');
+
+  // Turned back: the picture goes, the game goes on and plays where the native game has it.
   await game.page.setViewport(landscape);
   await canvasIs(W, H);
-  await aimedTap('turned back, tapping card 1 starts level 1', wide.card, W, H, 'PuzzleState');
+  assert.equal(await turnShown(game.page), false, 'the turning picture stayed after turning back');
+  assert.ok(await framesAsked() > 5, 'the game did not go on after turning back');
+  const aimed = async (what, p, next) => {
+    const from = game.trace.length;
+    await actUntil(game, what, () => tap(game, [p[0] / dpr, p[1] / dpr]), has(stateBegins(next)));
+    const began = game.trace.slice(from).find((e) => e.kind === 'touch' && e.phase === 'began');
+    assert.deepEqual(began.screen, [W * dpr, H * dpr], `${what}: the game's screen`);
+  };
+  await aimed('turned back, tapping Play opens the level selection', wide.menu, 'ChooseLevelState');
+  await aimed('tapping card 1 starts level 1', wide.card, 'PuzzleState');
+
+  // A piece held while the phone turns upright and back lands when the finger lifts.
+  const [from, to] = wide.drags[0].map(([x, y]) => [x / dpr, y / dpr]);
+  const path = line(from, to, 20);
+  await actUntil(game, 'a piece dragged through an upright turn landing in its place', async () => {
+    await finger.down(path[0]);
+    for (const p of path.slice(1, 10)) { await nextFrame(game.page); await finger.move(p); }
+    await game.page.setViewport(portrait);
+    await until('the turning picture mid-drag', () => turnShown(game.page), { errors: game.errors, game });
+    await game.page.setViewport(landscape);
+    await canvasIs(W, H);
+    for (const p of path.slice(10)) { await nextFrame(game.page); await finger.move(p); }
+    await nextFrame(game.page);
+    await finger.up();
+  }, has((e) => e.kind === 'sound' && e.clip === 'sounds/put.recipe'));
+  await finger.done();
+  await context.close();
+});
+
+test('a narrow window played with a mouse keeps the game upright, canvas and touches following', { timeout: kTestTimeout }, async () => {
+  const dpr = 2;
+  const tall = levelOnePlan(H * dpr, W * dpr);
+  assert.ok(tall.menu, `the automatic player found no Play button on a ${H * dpr}x${W * dpr} screen`);
+  const context = await newContext();
+  const game = await openGame(context, { viewport: { width: H, height: W, deviceScaleFactor: dpr } });
+  await waitForState(game, 'MenuState');
+  assert.equal(await turnShown(game.page), false, 'a window with a mouse is asked to turn');
+  const size = await game.page.evaluate(() => [canvas.width, canvas.height]);
+  assert.deepEqual(size, [H * dpr, W * dpr], 'the canvas\'s backing store');
+  const mark = game.trace.length;
+  await actUntil(game, 'clicking Play opens the level selection',
+                 () => game.page.mouse.click(tall.menu[0] / dpr, tall.menu[1] / dpr), has(stateBegins('ChooseLevelState')));
+  const began = game.trace.slice(mark).find((e) => e.kind === 'touch' && e.phase === 'began');
+  assert.deepEqual(began.screen, [H * dpr, W * dpr], 'the game\'s screen');
+  assert.ok(Math.abs(began.x - tall.menu[0]) <= dpr && Math.abs(W * dpr - 1 - began.y - tall.menu[1]) <= dpr,
+            `the game saw the click at ${began.x},${W * dpr - 1 - began.y}, not at ${tall.menu}`);
   await context.close();
 });
 
@@ -453,6 +518,8 @@ test('the page can be added to a home screen with the game\'s own icon', { timeo
   for (const key of ['name', 'short_name', 'start_url', 'display', 'icons'])
     assert.ok(manifest[key], `the manifest has no ${key}`);
   assert.ok(['fullscreen', 'standalone', 'minimal-ui'].includes(manifest.display), `display: ${manifest.display}`);
+  // The wide game, installed on a phone, opens on its side.
+  assert.equal(manifest.orientation, 'landscape', 'the installed app does not ask for landscape');
   assert.equal((await fetchFile(new URL(manifest.start_url, host.base))).status, 200, 'the start_url is not served');
   // Every icon is served, is one of the game's own (the desktop's, or the page's), and is the
   // size it says it is.
