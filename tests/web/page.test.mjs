@@ -42,22 +42,60 @@ const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'appli
                  '.svg': 'image/svg+xml', '.png': 'image/png',
                  '.webmanifest': 'application/manifest+json' };
 
-// A plain static file host: no special headers, a folder's index.html for the folder, as any
-// host would serve the page.
-async function serve(dir) {
+// A static file host: no special headers, a folder's index.html for the folder, as any host would
+// serve the page. `precompressed`: it sends a file's .br or .gz copy where the browser takes it
+// (as a host set up as the README says does); `bytesPerSecond`: it sends no faster than that, as
+// a slow link would. It counts what it is asked for and the bytes it sends.
+async function serve(dir, { precompressed = false, bytesPerSecond = 0 } = {}) {
+  const asked = {};
+  let sent = 0, linkFreeAt = 0;
   const server = createServer((req, res) => {
     let path = join(dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
     if (path.startsWith(dir) && existsSync(path) && statSync(path).isDirectory()) path = join(path, 'index.html');
+    asked[path.slice(dir.length)] = (asked[path.slice(dir.length)] || 0) + 1;
     if (!path.startsWith(dir) || !existsSync(path) || !statSync(path).isFile()) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': kTypes[extname(path)] || 'application/octet-stream' });
-    res.end(readFileSync(path));
+    const headers = { 'Content-Type': kTypes[extname(path)] || 'application/octet-stream' };
+    let file = path;
+    const takes = String(req.headers['accept-encoding'] || '');
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (precompressed && takes.includes(encoding) && existsSync(path + suffix)) {
+        file = path + suffix;
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    const bytes = readFileSync(file);
+    res.writeHead(200, { ...headers, 'Content-Length': bytes.length });
+    if (!bytesPerSecond) {
+      sent += bytes.length;
+      res.end(bytes);
+      return;
+    }
+    // One link for all the host's replies: each part of each reply waits for its turn on it.
+    const chunk = Math.max(1, Math.round(bytesPerSecond / 20));
+    let at = 0;
+    const more = () => {
+      if (res.destroyed) return;
+      const part = bytes.subarray(at, at + chunk);
+      at += part.length;
+      const now = Date.now();
+      linkFreeAt = Math.max(now, linkFreeAt) + part.length * 1000 / bytesPerSecond;
+      setTimeout(() => {
+        if (res.destroyed) return;
+        sent += part.length;
+        if (at >= bytes.length) res.end(part);
+        else { res.write(part); more(); }
+      }, linkFreeAt - now);
+    };
+    more();
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   return {
     base: `http://127.0.0.1:${server.address().port}/`,
+    asked, sent: () => sent,
     close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }),
   };
 }
@@ -241,12 +279,18 @@ test('the page loads, draws its first frame and runs the menu; figures', { timeo
     };
     requestAnimationFrame(step);
   }));
-  let gzipped = 0;
-  for (const f of readdirSync(pageDir)) gzipped += gzipSync(readFileSync(join(pageDir, f)), { level: 9 }).length;
+  // What a host sends of everything: the brotli copy where the build made one.
+  const served = readdirSync(pageDir).filter((f) => !/\.(br|gz)$/.test(f));
+  let gzipped = 0, brotli = 0;
+  for (const f of served) {
+    gzipped += gzipSync(readFileSync(join(pageDir, f)), { level: 9 }).length;
+    brotli += statSync(join(pageDir, existsSync(join(pageDir, f + '.br')) ? f + '.br' : f)).size;
+  }
   // Printed for the notes, not judged: a test does not time the machine it runs on.
   console.log(`figures: page load to first frame ${game.firstFrameAt - game.started} ms ` +
               `(${first.replace(/^\[info\] window: /, '')}); menu ${fps.toFixed(1)} frames/s; ` +
-              `everything downloaded ${(gzipped / 1048576).toFixed(2)} MiB gzipped`);
+              `everything downloaded ${(gzipped / 1048576).toFixed(2)} MiB gzipped, ` +
+              `${(brotli / 1048576).toFixed(2)} MiB as shipped in brotli`);
   assert.ok(fps > 0);
   assert.ok(gzipped < 2.5 * 1048576, `the page is ${gzipped} bytes gzipped`);
   await context.close();
@@ -470,6 +514,45 @@ test('a narrow window played with a mouse keeps the game upright, canvas and tou
             `the game saw the click at ${began.x},${W * dpr - 1 - began.y}, not at ${tall.menu}`);
   await context.close();
 });
+
+// A first visit over a link of 1.6 Mbit/s, from a host that sends the shipped .br and .gz copies
+// and from one that sends the files as they are.
+for (const precompressed of [true, false]) {
+  const kind = precompressed ? 'a host sending the shipped compressed copies' : 'a plain host';
+  test(`a first visit over a slow link from ${kind} fills the loading bar and fetches each file once`, { timeout: kTestTimeout }, async () => {
+    const slow = await serve(pageDir, { precompressed, bytesPerSecond: 200000 });
+    const context = await newContext();
+    // The loading bar's fill, each time it changes (a tenth of a second apart at the most).
+    const watchBar = () => {
+      window.barWidths = [];
+      setInterval(() => {
+        const bar = document.getElementById('filled');
+        const w = bar ? Number(bar.getAttribute('width')) : NaN;
+        if (bar && window.barWidths[window.barWidths.length - 1] !== w) window.barWidths.push(w);
+      }, 100);
+    };
+    let game;
+    try {
+      game = await openGame(context, { base: slow.base, prepare: watchBar });
+      await firstFrame(game);
+      const seconds = (game.firstFrameAt - game.started) / 1000;
+      await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: kWait })
+        .catch(() => assert.fail('the service worker took no control of the page'));
+      console.log(`figures: first visit at 1.6 Mbit/s from ${kind}: first frame after ${seconds.toFixed(1)} s, ` +
+                  `${(slow.sent() / 1048576).toFixed(2)} MiB sent (the page and its service worker's copy), ` +
+                  `${Object.keys(slow.asked).length} files`);
+      const twice = Object.entries(slow.asked).filter(([, n]) => n > 1);
+      assert.deepEqual(twice, [], 'files fetched more than once');
+      const widths = await game.page.evaluate(() => window.barWidths);
+      assert.ok(widths.length >= 4, `the loading bar showed only ${JSON.stringify(widths)}`);
+      assert.deepEqual([...widths].sort((a, b) => a - b), widths, 'the loading bar went back');
+      assert.equal(widths[widths.length - 1], 300, 'the loading bar never filled');
+    } finally {
+      await slow.close();
+    }
+    await context.close();
+  });
+}
 
 test('after one visit the page starts again without a network', { timeout: kTestTimeout }, async () => {
   // A host of its own, to be stopped: nothing can come from it afterwards.
