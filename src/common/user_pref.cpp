@@ -3,12 +3,16 @@
 #include "platform/services/services.h"
 
 void UserPref::Load() {
+  Read();
+  playCount += 1;
+  Save();
+}
+
+void UserPref::Read() {
   pp::PreferenceStore& store = engine().system<pp::Services>().preferences();
   easyMode = store.getInt("easyMode", 1) == 1;
   rateUsShow = store.getInt("rateUsShow", 0) == 1;
   playCount = store.getInt("playCount", 0);
-  playCount += 1;
-  Save();
 }
 
 void UserPref::Save() {

@@ -371,13 +371,9 @@ function storedPreferences(page) {
   }));
 }
 
-test('easy mode switched off in the parents\' area stays off after a reload', { timeout: kTestTimeout }, async () => {
-  const context = await newContext();
-  const game = await openGame(context);
-  const easyAtStart = (g) => g.trace.find((e) => e.kind === 'pref' && e.key === 'easyMode');
-  await waitForState(game, 'MenuState');
-  assert.equal(easyAtStart(game).value, 1, 'a first visit starts in easy mode');
-  // The padlock, held for three seconds, then the easy-mode switch (where the native game has them).
+// Holds the padlock for three seconds to open the parents' area, then taps the easy-mode switch
+// (where the native game has them) until the game saves easy mode as `value`.
+async function switchEasyMode(game, value) {
   const plan = { lock: [71.2, H - 1 - 655.2], mode: [424.0, H - 1 - 388.8] };
   const cdp = await game.page.createCDPSession();
   await actUntil(game, 'holding the padlock opening the parents\' area', async (k) => {
@@ -386,21 +382,75 @@ test('easy mode switched off in the parents\' area stays off after a reload', { 
   }, has(stateBegins('ParentsState')));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
-  await actUntil(game, 'the easy-mode switch turning easy mode off', () => tap(game, plan.mode),
-                 has((e) => e.kind === 'pref' && e.key === 'easyMode' && e.value === 0));
-  // The page writes its storage every second and when it is left; a closed tab may not wait
-  // for the write, so the test does.
-  await until('easy mode off in the browser\'s storage',
-              async () => /^easyMode=0$/m.test(await storedPreferences(game.page)), { errors: game.errors, game });
-
+  const mark = game.trace.length;
+  await actUntil(game, `the easy-mode switch saving easy mode as ${value}`, () => tap(game, plan.mode),
+                 has((e) => e.kind === 'pref' && e.key === 'easyMode'));
+  const saved = game.trace.slice(mark).find((e) => e.kind === 'pref' && e.key === 'easyMode');
+  assert.equal(saved.value, value, `the switch saved easy mode as ${saved.value}, not ${value}: the game's copy was old`);
+}
+const storedEasyMode = async (page) => {
+  const m = /^easyMode=(\d)$/m.exec(await storedPreferences(page));
+  return m ? Number(m[1]) : null;
+};
+// Reloads and gives the easy mode the game read.
+async function reloadedEasyMode(game) {
   const mark = game.trace.length;
   const reply = await game.page.reload({ timeout: kWait });
   assert.ok(reply && reply.ok(), 'the page was not served again');
   const read = await waitFor(game, 'the preferences read after the reload',
                              (e) => e.kind === 'pref' && e.key === 'easyMode', { from: mark });
-  assert.equal(game.trace[read].value, 0, 'easy mode came back on after the reload');
+  return game.trace[read].value;
+}
+
+test('easy mode switched off in the parents\' area stays off after a reload', { timeout: kTestTimeout }, async () => {
+  const context = await newContext();
+  const game = await openGame(context);
+  const easyAtStart = (g) => g.trace.find((e) => e.kind === 'pref' && e.key === 'easyMode');
+  await waitForState(game, 'MenuState');
+  assert.equal(easyAtStart(game).value, 1, 'a first visit starts in easy mode');
+  await switchEasyMode(game, 0);
+  // The page writes its storage every second and when it is left; a closed tab may not wait
+  // for the write, so the test does.
+  await until('easy mode off in the browser\'s storage', async () => await storedEasyMode(game.page) === 0,
+              { errors: game.errors, game });
+  assert.equal(await reloadedEasyMode(game), 0, 'easy mode came back on after the reload');
   await context.close();
 });
+
+// Two tabs of the page: easy mode switched off in one; then either is closed. The stale tab's
+// copy must not win (it used to within a second, and when it closed), and the tab left open
+// must know the newer choice: its own switch then turns easy mode back on.
+for (const closing of ['the other tab', 'the tab that chose']) {
+  test(`with two tabs open, easy mode switched off in one holds after ${closing} is closed`, { timeout: kTestTimeout }, async () => {
+    const context = await newContext();
+    const chooser = await openGame(context);
+    await waitForState(chooser, 'MenuState');
+    const other = await openGame(context);
+    await waitForState(other, 'MenuState');
+    // A tab in the background draws no frames: each is brought to the front to be played.
+    await chooser.page.bringToFront();
+    await switchEasyMode(chooser, 0);
+    await until('easy mode off in the browser\'s storage', async () => await storedEasyMode(chooser.page) === 0,
+                { errors: chooser.errors, game: chooser });
+    const [gone, left] = closing === 'the other tab' ? [other, chooser] : [chooser, other];
+    await gone.page.close({ runBeforeUnload: true });
+    // Three seconds of the storage, as often as it can be read: easy mode stays off throughout.
+    const until3s = Date.now() + 3000;
+    while (Date.now() < until3s) {
+      assert.equal(await storedEasyMode(left.page), 0, `easy mode came back on in the storage after ${closing} closed`);
+    }
+    await left.page.bringToFront();
+    if (left === other) {
+      await switchEasyMode(other, 1);
+      await until('easy mode on again in the browser\'s storage', async () => await storedEasyMode(other.page) === 1,
+                  { errors: other.errors, game: other });
+      assert.equal(await reloadedEasyMode(other), 1, 'the newest choice was lost in a reload');
+    } else {
+      assert.equal(await reloadedEasyMode(chooser), 0, 'easy mode came back on after the reload');
+    }
+    await context.close();
+  });
+}
 
 // Counts the browser's frames that the page asks for (the game's loop asks one a frame).
 const countFrames = () => {
