@@ -565,6 +565,46 @@ test('a narrow window played with a mouse keeps the game upright, canvas and tou
   await context.close();
 });
 
+// What the page asks of the screen, through the browser's own API: full screen, and each wake
+// lock it was given (a lock the page let go of, or the browser took back, says `released`).
+const watchScreen = () => {
+  window.asked = { fullscreen: 0, locks: [] };
+  const full = Element.prototype.requestFullscreen;
+  Element.prototype.requestFullscreen = function (...args) { window.asked.fullscreen++; return full.apply(this, args); };
+  if (navigator.wakeLock) {
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = (kind) => request(kind).then((lock) => { window.asked.locks.push(lock); return lock; });
+  }
+};
+const screenKeptOn = (page) => page.evaluate(() => window.asked.locks.some((l) => !l.released));
+
+test('the screen is kept on while a level plays and let go when hidden; full screen at the first touch', { timeout: kTestTimeout }, async () => {
+  const plan = levelOnePlan();
+  const context = await newContext();
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.grantPermissions', { origin: host.base.replace(/\/$/, ''), browserContextId: context.id,
+                                               permissions: ['wakeLockScreen'] });
+  await cdp.detach();
+  const game = await openGame(context, { prepare: watchScreen });
+  await waitForState(game, 'MenuState');
+  assert.deepEqual(await game.page.evaluate(() => [window.asked.fullscreen, window.asked.locks.length]), [0, 0],
+                   'full screen or a wake lock asked before any touch');
+  await actUntil(game, 'tapping Play opens the level selection', () => tap(game, plan.menu), has(stateBegins('ChooseLevelState')));
+  assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 1, 'the first touch did not ask for full screen');
+  await actUntil(game, 'tapping card 1 starts level 1', () => tap(game, plan.card), has(stateBegins('PuzzleState')));
+  await until('the screen kept on while level 1 plays', () => screenKeptOn(game.page), { errors: game.errors, game });
+
+  // Another tab in front hides this one: its lock goes; in front again, it comes back.
+  const front = await context.newPage();
+  await front.bringToFront();
+  await until('the page hidden', () => game.page.evaluate(() => document.visibilityState === 'hidden'), { errors: game.errors, game });
+  await until('the wake lock let go while hidden', async () => !(await screenKeptOn(game.page)), { errors: game.errors, game });
+  await game.page.bringToFront();
+  await until('the screen kept on again when shown', () => screenKeptOn(game.page), { errors: game.errors, game });
+  assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 1, 'full screen asked more than once');
+  await context.close();
+});
+
 // A first visit over a link of 1.6 Mbit/s, from a host that sends the shipped .br and .gz copies
 // and from one that sends the files as they are.
 for (const precompressed of [true, false]) {
