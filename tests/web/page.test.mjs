@@ -605,6 +605,37 @@ test('the screen is kept on while a level plays and let go when hidden; full scr
   await context.close();
 });
 
+test('with a notch\'s 48 px inset at the left the padlock and the piece panel move in by it', { timeout: kTestTimeout }, async () => {
+  const inset = 48;
+  const plan = levelOnePlan();
+  assert.ok(plan.card && plan.drags.length > 0, 'the automatic player won no level 1');
+  const context = await newContext();
+  // The inset is the browser's own (as a phone with a notch gives it) from the first frame on.
+  const game = await openGame(context);
+  const cdp = await game.page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: inset, top: 0, right: 0, bottom: 0 } });
+  await waitForState(game, 'MenuState');
+  // The padlock, where the native game has it, moved in by the inset.
+  await actUntil(game, 'holding the padlock moved in by the inset opening the parents\' area', async (k) => {
+    if (k > 0) await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 71.2 + inset, y: H - 1 - 655.2, id: 0 }] });
+  }, has(stateBegins('ParentsState')));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const reply = await game.page.reload({ timeout: kWait });
+  assert.ok(reply && reply.ok());
+  const mark = game.trace.length;
+  await waitForState(game, 'MenuState', mark);
+  await actUntil(game, 'tapping Play opens the level selection', () => tap(game, plan.menu), has(stateBegins('ChooseLevelState')));
+  await actUntil(game, 'tapping card 1 starts level 1', () => tap(game, plan.card), has(stateBegins('PuzzleState')));
+  // Piece 1 waits in the panel, moved in by the inset; its place on the board is where it was.
+  const [from, to] = plan.drags[0];
+  await actUntil(game, 'piece 1, picked up in the panel moved in by the inset, landing in its place',
+                 () => touch(game, line([from[0] + inset, from[1]], to, 20)),
+                 has((e) => e.kind === 'sound' && e.clip === 'sounds/put.recipe'));
+  await cdp.detach();
+  await context.close();
+});
+
 // A first visit over a link of 1.6 Mbit/s, from a host that sends the shipped .br and .gz copies
 // and from one that sends the files as they are.
 for (const precompressed of [true, false]) {
