@@ -636,6 +636,37 @@ test('with a notch\'s 48 px inset at the left the padlock and the piece panel mo
   await context.close();
 });
 
+test('the loading screen takes no long press, pull to refresh or selection', { timeout: kTestTimeout }, async () => {
+  // A host slow enough that the loading screen is still up while it is tried.
+  const slow = await serve(pageDir, { bytesPerSecond: 20000 });
+  const context = await newContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(kDefaultViewport);
+    await page.goto(slow.base + 'index.html', { waitUntil: 'domcontentloaded' });
+    const seen = await page.evaluate(() => {
+      const middle = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+      const press = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      middle.dispatchEvent(press);
+      const body = getComputedStyle(document.body);
+      const selection = getSelection();
+      selection.selectAllChildren(document.body);
+      return { loading: !!middle.closest('#wait'), menu: !press.defaultPrevented, userSelect: body.userSelect,
+               overscroll: body.overscrollBehaviorY, touchAction: body.touchAction,
+               selected: selection.toString(),
+               description: (document.querySelector('meta[name=description]') || {}).content || '' };
+    });
+    assert.ok(seen.loading, 'the loading picture is not in the middle of the screen');
+    assert.deepEqual({ menu: seen.menu, userSelect: seen.userSelect, overscroll: seen.overscroll,
+                       touchAction: seen.touchAction, selected: seen.selected },
+                     { menu: false, userSelect: 'none', overscroll: 'none', touchAction: 'none', selected: '' });
+    assert.ok(seen.description.length > 50, 'the page has no description for a search engine');
+  } finally {
+    await context.close();
+    await slow.close();
+  }
+});
+
 // A first visit over a link of 1.6 Mbit/s, from a host that sends the shipped .br and .gz copies
 // and from one that sends the files as they are.
 for (const precompressed of [true, false]) {
