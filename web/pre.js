@@ -110,7 +110,12 @@
   Module['postRun'].push(function () {
     looping = true;
     if (Module['upright']) holds['upright'] = Module['upright']();
+    holds['hidden'] = document.visibilityState === 'hidden';
     applyHolds();
+  });
+  // A hidden tab draws nothing, and its sound device would go on mixing silence for no one.
+  document.addEventListener('visibilitychange', function () {
+    Module['hold']('hidden', document.visibilityState === 'hidden');
   });
 
   // Browsers keep a page silent until it is touched: the sound device starts suspended and is

@@ -1,7 +1,10 @@
 // The web page in a real Chromium: it loads and draws, real touches from the browser play the
-// first level at any pixel density and after a rotation (an upright phone is asked to turn), sound starts with the first touch, the
-// preferences survive a reload, it starts again without a network after one visit, it can be
-// added to a home screen, and a browser that cannot run it sees a picture.
+// first level at any pixel density and after a rotation (an upright phone is asked to turn),
+// sound starts with the first touch, the preferences survive a reload and a second tab, a first
+// visit over a slow link shows its progress and fetches each file once, it starts again without
+// a network after one visit, it keeps the screen on and suspends its sound while hidden, keeps
+// its controls clear of a notch, guards its loading screen, can be added to a home screen, and a
+// browser that cannot run it sees a picture.
 //
 // Needs build/web (bash scripts/web.sh), the native build/pieceplay (its automatic player says
 // where level 1's pieces are) and Debian's chromium. Run: cd tests/web && npm ci && npm test
@@ -578,7 +581,7 @@ const watchScreen = () => {
 };
 const screenKeptOn = (page) => page.evaluate(() => window.asked.locks.some((l) => !l.released));
 
-test('the screen is kept on while a level plays and let go when hidden; full screen at the first touch', { timeout: kTestTimeout }, async () => {
+test('the screen is kept on while a level plays; hidden, the lock is let go and the sound suspended; full screen at the first touch', { timeout: kTestTimeout }, async () => {
   const plan = levelOnePlan();
   const context = await newContext();
   const cdp = await browser.target().createCDPSession();
@@ -599,8 +602,19 @@ test('the screen is kept on while a level plays and let go when hidden; full scr
   await front.bringToFront();
   await until('the page hidden', () => game.page.evaluate(() => document.visibilityState === 'hidden'), { errors: game.errors, game });
   await until('the wake lock let go while hidden', async () => !(await screenKeptOn(game.page)), { errors: game.errors, game });
+  const audioState = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
+  await until('the sound device suspended while hidden', async () => await audioState() === 'suspended', { errors: game.errors, game });
+  // The renderer's busy time over two seconds hidden, printed for the notes (not judged).
+  const metrics = await game.page.createCDPSession();
+  await metrics.send('Performance.enable');
+  const busy = async () => (await metrics.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await busy();
+  await pause(2000);
+  console.log(`figures: a hidden tab's renderer busy ${((await busy() - before) / 2 * 100).toFixed(2)} % of a core`);
+  await metrics.detach();
   await game.page.bringToFront();
   await until('the screen kept on again when shown', () => screenKeptOn(game.page), { errors: game.errors, game });
+  await until('the sound device running again when shown', async () => await audioState() === 'running', { errors: game.errors, game });
   assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 1, 'full screen asked more than once');
   await context.close();
 });
