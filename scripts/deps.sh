@@ -19,7 +19,7 @@ for set in "$@"; do
   case "$set" in
     test) packages+=("${native[@]}" xvfb xauth clang libclang-rt-14-dev desktop-file-utils appstream man-db
       librsvg2-bin) ;;
-    web) packages+=(emscripten dpkg-dev cmake make python3 gzip fontconfig fonts-dejavu-core) ;;
+    web) packages+=(emscripten dpkg-dev cmake make python3 gzip brotli fonttools fontconfig fonts-dejavu-core) ;;
     browser) packages+=(chromium nodejs npm) ;;
     deb) packages+=(debhelper dpkg-dev lintian git) ;;
     *) echo "deps.sh: unknown set '$set' (test, web, browser, deb)" >&2; exit 2 ;;

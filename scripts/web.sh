@@ -10,6 +10,7 @@
 #
 # Usage: bash scripts/web.sh          (PIECEPLAY_WEB_DEPS and PIECEPLAY_WEB_BUILD move the folders)
 set -euo pipefail
+shopt -s extglob
 root="$(cd "$(dirname "$0")/.." && pwd)"
 deps="${PIECEPLAY_WEB_DEPS:-$root/build/web-deps}"
 work="${PIECEPLAY_WEB_BUILD:-$root/build/web-build}"
@@ -190,7 +191,22 @@ fi
 
 # --- The game ------------------------------------------------------------------------------
 # The page carries the one font the game's labels ask for, from Debian's font package.
-font="$(fc-match -f '%{file}' 'DejaVu Sans:bold')"
+# Only the letters the game can show are kept (every one its data, translations and code hold,
+# and all of printable ASCII): the whole font would be a fifth of what a first visit fetches.
+font="$work/game-font.ttf"
+mkdir -p "$work"
+python3 - "$root" >"$work/game-font.txt" <<'PY'
+import pathlib, sys
+root = pathlib.Path(sys.argv[1])
+letters = set(chr(c) for c in range(0x20, 0x7f))
+for folder, kinds in (("assets", ("*.po", "*.pot", "*.yaml", "*.txt")), ("src", ("*.cpp", "*.h"))):
+    for kind in kinds:
+        for f in (root / folder).rglob(kind):
+            letters.update(c for c in f.read_text(encoding="utf-8", errors="ignore") if ord(c) > 0x7f)
+print("".join(sorted(letters)))
+PY
+pyftsubset "$(fc-match -f '%{file}' 'DejaVu Sans:bold')" --text-file="$work/game-font.txt" \
+  --layout-features='*' --output-file="$font"
 out="$root/build/web"
 emcmake cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release -DPIECEPLAY_TESTS=OFF \
   -DPIECEPLAY_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
@@ -198,12 +214,24 @@ emcmake cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release -DPIECEPLAY_TESTS
 cmake --build "$work" -j"$jobs" --target pieceplay
 rm -rf "$out" && mkdir -p "$out"
 cp "$work"/pieceplay.js "$work"/pieceplay.wasm "$work"/pieceplay.data "$out/"
-cp "$root"/web/index.html "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$root"/web/sorry.svg "$out/"
+cp "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$root"/web/sorry.svg "$out/"
 # On a home screen the game has the icon it has on the desktop (web/icon.svg, edge to edge, is
 # the splash and the shape a launcher may cut to its own mask).
 cp "$root"/dist/icons/org.pieceplay.game.svg "$out/app-icon.svg"
 for size in 256 512; do cp "$root/dist/icons/$size/org.pieceplay.game.png" "$out/app-icon-$size.png"; done
-# The stored copy of the page changes with the build: a hash of what it serves.
-build_id="$(cat "$out"/* | sha256sum | cut -c1-16)"
+# The stored copy of the page changes with the build: a hash of what it serves. The page is told
+# the name too (it keeps the files it fetched there), and each file's size (for its loading bar).
+build_id="$(cat "$out"/* "$root"/web/index.html "$root"/web/sw.js | sha256sum | cut -c1-16)"
 sed "s/@BUILD@/$build_id/" "$root/web/sw.js" >"$out/sw.js"
-echo "web.sh: the page is in $out ($(cat "$out"/* | wc -c) bytes; serve it with: python3 -m http.server -d build/web)"
+sed -e "s/@BUILD@/$build_id/" -e "s/@BYTES_JS@/$(stat -c%s "$out/pieceplay.js")/" \
+  -e "s/@BYTES_WASM@/$(stat -c%s "$out/pieceplay.wasm")/" \
+  -e "s/@BYTES_DATA@/$(stat -c%s "$out/pieceplay.data")/" "$root/web/index.html" >"$out/index.html"
+# Each file beside its brotli and gzip copies, for a host that serves those as they are (the
+# README says how): what crosses the wire then does not depend on the host compressing. A PNG is
+# compressed already.
+for f in "$out"/*; do
+  case "$f" in *.png) continue ;; esac
+  brotli -q 11 -k -f "$f"
+  gzip -9 -k -n -f "$f"
+done
+echo "web.sh: the page is in $out ($(cat "$out"/!(*.br|*.gz) | wc -c) bytes, $(cat "$out"/*.br "$out"/*.png | wc -c) as brotli; serve it with: python3 -m http.server -d build/web)"

@@ -24,3 +24,8 @@ set_property(TARGET pieceplay APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
 # warns is going away; and the page is built without exceptions (none is thrown or caught).
 target_compile_options(pp_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
 target_compile_options(pp_warnings INTERFACE -fno-exceptions)
+# Every byte crosses a phone's link before the first frame: the game's code is built for size
+# (at the speed it needs: a frame of the menu takes a few milliseconds either way), and linked
+# so, which also has wasm-opt shrink the module.
+target_compile_options(pp_warnings INTERFACE -Oz)
+target_link_options(pieceplay PRIVATE -Oz)

@@ -1,5 +1,9 @@
 #include "app/app.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -10,6 +14,7 @@
 #include "backend/headless/headless_backend.h"
 #include "backend/sdl/window.h"
 #include "backend/sdl/window_backend.h"
+#include "common/user_pref.h"
 #include "platform/core/component_listing.h"
 #include "platform/core/regular_file.h"
 #include "platform/platform_setup.h"
@@ -63,6 +68,11 @@ std::unique_ptr<Backend> headlessBackend(Engine& engine, const Options& o,
   return backend;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's game outlives runApp: its loop goes on in the browser after main() returns.
+Engine* pageEngine = nullptr;
+#endif
+
 }  // namespace
 
 int runApp(const std::vector<std::string>& args) {
@@ -74,6 +84,9 @@ int runApp(const std::vector<std::string>& args) {
     return 0;
   }
   Engine engine;
+#ifdef __EMSCRIPTEN__
+  pageEngine = &engine;
+#endif
   // From the class tables alone, before any data folder, trace or scene is opened.
   if (o.listComponents) {
     installPlatform(engine);
@@ -108,3 +121,14 @@ int runApp(const std::vector<std::string>& args) {
 }
 
 }  // namespace pp::app
+
+#ifdef __EMSCRIPTEN__
+/// Called by the page when another tab of it saved newer preferences: this copy of the game reads
+/// them, so that it never saves its older ones over them.
+extern "C" EMSCRIPTEN_KEEPALIVE void pieceplay_preferences_changed() {
+  pp::Engine* engine = pp::app::pageEngine;
+  if (!engine) return;
+  engine->system<pp::Services>().preferences().reload();
+  if (UserPref* prefs = UserPref::Instance(*engine)) prefs->Read();
+}
+#endif

@@ -7,15 +7,7 @@
 #include "platform/services/services.h"
 
 void UserPref::Load() {
-  pp::PreferenceStore& store = engine().system<pp::Services>().preferences();
-  easyMode = store.getInt("easyMode", 1) == 1;
-  rateUsShow = store.getInt("rateUsShow", 0) == 1;
-  playCount = store.getInt("playCount", 0);
-  // Files from before a switch existed have no key for it and read its default.
-  musicOn = store.getInt("musicOn", 1) == 1;
-  soundsOn = store.getInt("soundsOn", 1) == 1;
-  fullScreen = store.getInt("fullScreen", 0) == 1;
-  holdToLeave = store.getInt("holdToLeave", 1) == 1;
+  Read();
   // A stored count at the top of its range stays there: one more would wrap it negative, and
   // the menus would take a child who played for ever for one who never did.
   if (playCount < std::numeric_limits<int>::max()) playCount += 1;
@@ -27,6 +19,19 @@ void UserPref::Load() {
         self->fullScreen = on;
         self->Save();
       });
+}
+
+void UserPref::Read() {
+  pp::PreferenceStore& store = engine().system<pp::Services>().preferences();
+  easyMode = store.getInt("easyMode", 1) == 1;
+  rateUsShow = store.getInt("rateUsShow", 0) == 1;
+  playCount = store.getInt("playCount", 0);
+  // Files from before a switch existed have no key for it and read its default.
+  musicOn = store.getInt("musicOn", 1) == 1;
+  soundsOn = store.getInt("soundsOn", 1) == 1;
+  fullScreen = store.getInt("fullScreen", 0) == 1;
+  holdToLeave = store.getInt("holdToLeave", 1) == 1;
+  // What another tab of the page saved reaches the music, the sounds and the window too.
   Apply();
 }
 

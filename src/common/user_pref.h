@@ -19,6 +19,8 @@ class UserPref : public Singleton<UserPref> {
 
   /// Reads all values, counts this launch and saves.
   void Load();
+  /// Reads all values again from the store, as another copy of the game saved them.
+  void Read();
   /// Writes all values and flushes the store.
   void Save();
   /// Puts the sound and full-screen switches into effect.

@@ -1,7 +1,10 @@
 // The web page in a real Chromium: it loads and draws, real touches from the browser play the
-// first level at any pixel density and after a rotation, sound starts with the first touch, the
-// preferences survive a reload, it starts again without a network after one visit, it can be
-// added to a home screen, and a browser that cannot run it sees a picture.
+// first level at any pixel density and after a rotation (an upright phone is asked to turn),
+// sound starts with the first touch, the preferences survive a reload and a second tab, a first
+// visit over a slow link shows its progress and fetches each file once, it starts again without
+// a network after one visit, it keeps the screen on and suspends its sound while hidden, keeps
+// its controls clear of a notch, guards its loading screen, can be added to a home screen, and a
+// browser that cannot run it sees a picture.
 //
 // Needs build/web (bash scripts/web.sh), the native build/pieceplay (its automatic player says
 // where level 1's pieces are) and Debian's chromium. Run: cd tests/web && npm ci && npm test
@@ -42,22 +45,60 @@ const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'appli
                  '.svg': 'image/svg+xml', '.png': 'image/png',
                  '.webmanifest': 'application/manifest+json' };
 
-// A plain static file host: no special headers, a folder's index.html for the folder, as any
-// host would serve the page.
-async function serve(dir) {
+// A static file host: no special headers, a folder's index.html for the folder, as any host would
+// serve the page. `precompressed`: it sends a file's .br or .gz copy where the browser takes it
+// (as a host set up as the README says does); `bytesPerSecond`: it sends no faster than that, as
+// a slow link would. It counts what it is asked for and the bytes it sends.
+async function serve(dir, { precompressed = false, bytesPerSecond = 0 } = {}) {
+  const asked = {};
+  let sent = 0, linkFreeAt = 0;
   const server = createServer((req, res) => {
     let path = join(dir, decodeURIComponent(new URL(req.url, 'http://x').pathname));
     if (path.startsWith(dir) && existsSync(path) && statSync(path).isDirectory()) path = join(path, 'index.html');
+    asked[path.slice(dir.length)] = (asked[path.slice(dir.length)] || 0) + 1;
     if (!path.startsWith(dir) || !existsSync(path) || !statSync(path).isFile()) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': kTypes[extname(path)] || 'application/octet-stream' });
-    res.end(readFileSync(path));
+    const headers = { 'Content-Type': kTypes[extname(path)] || 'application/octet-stream' };
+    let file = path;
+    const takes = String(req.headers['accept-encoding'] || '');
+    for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (precompressed && takes.includes(encoding) && existsSync(path + suffix)) {
+        file = path + suffix;
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    const bytes = readFileSync(file);
+    res.writeHead(200, { ...headers, 'Content-Length': bytes.length });
+    if (!bytesPerSecond) {
+      sent += bytes.length;
+      res.end(bytes);
+      return;
+    }
+    // One link for all the host's replies: each part of each reply waits for its turn on it.
+    const chunk = Math.max(1, Math.round(bytesPerSecond / 20));
+    let at = 0;
+    const more = () => {
+      if (res.destroyed) return;
+      const part = bytes.subarray(at, at + chunk);
+      at += part.length;
+      const now = Date.now();
+      linkFreeAt = Math.max(now, linkFreeAt) + part.length * 1000 / bytesPerSecond;
+      setTimeout(() => {
+        if (res.destroyed) return;
+        sent += part.length;
+        if (at >= bytes.length) res.end(part);
+        else { res.write(part); more(); }
+      }, linkFreeAt - now);
+    };
+    more();
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   return {
     base: `http://127.0.0.1:${server.address().port}/`,
+    asked, sent: () => sent,
     close: () => new Promise((r) => { server.close(r); server.closeAllConnections(); }),
   };
 }
@@ -241,12 +282,18 @@ test('the page loads, draws its first frame and runs the menu; figures', { timeo
     };
     requestAnimationFrame(step);
   }));
-  let gzipped = 0;
-  for (const f of readdirSync(pageDir)) gzipped += gzipSync(readFileSync(join(pageDir, f)), { level: 9 }).length;
+  // What a host sends of everything: the brotli copy where the build made one.
+  const served = readdirSync(pageDir).filter((f) => !/\.(br|gz)$/.test(f));
+  let gzipped = 0, brotli = 0;
+  for (const f of served) {
+    gzipped += gzipSync(readFileSync(join(pageDir, f)), { level: 9 }).length;
+    brotli += statSync(join(pageDir, existsSync(join(pageDir, f + '.br')) ? f + '.br' : f)).size;
+  }
   // Printed for the notes, not judged: a test does not time the machine it runs on.
   console.log(`figures: page load to first frame ${game.firstFrameAt - game.started} ms ` +
               `(${first.replace(/^\[info\] window: /, '')}); menu ${fps.toFixed(1)} frames/s; ` +
-              `everything downloaded ${(gzipped / 1048576).toFixed(2)} MiB gzipped`);
+              `everything downloaded ${(gzipped / 1048576).toFixed(2)} MiB gzipped, ` +
+              `${(brotli / 1048576).toFixed(2)} MiB as shipped in brotli`);
   assert.ok(fps > 0);
   assert.ok(gzipped < 2.5 * 1048576, `the page is ${gzipped} bytes gzipped`);
   await context.close();
@@ -291,12 +338,6 @@ test('real touches take level 1\'s pieces into place and a tap in the tap-action
 test('the automatic player, asked through the page\'s address, wins every level', { timeout: 900000 }, async () => {
   const context = await newContext();
   const started = Date.now();
-  // The browser's frames are counted, to see that the game took kFast steps in each.
-  const countFrames = () => {
-    const ask = window.requestAnimationFrame.bind(window);
-    window.shownFrames = 0;
-    window.requestAnimationFrame = (f) => ask((t) => { window.shownFrames++; f(t); });
-  };
   const game = await openGame(context, { query: `&autoplay=1&fast=${kFast}`, prepare: countFrames });
   const verdict = await until('the automatic player\'s verdict',
                               () => game.logs.find((t) => t.includes('autoplay: ')),
@@ -333,13 +374,9 @@ function storedPreferences(page) {
   }));
 }
 
-test('easy mode switched off in the parents\' area stays off after a reload', { timeout: kTestTimeout }, async () => {
-  const context = await newContext();
-  const game = await openGame(context);
-  const easyAtStart = (g) => g.trace.find((e) => e.kind === 'pref' && e.key === 'easyMode');
-  await waitForState(game, 'MenuState');
-  assert.equal(easyAtStart(game).value, 1, 'a first visit starts in easy mode');
-  // The padlock, held for three seconds, then the easy-mode switch (where the native game has them).
+// Holds the padlock for three seconds to open the parents' area, then taps the easy-mode switch
+// (where the native game has them) until the game saves easy mode as `value`.
+async function switchEasyMode(game, value) {
   const plan = { lock: [71.2, H - 1 - 655.2], mode: [330.4, H - 1 - 478.8] };
   const cdp = await game.page.createCDPSession();
   await actUntil(game, 'holding the padlock opening the parents\' area', async (k) => {
@@ -348,63 +385,340 @@ test('easy mode switched off in the parents\' area stays off after a reload', { 
   }, has(stateBegins('ParentsState')));
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
-  await actUntil(game, 'the easy-mode switch turning easy mode off', () => tap(game, plan.mode),
-                 has((e) => e.kind === 'pref' && e.key === 'easyMode' && e.value === 0));
-  // The page writes its storage every second and when it is left; a closed tab may not wait
-  // for the write, so the test does.
-  await until('easy mode off in the browser\'s storage',
-              async () => /^easyMode=0$/m.test(await storedPreferences(game.page)), { errors: game.errors, game });
-
+  const mark = game.trace.length;
+  await actUntil(game, `the easy-mode switch saving easy mode as ${value}`, () => tap(game, plan.mode),
+                 has((e) => e.kind === 'pref' && e.key === 'easyMode'));
+  const saved = game.trace.slice(mark).find((e) => e.kind === 'pref' && e.key === 'easyMode');
+  assert.equal(saved.value, value, `the switch saved easy mode as ${saved.value}, not ${value}: the game's copy was old`);
+}
+const storedEasyMode = async (page) => {
+  const m = /^easyMode=(\d)$/m.exec(await storedPreferences(page));
+  return m ? Number(m[1]) : null;
+};
+// Reloads and gives the easy mode the game read.
+async function reloadedEasyMode(game) {
   const mark = game.trace.length;
   const reply = await game.page.reload({ timeout: kWait });
   assert.ok(reply && reply.ok(), 'the page was not served again');
   const read = await waitFor(game, 'the preferences read after the reload',
                              (e) => e.kind === 'pref' && e.key === 'easyMode', { from: mark });
-  assert.equal(game.trace[read].value, 0, 'easy mode came back on after the reload');
+  return game.trace[read].value;
+}
+
+test('easy mode switched off in the parents\' area stays off after a reload', { timeout: kTestTimeout }, async () => {
+  const context = await newContext();
+  const game = await openGame(context);
+  const easyAtStart = (g) => g.trace.find((e) => e.kind === 'pref' && e.key === 'easyMode');
+  await waitForState(game, 'MenuState');
+  assert.equal(easyAtStart(game).value, 1, 'a first visit starts in easy mode');
+  await switchEasyMode(game, 0);
+  // The page writes its storage every second and when it is left; a closed tab may not wait
+  // for the write, so the test does.
+  await until('easy mode off in the browser\'s storage', async () => await storedEasyMode(game.page) === 0,
+              { errors: game.errors, game });
+  assert.equal(await reloadedEasyMode(game), 0, 'easy mode came back on after the reload');
   await context.close();
 });
 
-test('at twice the pixel density and through a rotation the canvas and the touches follow', { timeout: kTestTimeout }, async () => {
+// Two tabs of the page: easy mode switched off in one; then either is closed. The stale tab's
+// copy must not win (it used to within a second, and when it closed), and the tab left open
+// must know the newer choice: its own switch then turns easy mode back on.
+for (const closing of ['the other tab', 'the tab that chose']) {
+  test(`with two tabs open, easy mode switched off in one holds after ${closing} is closed`, { timeout: kTestTimeout }, async () => {
+    const context = await newContext();
+    const chooser = await openGame(context);
+    await waitForState(chooser, 'MenuState');
+    const other = await openGame(context);
+    await waitForState(other, 'MenuState');
+    // A tab in the background draws no frames: each is brought to the front to be played.
+    await chooser.page.bringToFront();
+    await switchEasyMode(chooser, 0);
+    await until('easy mode off in the browser\'s storage', async () => await storedEasyMode(chooser.page) === 0,
+                { errors: chooser.errors, game: chooser });
+    const [gone, left] = closing === 'the other tab' ? [other, chooser] : [chooser, other];
+    await gone.page.close({ runBeforeUnload: true });
+    // Three seconds of the storage, as often as it can be read: easy mode stays off throughout.
+    const until3s = Date.now() + 3000;
+    while (Date.now() < until3s) {
+      assert.equal(await storedEasyMode(left.page), 0, `easy mode came back on in the storage after ${closing} closed`);
+    }
+    await left.page.bringToFront();
+    if (left === other) {
+      await switchEasyMode(other, 1);
+      await until('easy mode on again in the browser\'s storage', async () => await storedEasyMode(other.page) === 1,
+                  { errors: other.errors, game: other });
+      assert.equal(await reloadedEasyMode(other), 1, 'the newest choice was lost in a reload');
+    } else {
+      assert.equal(await reloadedEasyMode(chooser), 0, 'easy mode came back on after the reload');
+    }
+    await context.close();
+  });
+}
+
+// Counts the browser's frames that the page asks for (the game's loop asks one a frame).
+const countFrames = () => {
+  const ask = window.requestAnimationFrame.bind(window);
+  window.shownFrames = 0;
+  window.requestAnimationFrame = (f) => ask((t) => { window.shownFrames++; f(t); });
+};
+
+// Touches straight from the browser, without waiting for the game: for a finger the game must
+// not see (or not yet).
+async function fingers(page) {
+  const cdp = await page.createCDPSession();
+  const at = ([x, y]) => [{ x, y, id: 0 }];
+  return {
+    down: (p) => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(p) }),
+    move: (p) => cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) }),
+    up: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+    done: () => cdp.detach(),
+  };
+}
+
+// Whether the turning picture is what lies in the middle of the screen.
+const turnShown = (page) => page.evaluate(() => {
+  const hit = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+  return !!hit && !!hit.closest('#turn');
+});
+
+test('an upright phone is asked to turn over the paused game; turned, it plays, a drag through a rotation included', { timeout: kTestTimeout }, async () => {
   const dpr = 2;
   const wide = levelOnePlan(W * dpr, H * dpr);
-  const tall = levelOnePlan(H * dpr, W * dpr);
-  assert.ok(wide.card, `the automatic player found no card on a ${W * dpr}x${H * dpr} screen`);
-  assert.ok(tall.menu, `the automatic player found no Play button on a ${H * dpr}x${W * dpr} screen`);
+  assert.ok(wide.card && wide.drags.length > 0, `the automatic player won no level 1 on a ${W * dpr}x${H * dpr} screen`);
   const context = await newContext();
   const landscape = { ...kDefaultViewport, deviceScaleFactor: dpr };
   const portrait = { ...landscape, width: H, height: W, isLandscape: false };
-  const game = await openGame(context, { viewport: landscape });
+  const game = await openGame(context, { viewport: landscape, prepare: countFrames });
   await waitForState(game, 'MenuState');
-
-  const canvasIs = async (w, h) => {
-    const what = `the canvas at ${w}x${h} CSS pixels, its backing store ${w * dpr}x${h * dpr}`;
-    await until(what, () => game.page.evaluate((w, h, dpr) => {
+  // The frames the game asks of the browser in a third of a second: none while it holds still.
+  const framesAsked = async () => {
+    const before = await game.page.evaluate(() => window.shownFrames);
+    await pause(330);
+    return (await game.page.evaluate(() => window.shownFrames)) - before;
+  };
+  const canvasIs = (w, h) => until(`the canvas at ${w}x${h} CSS pixels, its backing store ${w * dpr}x${h * dpr}`,
+    () => game.page.evaluate((w, h, dpr) => {
       const c = document.getElementById('canvas');
       const r = c.getBoundingClientRect();
       return c.width === w * dpr && c.height === h * dpr && r.width === w && r.height === h;
     }, w, h, dpr), { errors: game.errors, game });
-  };
-  // A touch aimed at a pixel of the game's screen (top-left pixels), given in CSS pixels; the
-  // game must see it there, on a screen of the canvas's backing size.
-  const aimedTap = async (what, p, w, h, next) => {
-    const mark = game.trace.length;
-    await actUntil(game, what, () => tap(game, [p[0] / dpr, p[1] / dpr]), has(stateBegins(next)));
-    const began = game.trace.slice(mark).find((e) => e.kind === 'touch' && e.phase === 'began');
-    assert.deepEqual(began.screen, [w * dpr, h * dpr], `${what}: the game's screen`);
-    // The browser takes a touch at whole CSS pixels: within one of them, dpr screen pixels.
-    assert.ok(Math.abs(began.x - p[0]) <= dpr && Math.abs(h * dpr - 1 - began.y - p[1]) <= dpr,
-              `${what}: the game saw the touch at ${began.x},${h * dpr - 1 - began.y}, not at ${p}`);
-  };
-
+  assert.equal(await turnShown(game.page), false, 'a landscape phone is asked to turn');
   await canvasIs(W, H);
+
+  // Upright: the picture, and a game that takes no touch and draws no frame of its own.
   await game.page.setViewport(portrait);
-  await canvasIs(H, W);
-  await aimedTap('turned upright, tapping Play opens the level selection', tall.menu, H, W, 'ChooseLevelState');
+  await until('the turning picture in the middle of an upright phone', () => turnShown(game.page), { errors: game.errors, game });
+  const mark = game.trace.length;
+  const finger = await fingers(game.page);
+  await finger.down([H / 2, W / 2]);
+  await finger.up();
+  assert.ok(await framesAsked() <= 1, 'the game goes on behind the turning picture');
+  assert.deepEqual(game.trace.slice(mark).filter((e) => e.kind === 'touch'), [],
+                   'the game saw a touch through the turning picture');
+
+  // Turned back: the picture goes, the game goes on and plays where the native game has it.
   await game.page.setViewport(landscape);
   await canvasIs(W, H);
-  await aimedTap('turned back, tapping card 1 starts level 1', wide.card, W, H, 'PuzzleState');
+  assert.equal(await turnShown(game.page), false, 'the turning picture stayed after turning back');
+  assert.ok(await framesAsked() > 5, 'the game did not go on after turning back');
+  const aimed = async (what, p, next) => {
+    const from = game.trace.length;
+    await actUntil(game, what, () => tap(game, [p[0] / dpr, p[1] / dpr]), has(stateBegins(next)));
+    const began = game.trace.slice(from).find((e) => e.kind === 'touch' && e.phase === 'began');
+    assert.deepEqual(began.screen, [W * dpr, H * dpr], `${what}: the game's screen`);
+  };
+  await aimed('turned back, tapping Play opens the level selection', wide.menu, 'ChooseLevelState');
+  await aimed('tapping card 1 starts level 1', wide.card, 'PuzzleState');
+
+  // A piece held while the phone turns upright and back lands when the finger lifts.
+  const [from, to] = wide.drags[0].map(([x, y]) => [x / dpr, y / dpr]);
+  const path = line(from, to, 20);
+  await actUntil(game, 'a piece dragged through an upright turn landing in its place', async () => {
+    await finger.down(path[0]);
+    for (const p of path.slice(1, 10)) { await nextFrame(game.page); await finger.move(p); }
+    await game.page.setViewport(portrait);
+    await until('the turning picture mid-drag', () => turnShown(game.page), { errors: game.errors, game });
+    await game.page.setViewport(landscape);
+    await canvasIs(W, H);
+    for (const p of path.slice(10)) { await nextFrame(game.page); await finger.move(p); }
+    await nextFrame(game.page);
+    await finger.up();
+  }, has((e) => e.kind === 'sound' && e.clip === 'sounds/put.recipe'));
+  await finger.done();
   await context.close();
 });
+
+test('a narrow window played with a mouse keeps the game upright, canvas and touches following', { timeout: kTestTimeout }, async () => {
+  const dpr = 2;
+  const tall = levelOnePlan(H * dpr, W * dpr);
+  assert.ok(tall.menu, `the automatic player found no Play button on a ${H * dpr}x${W * dpr} screen`);
+  const context = await newContext();
+  const game = await openGame(context, { viewport: { width: H, height: W, deviceScaleFactor: dpr } });
+  await waitForState(game, 'MenuState');
+  assert.equal(await turnShown(game.page), false, 'a window with a mouse is asked to turn');
+  const size = await game.page.evaluate(() => [canvas.width, canvas.height]);
+  assert.deepEqual(size, [H * dpr, W * dpr], 'the canvas\'s backing store');
+  const mark = game.trace.length;
+  await actUntil(game, 'clicking Play opens the level selection',
+                 () => game.page.mouse.click(tall.menu[0] / dpr, tall.menu[1] / dpr), has(stateBegins('ChooseLevelState')));
+  const began = game.trace.slice(mark).find((e) => e.kind === 'touch' && e.phase === 'began');
+  assert.deepEqual(began.screen, [H * dpr, W * dpr], 'the game\'s screen');
+  assert.ok(Math.abs(began.x - tall.menu[0]) <= dpr && Math.abs(W * dpr - 1 - began.y - tall.menu[1]) <= dpr,
+            `the game saw the click at ${began.x},${W * dpr - 1 - began.y}, not at ${tall.menu}`);
+  await context.close();
+});
+
+// What the page asks of the screen, through the browser's own API: full screen, and each wake
+// lock it was given (a lock the page let go of, or the browser took back, says `released`).
+const watchScreen = () => {
+  window.asked = { fullscreen: 0, locks: [] };
+  const full = Element.prototype.requestFullscreen;
+  Element.prototype.requestFullscreen = function (...args) { window.asked.fullscreen++; return full.apply(this, args); };
+  if (navigator.wakeLock) {
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = (kind) => request(kind).then((lock) => { window.asked.locks.push(lock); return lock; });
+  }
+};
+const screenKeptOn = (page) => page.evaluate(() => window.asked.locks.some((l) => !l.released));
+
+test('the screen is kept on while a level plays; hidden, the lock is let go and the sound suspended; full screen at the first touch', { timeout: kTestTimeout }, async () => {
+  const plan = levelOnePlan();
+  const context = await newContext();
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.grantPermissions', { origin: host.base.replace(/\/$/, ''), browserContextId: context.id,
+                                               permissions: ['wakeLockScreen'] });
+  await cdp.detach();
+  const game = await openGame(context, { prepare: watchScreen });
+  await waitForState(game, 'MenuState');
+  assert.deepEqual(await game.page.evaluate(() => [window.asked.fullscreen, window.asked.locks.length]), [0, 0],
+                   'full screen or a wake lock asked before any touch');
+  await actUntil(game, 'tapping Play opens the level selection', () => tap(game, plan.menu), has(stateBegins('ChooseLevelState')));
+  assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 1, 'the first touch did not ask for full screen');
+  await actUntil(game, 'tapping card 1 starts level 1', () => tap(game, plan.card), has(stateBegins('PuzzleState')));
+  await until('the screen kept on while level 1 plays', () => screenKeptOn(game.page), { errors: game.errors, game });
+
+  // Another tab in front hides this one: its lock goes; in front again, it comes back.
+  const front = await context.newPage();
+  await front.bringToFront();
+  await until('the page hidden', () => game.page.evaluate(() => document.visibilityState === 'hidden'), { errors: game.errors, game });
+  await until('the wake lock let go while hidden', async () => !(await screenKeptOn(game.page)), { errors: game.errors, game });
+  const audioState = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
+  await until('the sound device suspended while hidden', async () => await audioState() === 'suspended', { errors: game.errors, game });
+  // The renderer's busy time over two seconds hidden, printed for the notes (not judged).
+  const metrics = await game.page.createCDPSession();
+  await metrics.send('Performance.enable');
+  const busy = async () => (await metrics.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await busy();
+  await pause(2000);
+  console.log(`figures: a hidden tab's renderer busy ${((await busy() - before) / 2 * 100).toFixed(2)} % of a core`);
+  await metrics.detach();
+  await game.page.bringToFront();
+  await until('the screen kept on again when shown', () => screenKeptOn(game.page), { errors: game.errors, game });
+  await until('the sound device running again when shown', async () => await audioState() === 'running', { errors: game.errors, game });
+  assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 1, 'full screen asked more than once');
+  await context.close();
+});
+
+test('with a notch\'s 48 px inset at the left the padlock and the piece panel move in by it', { timeout: kTestTimeout }, async () => {
+  const inset = 48;
+  const plan = levelOnePlan();
+  assert.ok(plan.card && plan.drags.length > 0, 'the automatic player won no level 1');
+  const context = await newContext();
+  // The inset is the browser's own (as a phone with a notch gives it) from the first frame on.
+  const game = await openGame(context);
+  const cdp = await game.page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: inset, top: 0, right: 0, bottom: 0 } });
+  await waitForState(game, 'MenuState');
+  // The padlock, where the native game has it, moved in by the inset.
+  await actUntil(game, 'holding the padlock moved in by the inset opening the parents\' area', async (k) => {
+    if (k > 0) await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 71.2 + inset, y: H - 1 - 655.2, id: 0 }] });
+  }, has(stateBegins('ParentsState')));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const reply = await game.page.reload({ timeout: kWait });
+  assert.ok(reply && reply.ok());
+  const mark = game.trace.length;
+  await waitForState(game, 'MenuState', mark);
+  await actUntil(game, 'tapping Play opens the level selection', () => tap(game, plan.menu), has(stateBegins('ChooseLevelState')));
+  await actUntil(game, 'tapping card 1 starts level 1', () => tap(game, plan.card), has(stateBegins('PuzzleState')));
+  // Piece 1 waits in the panel, moved in by the inset; its place on the board is where it was.
+  const [from, to] = plan.drags[0];
+  await actUntil(game, 'piece 1, picked up in the panel moved in by the inset, landing in its place',
+                 () => touch(game, line([from[0] + inset, from[1]], to, 20)),
+                 has((e) => e.kind === 'sound' && e.clip === 'sounds/put.recipe'));
+  await cdp.detach();
+  await context.close();
+});
+
+test('the loading screen takes no long press, pull to refresh or selection', { timeout: kTestTimeout }, async () => {
+  // A host slow enough that the loading screen is still up while it is tried.
+  const slow = await serve(pageDir, { bytesPerSecond: 20000 });
+  const context = await newContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(kDefaultViewport);
+    await page.goto(slow.base + 'index.html', { waitUntil: 'domcontentloaded' });
+    const seen = await page.evaluate(() => {
+      const middle = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+      const press = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      middle.dispatchEvent(press);
+      const body = getComputedStyle(document.body);
+      const selection = getSelection();
+      selection.selectAllChildren(document.body);
+      return { loading: !!middle.closest('#wait'), menu: !press.defaultPrevented, userSelect: body.userSelect,
+               overscroll: body.overscrollBehaviorY, touchAction: body.touchAction,
+               selected: selection.toString(),
+               description: (document.querySelector('meta[name=description]') || {}).content || '' };
+    });
+    assert.ok(seen.loading, 'the loading picture is not in the middle of the screen');
+    assert.deepEqual({ menu: seen.menu, userSelect: seen.userSelect, overscroll: seen.overscroll,
+                       touchAction: seen.touchAction, selected: seen.selected },
+                     { menu: false, userSelect: 'none', overscroll: 'none', touchAction: 'none', selected: '' });
+    assert.ok(seen.description.length > 50, 'the page has no description for a search engine');
+  } finally {
+    await context.close();
+    await slow.close();
+  }
+});
+
+// A first visit over a link of 1.6 Mbit/s, from a host that sends the shipped .br and .gz copies
+// and from one that sends the files as they are.
+for (const precompressed of [true, false]) {
+  const kind = precompressed ? 'a host sending the shipped compressed copies' : 'a plain host';
+  test(`a first visit over a slow link from ${kind} fills the loading bar and fetches each file once`, { timeout: kTestTimeout }, async () => {
+    const slow = await serve(pageDir, { precompressed, bytesPerSecond: 200000 });
+    const context = await newContext();
+    // The loading bar's fill, each time it changes (a tenth of a second apart at the most).
+    const watchBar = () => {
+      window.barWidths = [];
+      setInterval(() => {
+        const bar = document.getElementById('filled');
+        const w = bar ? Number(bar.getAttribute('width')) : NaN;
+        if (bar && window.barWidths[window.barWidths.length - 1] !== w) window.barWidths.push(w);
+      }, 100);
+    };
+    let game;
+    try {
+      game = await openGame(context, { base: slow.base, prepare: watchBar });
+      await firstFrame(game);
+      const seconds = (game.firstFrameAt - game.started) / 1000;
+      await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: kWait })
+        .catch(() => assert.fail('the service worker took no control of the page'));
+      console.log(`figures: first visit at 1.6 Mbit/s from ${kind}: first frame after ${seconds.toFixed(1)} s, ` +
+                  `${(slow.sent() / 1048576).toFixed(2)} MiB sent (the page and its service worker's copy), ` +
+                  `${Object.keys(slow.asked).length} files`);
+      const twice = Object.entries(slow.asked).filter(([, n]) => n > 1);
+      assert.deepEqual(twice, [], 'files fetched more than once');
+      const widths = await game.page.evaluate(() => window.barWidths);
+      assert.ok(widths.length >= 4, `the loading bar showed only ${JSON.stringify(widths)}`);
+      assert.deepEqual([...widths].sort((a, b) => a - b), widths, 'the loading bar went back');
+      assert.equal(widths[widths.length - 1], 300, 'the loading bar never filled');
+    } finally {
+      await slow.close();
+    }
+    await context.close();
+  });
+}
 
 test('after one visit the page starts again without a network', { timeout: kTestTimeout }, async () => {
   // A host of its own, to be stopped: nothing can come from it afterwards.
@@ -453,6 +767,8 @@ test('the page can be added to a home screen with the game\'s own icon', { timeo
   for (const key of ['name', 'short_name', 'start_url', 'display', 'icons'])
     assert.ok(manifest[key], `the manifest has no ${key}`);
   assert.ok(['fullscreen', 'standalone', 'minimal-ui'].includes(manifest.display), `display: ${manifest.display}`);
+  // The wide game, installed on a phone, opens on its side.
+  assert.equal(manifest.orientation, 'landscape', 'the installed app does not ask for landscape');
   assert.equal((await fetchFile(new URL(manifest.start_url, host.base))).status, 200, 'the start_url is not served');
   // Every icon is served, is one of the game's own (the desktop's, or the page's), and is the
   // size it says it is.

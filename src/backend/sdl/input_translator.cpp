@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace pp::sdl {
 
 void InputTranslator::setGeometry(int windowWidth, int windowHeight, int pixelWidth,
@@ -172,6 +176,16 @@ void InputTranslator::apply(Input& input) {
     input.screenWidth = pixelWidth_;
     input.screenHeight = pixelHeight_;
   }
+#ifdef __EMSCRIPTEN__
+  // The page measures the browser's safe-area insets in CSS pixels (left, bottom, right, top).
+  const float scale =
+      static_cast<float>(pixelWidth_) / static_cast<float>(std::max(windowWidth_, 1));
+  for (int edge = 0; edge < 4; ++edge) {
+    input.safeInsets[edge] =
+        scale * static_cast<float>(EM_ASM_DOUBLE(
+                    { return Module['safeInset'] ? Module['safeInset']($0) : 0; }, edge));
+  }
+#endif
 }
 
 }  // namespace pp::sdl

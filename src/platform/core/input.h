@@ -53,6 +53,9 @@ struct Input {
   /// Screen size in pixels.
   int screenWidth = 1280;
   int screenHeight = 720;
+  /// Pixels along the screen's left, bottom, right and top edges that the device covers (a
+  /// notch, rounded corners), as the browser or system says: edge-anchored controls keep clear.
+  glm::vec4 safeInsets{0.0f};
   /// Whether a pixel (origin bottom-left) lies on the screen, where a finger can touch it.
   bool onScreen(glm::vec2 p) const {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(screenWidth) &&

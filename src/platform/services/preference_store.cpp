@@ -198,6 +198,12 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, EngineLog& log, Acc
   load();
 }
 
+void PreferenceStore::reload() {
+  values_.clear();
+  dirty_ = false;
+  load();
+}
+
 void PreferenceStore::load() {
   if (path_.empty()) return;  // a store kept in memory only
   const std::string name = path_.string();

@@ -75,6 +75,9 @@ class PreferenceStore {
   /// keeps them in memory by design); false when writing failed, and the next flush tries again.
   /// A failure is warned about once per cause, and once more when saving works again.
   bool flush();
+  /// Reads the file again as another writer of it left it (the page open in a second tab):
+  /// values not yet flushed are dropped, so that the newest saved choice wins.
+  void reload();
   /// False when the values live in memory only: no file, another owner, or a file that is not
   /// a regular file.
   bool saves() const { return saves_; }

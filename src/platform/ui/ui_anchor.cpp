@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -29,6 +31,14 @@ void UiAnchor::apply() {
   glm::vec3 p = transform().position();
   p.x = c.x + (anchor.x - 0.5f) * view.x + offset.x;
   p.y = c.y + (anchor.y - 0.5f) * view.y + offset.y;
+  // The anchor's point lies in the part of the view no notch covers: an edge's control moves in
+  // by that edge's inset, a centred one by half the difference of two (none without insets).
+  const Input& in = engine().input();
+  if (in.safeInsets != glm::vec4(0.0f)) {
+    const glm::vec4 inset = in.safeInsets / cam->pixelsPerUnit(in.screenWidth, in.screenHeight);
+    p.x += inset.x * (1.0f - anchor.x) - inset.z * anchor.x;
+    p.y += inset.y * (1.0f - anchor.y) - inset.w * anchor.y;
+  }
   transform().setPosition(p);
   if (widthScale != 0.0f && cam->fitWidth > 0.0f) {
     glm::vec3 s = transform().localScale();

@@ -70,6 +70,23 @@ TEST_F(PreferenceStoreTest, ValuesSurviveARestart) {
   EXPECT_NE(readFile(file()).find("\nplayCount=7\n"), std::string::npos);
 }
 
+// Two copies of the game on one file (two tabs of the page): the one that reloads takes the
+// other's saved values and drops its own unsaved ones, so its next flush cannot bring them back.
+TEST_F(PreferenceStoreTest, ReloadTakesAnotherWritersSavedValues) {
+  PreferenceStore chooser(file(), log);
+  PreferenceStore stale(file(), log);
+  ASSERT_TRUE(chooser.setInt("easyMode", 0));
+  ASSERT_TRUE(chooser.flush());
+  ASSERT_TRUE(stale.setInt("unsaved", 1));
+  stale.reload();
+  EXPECT_EQ(stale.getInt("easyMode", 1), 0);
+  EXPECT_FALSE(stale.hasKey("unsaved"));
+  EXPECT_FALSE(stale.dirty());
+  ASSERT_TRUE(stale.setInt("playCount", 2));
+  ASSERT_TRUE(stale.flush());
+  EXPECT_EQ(PreferenceStore(file(), log).getInt("easyMode", 1), 0);
+}
+
 TEST_F(PreferenceStoreTest, EmptyFolderGivesDefaultsWithoutAnyLogLine) {
   PreferenceStore store(file(), log);
   EXPECT_EQ(store.getInt("easyMode", 1), 1);

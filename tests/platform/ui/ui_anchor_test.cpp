@@ -35,6 +35,22 @@ struct AnchorCase {
   glm::vec2 world;  // where the object stands
 };
 
+// Anchors an object as the case says, on a screen with those safe-area insets, and checks where
+// it stands (its z is its own).
+void expectPlaced(const AnchorCase& c, glm::vec4 insets) {
+  BoxScreen f(c.width, c.height);
+  f.engine.input().safeInsets = insets;
+  SceneObject& o = f.scene().createObject("Button");
+  o.transform().setPosition({3, 3, 7});
+  auto& a = o.addComponent<UiAnchor>();
+  a.anchor = c.anchor;
+  a.offset = c.offset;
+  f.step();
+  EXPECT_NEAR(o.transform().position().x, c.world.x, 1e-3f) << c.what;
+  EXPECT_NEAR(o.transform().position().y, c.world.y, 1e-3f) << c.what;
+  EXPECT_FLOAT_EQ(o.transform().position().z, 7) << c.what;
+}
+
 TEST(UiAnchor, KeepsItsObjectAtItsPointOfTheScreenOnEveryShape) {
   const AnchorCase cases[] = {
       // The pause button of the game: 0.99 in from the right, 0.9 down from the top.
@@ -44,18 +60,20 @@ TEST(UiAnchor, KeepsItsObjectAtItsPointOfTheScreenOnEveryShape) {
       {"left middle on 21:9", 2560, 1080, {0, 0.5f}, {1.64f, 0.3f}, {-10.2119f, 0.3f}},
       {"bottom centre on 4:3", 1024, 768, {0.5f, 0}, {0, 5}, {0, -1.6667f}},
   };
-  for (const AnchorCase& c : cases) {
-    BoxScreen f(c.width, c.height);
-    SceneObject& o = f.scene().createObject("Button");
-    o.transform().setPosition({3, 3, 7});
-    auto& a = o.addComponent<UiAnchor>();
-    a.anchor = c.anchor;
-    a.offset = c.offset;
-    f.step();
-    EXPECT_NEAR(o.transform().position().x, c.world.x, 1e-3f) << c.what;
-    EXPECT_NEAR(o.transform().position().y, c.world.y, 1e-3f) << c.what;
-    EXPECT_FLOAT_EQ(o.transform().position().z, 7) << c.what;
-  }
+  for (const AnchorCase& c : cases) expectPlaced(c, glm::vec4(0.0f));
+}
+
+// A notch's insets (72 px, a world unit at 1280 x 720, at the left; two at the right; half a one
+// at the top): each edge's control moves in by its edge's inset, a centred one by half the
+// difference of the two across it.
+TEST(UiAnchor, KeepsClearOfTheSafeAreaInsets) {
+  const AnchorCase cases[] = {
+      {"top-left", 1280, 720, {0, 1}, {0, 0}, {-7.8889f, 4.5f}},
+      {"top-right", 1280, 720, {1, 1}, {0, 0}, {6.8889f, 4.5f}},
+      {"centre", 1280, 720, {0.5f, 0.5f}, {0, 0}, {-0.5f, -0.25f}},
+      {"bottom-left with an offset", 1280, 720, {0, 0}, {1, 1}, {-6.8889f, -4}},
+  };
+  for (const AnchorCase& c : cases) expectPlaced(c, {72, 0, 144, 36});
 }
 
 TEST(UiAnchor, FollowsAResizedWindowAtOnceAndScalesWithItsWidth) {
