@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of a frame of animation players and particle systems, as a busy level has them.
 #include <benchmark/benchmark.h>
 

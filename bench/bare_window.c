@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor under the game's start-up: a bare SDL window of the game's size with the same
  * renderer choice, presenting one cleared frame. It prints how long after the process started
  * that frame was presented, timed the way the game times its own first frame, and its peak

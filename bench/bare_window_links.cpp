@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the game's libraries among the bare window's needed ones (the linker drops a library
 // nothing calls): one reference to each, never called on the way to the window.
 #include <SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Costs of the scene core that every frame pays: the per-frame hook dispatch and template copies.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a level takes to begin: the BeginState of its puzzle half and of its tap-action half,
 // with the game's own scene and levels (the world copy, the menu copy, the puzzle's set-up).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the picture of a frame costs: building the draw list of a busy scene, and painting a
 // 1280x720 frame in software (the headless path and every screenshot), and repainting in a
 // window's surface what a frame changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a scene file: 2,000 objects with 5,000 components, parsed and built through the field
 // tables, with references resolved.
 #include <benchmark/benchmark.h>

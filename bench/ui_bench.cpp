@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the UI toolkit costs per frame: finding the frontmost button under the finger in a busy
 // menu (every frame while a finger is down), a frame of a finger dragging a scroll view, and
 // rendering a label's text again after it changed, and shrinking a long translation to its room.

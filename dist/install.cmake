@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where: the places the desktop's menus, software centres and `man`
 # look in, under any prefix.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a build needs, only those that are missing.
 # Usage: scripts/deps.sh [SET...]   with no set: the native build's packages; the sets:
 #   test     what the test suite adds: Xvfb, clang's sanitizer runtime, the desktop entry's and

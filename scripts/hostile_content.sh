@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the game against careless and hostile files, one case a line: what it answered (exit
 # code and the line that matters), the seconds and the peak memory it took. For comparing two
 # builds on the same cases:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the game into a throw-away prefix, checks what the desktop and the software centres
 # read (desktop entry, AppStream metainfo, icons, manual page), and runs the installed game's
 # content check from a folder far from the sources, as a user's game would run.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and starts it in a window. Extra arguments go to the game (see build/pieceplay --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the unit tests and whole-game runs with CTest, then the
 # web page built and played in headless Chromium (scripts/web-test.sh).
 # Set PIECEPLAY_BUILD_DIR and PIECEPLAY_CMAKE_ARGS to test another configuration (CI uses them for the sanitizer build).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the web page and plays it in a real Chromium (Debian's, headless) through puppeteer-core
 # from npm, at the version the lock file pins: loading, real touches at two pixel densities and
 # through a rotation, sound, preferences, starting offline, installing, and the picture a browser

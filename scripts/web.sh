@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game as one web page in build/web/ (index.html, the script, the wasm and the data).
 #
 # Everything it builds on comes from Debian: emscripten as a package, and the libraries (SDL2

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes every generated file again, in a scratch copy of the tree, and fails when one differs
 from the file in the tree; each failing file is named with the script that makes it.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Lists the includes between the folders of src/ and fails when one points up the layers.
 
     python3 tools/check_layers.py [SRC_DIR]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays the game headless and lays every screenshot in order on one picture: a contact sheet to
 look at the whole game at once, on any screen shape.
 

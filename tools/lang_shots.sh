@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the screens with words (the parents' area, the level selection) in English and in
 # every language of assets/locale/, on a wide and a narrow screen, to look at after a
 # translation changed: no text cut off, no empty boxes for letters the font lacks.

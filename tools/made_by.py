@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The mark that every generated file carries: the script that makes it, so that a change goes
 into the script and tools/check_generated.py knows what to run to make the file again.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes assets/COMPONENTS.md, the reference of every component class the data files can name,
 # from the game binary's own field tables, so the reference cannot drift from the code: run it
 # after changing a component's fields, and commit the file with the change.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes assets/scenes/game.yaml: the game's scene. The repetitive parts (level cards, puzzle
 slots) are generated here so that the data stays consistent; edit this file, then run it."""
 import os

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The longest wait after a touch in each level's tap-action half, as the game itself counts it.
 
     tools/tap_waits.py BUILD/pieceplay [ASSETS]

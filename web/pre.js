@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs in the page before the game's main(): where the preferences live, what the page's
 // address asks of the game, and sound once the first touch allows it.
 (function () {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the page's files after the first visit, so the game starts without a network. A new
 // build has a new cache name (scripts/web.sh writes it), which drops the old files.
 'use strict';

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The page: the game linked by emcc, with its assets and its one font packed into the data file,
 # beside the page's own files (the shell, the web app manifest, the service worker, the icon).
 set(PIECEPLAY_WEB_FONT_FILE "" CACHE FILEPATH "The font file the page carries (scripts/web.sh finds it)")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU while the screen stands still: the game's window against bare SDL windows with the same
 # renderer. Each case starts, is left WARM seconds (the game's logo goes by), then its CPU time
 # over the next SECONDS seconds is read from /proc and it is stopped. Cases run interleaved

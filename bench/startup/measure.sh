@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and peak memory of the game's window against its floors, interleaved: every
 # round runs each case once (game, floors, game, floors, ...), so a busy machine weighs on all
 # alike, and the table gives the median and the range (min..max) of ROUNDS rounds of

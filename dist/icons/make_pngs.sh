@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the menu icon's PNG sizes from its SVG (run after changing the drawing; needs librsvg2-bin,
 # which scripts/deps.sh test installs).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the software centres' screenshots with the game itself, in English at 1280x720:
 # the first puzzle at its start, its picture come alive, the level selection.
 # Usage: dist/screenshots/take.sh [BUILD_DIR]   (default: build)

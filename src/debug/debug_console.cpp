@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "debug/debug_console.h"
 
 void DebugConsole::write(std::string_view text, std::string_view colour) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "levels/base_game_state.h"
 
 #include "levels/actions.h"

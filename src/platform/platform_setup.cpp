@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/platform_setup.h"
 
 #include "platform/anim/animation_library.h"

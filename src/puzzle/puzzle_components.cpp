@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "puzzle/puzzle_components.h"
 
 #include "puzzle/puzzle_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/game_components.h"
 
 #include "shell/choose_level_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 /// An easing equation: the value at time t (seconds into the segment) of a segment that starts at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's start-up leaves the world's levels until its first frame is up; loaded then, the
 // game stands as it would have with the scene loaded whole.
 #include <gtest/gtest.h>

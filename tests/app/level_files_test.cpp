@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every level file as the loader makes it, against a dump stored beside the tests: each object
 // with its placement and each component with every field of its table. A change of how a level
 // is written (templates for its repeated blocks, say) must leave the dump as it was; a change of

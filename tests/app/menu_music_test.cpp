@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menus' tune reaches a sound device that comes after the scene: a window opens its device
 // once the game has woken, and the logo has started the tune by then.
 #include <gtest/gtest.h>

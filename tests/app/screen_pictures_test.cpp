@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of screens not on show are let go as each switch of screens completes, and those
 // of what lives across screens stay made; a picture let go comes back the same.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sounds of each screen are made ahead of it and let go of after it, in a whole game: a
 // first tap finds its sound made (or being made), and a run without a device makes none.
 #include <gtest/gtest.h>

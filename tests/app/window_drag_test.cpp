@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A quick drag in the window, held whole in one slow frame's events, still takes the piece it
 // started on: the window's events go through the window's own translation into the real game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/debug_level.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic player takes over from screens no touch of the game's own menus leads to, or
 // from a moment it must not mistake for its own work.
 #include <gtest/gtest.h>

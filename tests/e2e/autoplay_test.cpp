@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic player plays every level through touches at pixels, as a child would.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad files and bad input through the real binary: each gets one clear answer and an exit code,
 // and nothing aborts or hangs.
 #include <gtest/gtest.h>
@@ -545,6 +546,15 @@ std::function<void(const fs::path&)> mirrorText(const fs::path& rel, std::string
 
 // What the game would refuse, skip or show wrongly, the check reports with its file and line,
 // at once; and what the command line asks for that the game cannot do is an error.
+// The line of the game's own file that holds a fragment (0 when none does).
+int lineIn(const fs::path& rel, const std::string& fragment) {
+  std::ifstream in(kAssets / rel);
+  int n = 0;
+  for (std::string line; std::getline(in, line);)
+    if (++n, line.find(fragment) != std::string::npos) return n;
+  return 0;
+}
+
 TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCannotDo) {
   const std::string validate = "--assets {dir}/assets --data-dir {dir}/data --validate";
   const fs::path sparkle = fs::path("particles") / "sparkle.particles";
@@ -598,8 +608,9 @@ TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCanno
        "",
        validate,
        1,
-       {"levels/level1.yaml:27: SpriteRenderer.sprite: 'art/levels/level1/back.svg' at ppu 0.5 is "
-        "3456 world units across, over the 72 a picture may span"},
+       {"levels/level1.yaml:" + std::to_string(lineIn(level1, "back.svg, ppu: 72}")) +
+            ": SpriteRenderer.sprite: 'art/levels/level1/back.svg' at ppu 0.5 is "
+            "3456 world units across, over the 72 a picture may span"},
        {"no problems found"}},
       {"includes-that-multiply",
        [level1](const fs::path& dir) {
@@ -677,15 +688,16 @@ TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCanno
        "",
        validate,
        1,
-       {"locale/de.po:29: the translation of \"Easy mode\" is 100 characters, over the 34 its "
-        "place holds"},
+       {"locale/de.po:" + std::to_string(lineIn(de, "msgstr \"Leichter Modus\"")) +
+            ": the translation of \"Easy mode\" is 100 characters, over the 34 its place holds"},
        {"no problems found"}},
       {"a-translation-with-a-control-character",
        mirrorText(de, changedCopy(de, "msgstr \"Leichter Modus\"", "msgstr \"Leichter\x07Modus\"")),
        "",
        validate,
        1,
-       {"locale/de.po:29: the translation of \"Easy mode\" holds the control character 0x07"},
+       {"locale/de.po:" + std::to_string(lineIn(de, "msgstr \"Leichter Modus\"")) +
+            ": the translation of \"Easy mode\" holds the control character 0x07"},
        {"no problems found"}},
       {"a-start-level-beyond-the-levels",
        {},

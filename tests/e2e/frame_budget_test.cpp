@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame-budget report of a headless run, read from the real binary's output.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small child let loose on every level, on the squarest and the widest screens: every touch
 // that lands on a tappable thing or a piece is answered by a sound in the frame it lands, and
 // every level is won, both halves together, within a minute and a half.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two halves of a level played through touches at pixels, on the test level (in place of
 // level 1; its comments give the pixels of every slot, place and tappable thing).
 #include <gtest/gtest.h>

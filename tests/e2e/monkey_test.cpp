@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random-touch soak through the real binary: it reaches every screen, keeps the scene within
 // its bound and the log free of errors, and leaves a game the automatic player can still win.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two runs with the same seed and script must be the same run: same trace, same pictures.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every screen of the game, reached through touches by the real binary, against a small stored
 // picture of it (tests/e2e/screens/). The comparison is exact: the game draws with its own
 // software rasteriser at a fixed frame step, so one build shows a screen the same to the byte,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's flow as a child and a parent meet it, through the real binary and the game's scene.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the catalogue reader: a translator's damaged file must give texts or
 // a clean refusal, never both, and never an empty text or translation.
 #include <cstddef>

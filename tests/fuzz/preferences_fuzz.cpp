@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the preference file reader: a damaged or hostile file must give
 // either values or a clean refusal, and whatever it reads must write back and read the same.
 #include <cstddef>

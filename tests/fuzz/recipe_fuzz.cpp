@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the sound recipe reader, then renders what it accepts at a low sample
 // rate: no recipe, however broken, may crash the reader or make the synthesiser write a sample
 // that is not a number.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one libFuzzer target with its seeds: the few files under tests/fuzz/corpus/<target> and
 # the game's own content of that kind, read where it lives so the seeds never go stale. What the
 # fuzzer finds goes to a corpus of its own in the build folder, never into the repository.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the data reader and the scene builder, with a component whose fields
 // cover every kind, so that no data file, however broken, can crash a load or leave half a tree.
 #include <cstddef>

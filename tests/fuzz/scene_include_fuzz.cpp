@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to a scene load that may include: the input is up to four files,
 // a.yaml to d.yaml, parted by lines "#---", written into an asset folder of their own and loaded
 // from a.yaml, so that includes can nest, repeat and multiply. However they include each other,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the script parser, then plays whatever parsed for a bounded number of
 // frames, so neither a hostile file nor the player's frame arithmetic can crash a run.
 #include "backend/headless/script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reading of an SVG root's size (width, height, viewBox) and the
 // band cutting built on it, with asked sizes taken from the input: a picture that passes the
 // size check must never come out larger than a texture may be.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The build itself keeps the layers: on a copy of the tree, a file in src/shell/ that includes a
 # header of a folder above it, or SDL, must fail to compile, and the same file without them must
 # compile. Only the probe's own object is built, so the run takes seconds.

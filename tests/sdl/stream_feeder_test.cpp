@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "backend/sdl/stream_feeder.h"
 
 #include <gtest/gtest.h>

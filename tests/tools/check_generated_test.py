@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """tools/check_generated.py on a scratch copy of the tree with one fault put in: the check fails
 and names the file and the script that makes it."""
 import os

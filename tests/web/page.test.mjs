@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web page in a real Chromium: it loads and draws, real touches from the browser play the
 // first level at any pixel density and after a rotation (an upright phone is asked to turn),
 // sound starts with the first touch, the preferences survive a reload and a second tab, a first

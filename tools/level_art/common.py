@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared drawing helpers for the level art: one look for every level.
 
 Every piece is drawn by a function of a Pen. The same function is drawn three ways: as the

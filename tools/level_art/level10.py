@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Level 10, the playground: a swing, a slide, a seesaw, a roundabout, a sandpit, a kite, a puppy
 and a duck on the pond, in a park behind a picket fence.
 

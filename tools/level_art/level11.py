@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Level 11, the birthday party: a cosy room with a window, a garland and balloons, a table with
 the cake and the lemonade, a teddy, a present and a jack-in-the-box on the rug, a clown, a girl
 with a party blower and a toy train.

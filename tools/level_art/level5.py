@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Level 5, the snowy north: an igloo, a snowman and a snowy fir on a snowfield under the
 northern lights, a penguin on its hill, a polar bear by his fishing hole, a seal with her ball
 and a husky pulling a sled along the track."""

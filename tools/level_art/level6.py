@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Level 6, space: a little moon with a launch pad, a rocket, an astronaut, a friendly alien in
 its saucer, a ringed planet, a satellite, a comet and a moon base under a starry sky."""
 import math

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Level 8, the forest camp: a clearing with a tent and a campfire under a big old tree."""
 from common import *
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Level 9, the dinosaur valley: a sleepy volcano, a lake, a palm tree and friendly dinosaurs."""
 from common import *
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The menus' own pictures: the backdrop behind the menus and the puzzle's piece panel.
 
 `python3 menu.py` writes `assets/art/bg/menu.svg` and `assets/art/ui/panel.svg`.

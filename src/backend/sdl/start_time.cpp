@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "backend/sdl/start_time.h"
 
 #include <algorithm>

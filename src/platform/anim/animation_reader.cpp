@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .anim file reader: layers of states of keyframe tracks, checked as they are read so that
 // every problem comes back as "file:line: what" before anything plays.
 #include <algorithm>

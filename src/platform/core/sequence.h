@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Older C++ libraries (the browser build's among them) have the coroutine types only under
 // std::experimental, where the compiler then looks for them too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's data text, read through libyaml's events. libyaml is a full YAML parser, widely used
 // and fuzzed; the game's format is a small part of YAML, so the tree builder below refuses what
 // lies outside it (anchors, aliases, tags, block text, values that run over several lines, more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/data/file_assets.h"
 
 #include "platform/core/regular_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/particles/particle_settings.h"
 
 #include "platform/data/file_assets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <box2d/box2d.h>
 #include <glm/glm.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/physics/rigidbody2d.h"
 
 #include <box2d/box2d.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "platform/render/draw_list.h"
 #include "platform/render/texture.h"

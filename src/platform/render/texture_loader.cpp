@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one file of the platform that talks to SDL_image; no SDL type leaves it.
 #include "platform/render/texture_loader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Content that would take the machine (includes that multiply, files without end, particles by
 // the million, a picture hundreds of screens wide) is refused at load with its file and line,
 // in well under a second, and nothing blocks on a pipe.

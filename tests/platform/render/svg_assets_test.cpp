@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture the game ships must draw as it was drawn: the SVG reader quietly skips what it
 // does not know, so a clip path or a mask shows up as a stray corner or a lost shape on screen
 // rather than as an error anywhere.

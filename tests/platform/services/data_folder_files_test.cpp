@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What stands in the data folder under the names of the game's files must never steer a write
 // outside it, nor stop the saves for good: links and other kinds of file are refused with one
 // warning and the game plays on, and the saves' temporary files are the game's own.
