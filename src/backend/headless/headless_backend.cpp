@@ -48,7 +48,7 @@ int HeadlessBackend::run(Driver* driver) {
   if (code != 0 && failure_.empty() && driver) failure_ = driver->message();
   if (driver) {
     const int finished = driver->finish(code);
-    if (finished != code && driver) failure_ = driver->message();
+    if (finished != code) failure_ = driver->message();
     code = finished;
   }
   if (code == 0 && !finalShot_.empty()) {

@@ -90,7 +90,6 @@ class DamageTracker {
   std::vector<std::uint8_t> matched_;
   // Old item indices by key, in drawing order, and how far each key's list has been used.
   std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKey_;
-  std::vector<std::uint32_t> oldOrder_;
   // Texture fingerprints of this frame, each texture's taken once.
   std::unordered_map<const Texture*, std::uint64_t> fingerprints_;
   // Where each texture's picture is not clear, for the fingerprint it was found with; a
