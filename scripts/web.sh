@@ -215,7 +215,7 @@ emcmake cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release -DPIECEPLAY_TESTS
 cmake --build "$work" -j"$jobs" --target pieceplay
 rm -rf "$out" && mkdir -p "$out"
 cp "$work"/pieceplay.js "$work"/pieceplay.wasm "$work"/pieceplay.data "$out/"
-cp "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$root"/web/sorry.svg "$out/"
+cp "$root"/web/manifest.webmanifest "$root"/web/icon.svg "$root"/web/sorry.svg "$root"/web/wait.svg "$out/"
 # On a home screen the game has the icon it has on the desktop (web/icon.svg, edge to edge, is
 # the splash and the shape a launcher may cut to its own mask).
 cp "$root"/dist/icons/org.pieceplay.game.svg "$out/app-icon.svg"

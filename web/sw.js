@@ -5,7 +5,7 @@
 const kCache = 'pieceplay-@BUILD@';
 const kFiles = ['index.html', 'pieceplay.js', 'pieceplay.wasm', 'pieceplay.data',
                 'manifest.webmanifest', 'icon.svg', 'sorry.svg', 'app-icon.svg', 'app-icon-256.png',
-                'app-icon-512.png'];
+                'app-icon-512.png', 'wait.svg'];
 
 // The page keeps the game's large files here as it fetches them (index.html), and the browser
 // has the rest of what the page showed: only what is in neither crosses the network again.
