@@ -825,10 +825,11 @@ for (const floor of floors) {
     page.on('request', (r) => asked.push(new URL(r.url()).pathname));
     await page.evaluateOnNewDocument(floor.hide);
     await page.goto(host.base + 'index.html');
-    // The picture is drawn, and it is what lies in the middle of the screen.
+    // The picture is drawn (the page decides once it has looked for what it needs), and it is
+    // what lies in the middle of the screen.
     await page.waitForFunction(() => {
       const img = document.querySelector('#sorry img');
-      return img && img.complete && img.naturalWidth > 0;
+      return img && img.complete && img.naturalWidth > 0 && getComputedStyle(img.parentNode).display !== 'none';
     }, { timeout: kWait }).catch(() => assert.fail('the sorry picture was never drawn'));
     const shown = await page.evaluate(() => {
       const hit = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
