@@ -43,6 +43,7 @@ SlotDrag slotDrag(Engine& engine, const PuzzleState& puzzle, const ItemLocation&
   if (!piece) return drag;
   drag.hasPiece = true;
   drag.piece = piece->object().name();
+  drag.turned = piece->turn != 0 || piece->mirror;
   Scene& scene = engine.scene();
   auto* col = slot.object().getComponent<Collider2D>();
   drag.slot =

@@ -21,6 +21,8 @@ struct SlotDrag {
   /// Whether the slot's piece exists in the level, and its name.
   bool hasPiece = false;
   std::string piece;
+  /// Whether the piece waits in the panel turned or mirrored.
+  bool turned = false;
   /// Where the slot and its piece's place are on screen; unset when a camera draws neither.
   std::optional<glm::vec2> slot, place;
 };

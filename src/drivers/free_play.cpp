@@ -326,12 +326,19 @@ void FreePlayer::planPuzzle() {
         slots[static_cast<std::size_t>(rnd_.range(0, static_cast<int>(slots.size())))];
     const glm::vec2 from = *d.slot + jitter(0.15f * unit);
     const glm::vec2 place = *d.place;
+    // A place drawn only as a rim, and a piece that waits turned, are harder to match up: the
+    // child is sure later and aims worse.
+    const float hard = (puzzle->placeLook() == PlaceLook::dashed    ? 2.0f
+                        : puzzle->placeLook() == PlaceLook::outline ? 1.0f
+                                                                    : 0.0f) +
+                       (d.turned ? 1.0f : 0.0f);
     // The longer the puzzle lasts, the surer the hand: every piece gets home in the end.
-    const float home = std::min(0.85f, 0.2f + static_cast<float>(since) / 30.0f);
+    const float home = std::min(0.85f, 0.2f + static_cast<float>(since) / (30.0f + 8.0f * hard));
+    const float aim = (0.3f + 0.15f * hard) * unit;
     const int moves = rnd_.range(frames(0.3f), frames(0.8f) + 1);
     const float q = rnd_.value();
     if (q < home) {
-      drag(from, place + jitter(0.3f * unit), moves, 0.4f * unit);
+      drag(from, place + jitter(aim), moves, 0.4f * unit);
     } else if (q < home + (1 - home) * 0.3f && slots.size() > 1) {
       const SlotDrag& other =
           slots[static_cast<std::size_t>(rnd_.range(0, static_cast<int>(slots.size())))];

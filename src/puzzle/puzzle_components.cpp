@@ -7,4 +7,5 @@ void registerPuzzleComponents(pp::ComponentRegistry& r) {
   r.add<PuzzleItem>();
   r.add<ItemLocation>();
   r.add<PuzzleState>();
+  r.add<PuzzleSettings>();
 }

@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "puzzle/place_look.h"
 #include "shell/game.h"
 
 namespace {
@@ -27,7 +28,48 @@ TweenParam seg(TweenType type, float from, float to, float time, EasingCallback 
   return p;
 }
 
+// The same turn in (-180, 180]: a piece turns the short way round.
+float shortTurn(float degrees) {
+  degrees = std::fmod(degrees, 360.0f);
+  if (degrees > 180) degrees -= 360;
+  if (degrees <= -180) degrees += 360;
+  return degrees;
+}
+
+bool turned(const PuzzleItem& p) {
+  return p.turn != 0 || p.mirror;
+}
+
 }  // namespace
+
+void PuzzleItem::describe(pp::FieldTable& f) {
+  f.add("id", &PuzzleItem::id);
+  f.add("turn", &PuzzleItem::turn);
+  f.add("mirror", &PuzzleItem::mirror);
+}
+
+void PuzzleItem::dataProblems(std::vector<DataProblem>& out) const {
+  if (!(std::fabs(turn) <= PuzzleSettings::kMaxTurn))
+    out.push_back({"turn", "must lie within " +
+                               std::to_string(static_cast<int>(PuzzleSettings::kMaxTurn)) +
+                               " degrees either way: a small child would not see where it fits"});
+}
+
+void PuzzleState::readSettings(pp::SceneObject* puzzle) {
+  // The scene's own values are the defaults of a level that says nothing.
+  levelSnap_.reset();
+  hintDelay_ = timeNotifyWait;
+  placeLook_ = PlaceLook::filled;
+  if (const PuzzleSettings* s = puzzle ? puzzle->getComponent<PuzzleSettings>() : nullptr) {
+    levelSnap_ = s->snapDistance;
+    hintDelay_ = s->hintDelay;
+    placeLook_ = s->placeLook;
+  }
+  if (pp::SceneObject* shadows = Game::getChildGameObject(puzzle, "Shadows", true)) {
+    for (pp::SpriteRenderer* r : shadows->getComponentsInChildren<pp::SpriteRenderer>(true))
+      applyPlaceLook(*r, placeLook_);
+  }
+}
 
 void PuzzleState::describe(pp::FieldTable& f) {
   BaseGameState::describe(f);
@@ -50,11 +92,14 @@ void PuzzleState::BeginState() {
     i->setActive(false);
   pp::SceneObject* puzzle = Game::getChildGameObject(level, "Puzzle", true);
   if (puzzle) puzzle->setActive(true);
+  readSettings(puzzle);
   pp::SceneObject* menu = rootMenuInstance.get();
   if (menu) {
     for (ItemLocation* slot : menu->getComponentsInChildren<ItemLocation>(true)) {
       slot->object().setActive(false);
       if (pp::SceneObject* box = slot->object().parent()) box->setActive(false);
+      Utils::SetEulerZ(slot->object(), 0);
+      if (auto* r = slot->object().getComponent<pp::SpriteRenderer>()) r->flipX = false;
     }
   }
   std::vector<PuzzleItem*> pieces;
@@ -79,16 +124,22 @@ void PuzzleState::BeginState() {
     if (slotRenderer && pieceRenderer && slotRenderer->sprite && pieceRenderer->sprite) {
       const pp::Sprite& S = *slotRenderer->sprite;
       const pp::Sprite& P = *pieceRenderer->sprite;
-      slot->scaleRatio = std::min(S.rect().w / P.rect().w, S.rect().h / P.rect().h);
+      // A turned piece still fits its box: the box round the turned picture is what must fit.
+      const float c = std::fabs(std::cos(glm::radians(piece->turn)));
+      const float s = std::fabs(std::sin(glm::radians(piece->turn)));
+      const float w = P.rect().w * c + P.rect().h * s, h = P.rect().w * s + P.rect().h * c;
+      slot->scaleRatio = std::min(S.rect().w / w, S.rect().h / h);
       const float ppu = (P.rect().w / P.bounds().size().x) / slot->scaleRatio;
       if (auto cut = pp::Sprite::create(P.texture(), P.rect(), {0.5f, 0.5f}, ppu))
         slotRenderer->sprite = cut;
+      slotRenderer->flipX = piece->mirror;
     }
+    Utils::SetEulerZ(*slotObject, piece->turn);
     piece->id = static_cast<std::int32_t>(i);
     slot->id = static_cast<std::int32_t>(i);
   }
   grabbedItemTween.clear();
-  timeToNotify = timeNotifyWait;
+  timeToNotify = hintDelay_;
   UserPref* prefs = UserPref::Instance(engine());
   useMagnet = prefs ? prefs->easyMode : true;
   if (Game* game = Game::Instance(engine())) game->ShowAds();
@@ -172,21 +223,25 @@ void PuzzleState::OnItemTake(ItemLocation* holderItem) {
   glm::vec3 w = worldPoint(rootMenuInstance.get(), touchPos);
   grabOffset = w - slotPos;
   grabOffset.z = 0;
-  pp::SceneObject& copy = scene().instantiate(
-      piece->object(), {slotPos.x, slotPos.y, slotPos.z - 0.1f}, glm::quat(1, 0, 0, 0));
+  // The piece keeps the turn and the mirror it had in the panel while it is carried: only
+  // landing home puts it right, so the child never has to turn it.
+  const float turn = piece->turn, side = piece->mirror ? -1.0f : 1.0f;
+  pp::SceneObject& copy =
+      scene().instantiate(piece->object(), {slotPos.x, slotPos.y, slotPos.z - 0.1f},
+                          glm::angleAxis(glm::radians(turn), glm::vec3(0, 0, 1)));
   grabbedItem = pp::ObjectRef(&copy);
   copy.setActive(true);
-  Utils::SetScaleX(copy, holderItem->scaleRatio);
+  Utils::SetScaleX(copy, side * holderItem->scaleRatio);
   Utils::SetScaleY(copy, holderItem->scaleRatio);
   const glm::vec3 pieceScale = piece->object().transform().lossyScale();
   const float pieceAngle = piece->object().transform().eulerAngles().z;
   grabbedItemTween.addObjectTween(
       &copy,
-      {seg(TweenType::XSCALE, holderItem->scaleRatio, pieceScale.x, 0.2f,
+      {seg(TweenType::XSCALE, side * holderItem->scaleRatio, side * pieceScale.x, 0.2f,
            &Easing::Linear::easeNone),
        seg(TweenType::YSCALE, holderItem->scaleRatio, pieceScale.y, 0.2f,
            &Easing::Linear::easeNone),
-       seg(TweenType::ZEULER, 0, pieceAngle, 0.2f, &Easing::Linear::easeNone)},
+       seg(TweenType::ZEULER, turn, turn + shortTurn(pieceAngle), 0.2f, &Easing::Linear::easeNone)},
       false, 0);
   SetPuzzleState(EIngameState::ItemTaken);
   if (Game* game = Game::Instance(engine())) game->Play2dSound(audioTakeItem);
@@ -202,14 +257,14 @@ void PuzzleState::onUpdate() {
       timeToNotify -= dt;
       if (timeToNotify <= 0) {
         ShowNotify();
-        timeToNotify = timeNotifyWait;
+        timeToNotify = hintDelay_;
       }
       break;
     case EIngameState::ItemTaken:
       dragStep();
       break;
     case EIngameState::ItemPaste:
-      if (stateTime > timeToPaste) landing();
+      if (stateTime > pasteTime_) landing();
       break;
     case EIngameState::ItemBack:
       if (stateTime > kFlyBackTime) flyBackEnd();
@@ -218,7 +273,7 @@ void PuzzleState::onUpdate() {
 }
 
 void PuzzleState::dragStep() {
-  timeToNotify = timeNotifyWait;
+  timeToNotify = hintDelay_;
   pp::SceneObject* copy = grabbedItem.get();
   if (!copy) {
     SetPuzzleState(EIngameState::Wait);
@@ -235,7 +290,7 @@ void PuzzleState::dragStep() {
   // it lifts while a palm rests on the screen, the piece is dropped rather than jumping there.
   const pp::Touch* finger = grabbingFinger();
   bool held = finger && finger->phase != pp::TouchPhase::Cancelled;
-  if (held && d < maxDistanceToItem && useMagnet) held = false;
+  if (held && d < snapDistance() && useMagnet) held = false;
   if (held) {
     touchPos = finger->position;
     const glm::vec3 M = worldPoint(rootMenuInstance.get(), touchPos) - grabOffset;
@@ -244,26 +299,40 @@ void PuzzleState::dragStep() {
     return;
   }
   stateTime = 0;
-  if (d < maxDistanceToItem) {
+  const glm::vec3 scale = copy->transform().localScale();
+  const float angle = copy->transform().eulerAngles().z;
+  if (d < snapDistance()) {
     curState = EIngameState::ItemPaste;
-    grabbedItemTween.addObjectTween(
-        copy,
-        {seg(TweenType::X, D.x, target.x, timeToPaste, &Easing::Sine::easeIn),
-         seg(TweenType::Y, D.y, target.y, timeToPaste, &Easing::Sine::easeIn)},
-        false, 0);
+    pasteTime_ = turned(*piece) ? kTurnToPaste : timeToPaste;
+    std::vector<TweenParam> way{
+        seg(TweenType::X, D.x, target.x, pasteTime_, &Easing::Sine::easeIn),
+        seg(TweenType::Y, D.y, target.y, pasteTime_, &Easing::Sine::easeIn)};
+    if (turned(*piece)) {
+      // Upright and the right way round as it lands: a mirrored piece turns over like a card.
+      const glm::vec3 rest = piece->object().transform().lossyScale();
+      const float restAngle = piece->object().transform().eulerAngles().z;
+      way.push_back(seg(TweenType::ZEULER, angle, angle + shortTurn(restAngle - angle), pasteTime_,
+                        &Easing::Sine::easeInOut));
+      way.push_back(seg(TweenType::XSCALE, scale.x, rest.x, pasteTime_, &Easing::Sine::easeInOut));
+      way.push_back(seg(TweenType::YSCALE, scale.y, rest.y, pasteTime_, &Easing::Sine::easeInOut));
+    }
+    grabbedItemTween.addObjectTween(copy, way, false, 0);
   } else {
     curState = EIngameState::ItemBack;
     const glm::vec3 from = copy->transform().position();
-    const glm::vec3 scale = copy->transform().localScale();
     const glm::vec3 home = slot->object().transform().position();
-    grabbedItemTween.addObjectTween(
-        copy,
-        {seg(TweenType::X, from.x, home.x, kFlyBackTime, &Easing::Sine::easeOut),
-         seg(TweenType::Y, from.y, home.y, kFlyBackTime, &Easing::Sine::easeOut),
-         seg(TweenType::XSCALE, scale.x, slot->scaleRatio, kFlyBackTime, &Easing::Linear::easeNone),
-         seg(TweenType::YSCALE, scale.y, slot->scaleRatio, kFlyBackTime,
-             &Easing::Linear::easeNone)},
-        false, 0);
+    const float side = piece->mirror ? -1.0f : 1.0f;
+    std::vector<TweenParam> way{
+        seg(TweenType::X, from.x, home.x, kFlyBackTime, &Easing::Sine::easeOut),
+        seg(TweenType::Y, from.y, home.y, kFlyBackTime, &Easing::Sine::easeOut),
+        seg(TweenType::XSCALE, scale.x, side * slot->scaleRatio, kFlyBackTime,
+            &Easing::Linear::easeNone),
+        seg(TweenType::YSCALE, scale.y, slot->scaleRatio, kFlyBackTime, &Easing::Linear::easeNone)};
+    // Back to the panel as it waited there: still turned, still mirrored.
+    if (turned(*piece))
+      way.push_back(seg(TweenType::ZEULER, angle, angle + shortTurn(piece->turn - angle),
+                        kFlyBackTime, &Easing::Linear::easeNone));
+    grabbedItemTween.addObjectTween(copy, way, false, 0);
     if (Game* game = Game::Instance(engine())) game->Play2dSound(audioBackItem);
   }
 }

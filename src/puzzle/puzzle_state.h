@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <memory>
+#include <optional>
 
 #include <glm/glm.hpp>
 
 #include "levels/base_game_state.h"
 #include "platform/playback/sound_clip.h"
+#include "puzzle/puzzle_settings.h"
 #include "tween/tween.h"
 
 /// Marks a piece of a level's picture; the set-up numbers the pieces.
 class PuzzleItem : public pp::Component {
   PP_COMPONENT(PuzzleItem)
   std::int32_t id = 0;
-  // In the table so that the dragged copy of a piece keeps its number.
-  static void describe(pp::FieldTable& f) { f.add("id", &PuzzleItem::id); }
+  /// Degrees the piece waits turned in the panel (counter-clockwise; at most
+  /// PuzzleSettings::kMaxTurn either way); it turns upright as it snaps home.
+  float turn = 0;
+  /// Whether the piece waits mirrored in the panel; it turns the right way round as it snaps.
+  bool mirror = false;
+  // The number is in the table so that the dragged copy of a piece keeps it.
+  static void describe(pp::FieldTable& f);
+  void dataProblems(std::vector<DataProblem>& out) const override;
 };
 
 /// Marks a slot of the puzzle panel; the set-up gives it its piece's number and picture scale.
@@ -74,6 +82,12 @@ class PuzzleState : public BaseGameState {
   bool magnetOn() const { return useMagnet; }
   void setMagnet(bool on) { useMagnet = on; }
   pp::SceneObject* grabbed() const { return grabbedItem.get(); }
+  /// The level's rules as this puzzle plays them (its PuzzleSettings, or the defaults).
+  float snapDistance() const { return levelSnap_.value_or(maxDistanceToItem); }
+  float hintDelay() const { return hintDelay_; }
+  PlaceLook placeLook() const { return placeLook_; }
+  /// Whether the hint hand is on show.
+  bool hintShown() const { return handNotifyObject && handNotifyObject->activeSelf(); }
 
  private:
   void SetPuzzleState(EIngameState st) {
@@ -88,8 +102,16 @@ class PuzzleState : public BaseGameState {
   // The finger that took the piece this frame, by its id; null once it has left the screen.
   const pp::Touch* grabbingFinger() const;
 
+  void readSettings(pp::SceneObject* puzzle);
   float timeNotifyWait = 8;
   float timeToPaste = 0.2f;
+  // A turned or mirrored piece lands a little slower, so that the child sees it turn right.
+  static constexpr float kTurnToPaste = 0.35f;
+  // The level's own snap distance; without one the state's maxDistanceToItem holds.
+  std::optional<float> levelSnap_;
+  float hintDelay_ = 8;
+  PlaceLook placeLook_ = PlaceLook::filled;
+  float pasteTime_ = 0.2f;
   float timeToNotify = 0;
   pp::ObjectRef handNotifyObject;
   bool useMagnet = true;

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "puzzle/puzzle_settings.h"
 #include "puzzle/puzzle_state.h"
 
 namespace leveltest {
@@ -380,6 +381,116 @@ TEST_F(Puzzle, APieceWithoutASlotIsNamedInAWarning) {
   EXPECT_EQ(
       logs.count(pp::LogLevel::Warning, "piece 'Extra4' of level 1 has no slot ItemLocation5"), 1);
   EXPECT_EQ(puzzle->piecesLeft(), 5);
+}
+
+// A level's PuzzleSettings rule its puzzle; a level without them plays the state's own snap
+// distance and the defaults, even right after a level that had its own.
+TEST_F(Puzzle, TheLevelsSettingsRuleItsPuzzleAndALevelWithoutThemPlaysTheDefaults) {
+  scene().find("Logic")->addComponent<ChooseLevelState>();
+  pp::SceneObject& hand = scene().createObject("Hand");
+  hand.setActive(false);
+  puzzle->handNotifyTemplate = pp::ObjectRef(&hand);
+  pp::SceneObject* level = scene().findPath("GameWorld/Levels/Level1/Puzzle");
+  // Where piece 0 goes, with a solid shadow: the look is made from it.
+  pp::SceneObject& shadows = scene().createObject("Shadows", level);
+  auto shadow = std::make_shared<pp::Texture>(64, 64, "shadow");
+  shadow->fill(pp::premultipliedTexel(91, 79, 122, 255));
+  scene().createObject("Place", &shadows).addComponent<pp::SpriteRenderer>().sprite =
+      pp::Sprite::create(shadow, {0, 0, 64, 64});
+  struct Case {
+    const char* what;
+    std::optional<PuzzleSettings*> settings;
+    float snap, hint;
+    PlaceLook look;
+    bool dropLands;  // a drop 0.8 from its place
+    float placeMiddleAlpha;
+  };
+  auto* own = &level->addComponent<PuzzleSettings>();
+  own->snapDistance = 1.5f;
+  own->hintDelay = 3;
+  own->placeLook = PlaceLook::dashed;
+  const Case cases[] = {
+      {"its own", own, 1.5f, 3, PlaceLook::dashed, true, 0},
+      {"none: the state's own snap", std::nullopt, 0.5f, 8, PlaceLook::filled, false, 1},
+      {"settings left as they come", nullptr, 1.1f, 8, PlaceLook::filled, true, 1},
+  };
+  for (const Case& c : cases) {
+    if (c.settings && !*c.settings) level->addComponent<PuzzleSettings>();
+    begin(false);
+    EXPECT_FLOAT_EQ(puzzle->snapDistance(), c.snap) << c.what;
+    EXPECT_FLOAT_EQ(puzzle->hintDelay(), c.hint) << c.what;
+    EXPECT_EQ(puzzle->placeLook(), c.look) << c.what;
+    const pp::Sprite& place = *puzzle->curLevelObject->findPath("Puzzle/Shadows/Place")
+                                   ->getComponent<pp::SpriteRenderer>()
+                                   ->sprite;
+    EXPECT_NEAR(place.texture()->colorAt(32, 32).a, c.placeMiddleAlpha, 0.01) << c.what;
+    step(static_cast<int>(c.hint * 60) - 3);
+    EXPECT_FALSE(puzzle->hintShown()) << c.what;
+    step(6);
+    EXPECT_TRUE(puzzle->hintShown()) << c.what;
+    grab(1);
+    finger(screenOf({2.8f, 0}));
+    finger(screenOf({2.8f, 0}), pp::TouchPhase::Ended);
+    finger(std::nullopt);
+    EXPECT_EQ(puzzle->ingameState(), c.dropLands ? PuzzleState::EIngameState::ItemPaste
+                                                 : PuzzleState::EIngameState::ItemBack)
+        << c.what;
+    if (c.settings == own) scene().destroy(*own);
+    step();
+  }
+}
+
+// No turning gesture: a turned, mirrored piece waits so in the panel, is carried so, flies back
+// so from a wrong drop, and only landing home puts it upright and the right way round.
+TEST_F(Puzzle, ATurnedPieceLandsUprightAndAWrongDropFliesBackStillTurned) {
+  auto* turned =
+      scene().findPath("GameWorld/Levels/Level1/Puzzle/Piece0")->getComponent<PuzzleItem>();
+  turned->turn = 15;
+  turned->mirror = true;
+  auto angle = [](const pp::SceneObject* o) {
+    const float a = o->transform().eulerAngles().z;
+    return a > 180 ? a - 360 : a;
+  };
+  begin(false);
+  EXPECT_NEAR(angle(slot(1)), 15, 1e-3);
+  EXPECT_TRUE(slot(1)->getComponent<pp::SpriteRenderer>()->flipX);
+  EXPECT_NEAR(angle(slot(2)), 0, 1e-3);
+  // The 200x100 picture turned 15 degrees is 219 x 148 across; it still fits the 100 box.
+  EXPECT_NEAR(slot(1)->getComponent<ItemLocation>()->scaleRatio, 100 / 218.9f, 1e-3);
+
+  grab(1);
+  step(15);
+  ASSERT_NE(puzzle->grabbed(), nullptr);
+  EXPECT_NEAR(angle(puzzle->grabbed()), 15, 0.01);
+  EXPECT_LT(puzzle->grabbed()->transform().localScale().x, 0);
+  finger(screenOf({-6, -3}), pp::TouchPhase::Ended);
+  finger(std::nullopt);
+  ASSERT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemBack);
+  step(29);
+  EXPECT_NEAR(angle(puzzle->grabbed()), 15, 0.01);
+  EXPECT_NEAR(puzzle->grabbed()->transform().localScale().x,
+              -slot(1)->getComponent<ItemLocation>()->scaleRatio, 0.03);
+  step(2);
+  EXPECT_TRUE(slot(1)->activeSelf());
+  EXPECT_NEAR(angle(slot(1)), 15, 1e-3);
+  EXPECT_TRUE(slot(1)->getComponent<pp::SpriteRenderer>()->flipX);
+
+  grab(1);
+  finger(screenOf({2, 0}));
+  finger(screenOf({2, 0}), pp::TouchPhase::Ended);
+  finger(std::nullopt);
+  ASSERT_EQ(puzzle->ingameState(), PuzzleState::EIngameState::ItemPaste);
+  step(10);  // half-way: turning and turning over, seen from the edge
+  EXPECT_GT(angle(puzzle->grabbed()), 1);
+  EXPECT_LT(angle(puzzle->grabbed()), 14);
+  step(10);  // at the end of the landing it is the piece itself as it stands in the picture
+  ASSERT_NE(puzzle->grabbed(), nullptr);
+  EXPECT_NEAR(angle(puzzle->grabbed()), 0, 0.5);
+  EXPECT_NEAR(puzzle->grabbed()->transform().localScale().x, 1, 0.02);
+  step(2);
+  EXPECT_EQ(puzzle->grabbed(), nullptr);
+  EXPECT_TRUE(piece(0)->activeSelf());
+  EXPECT_EQ(puzzle->piecesLeft(), 2);
 }
 
 }  // namespace
