@@ -417,24 +417,24 @@ def back(p):
 def shooting_star(p):
     """A shooting star diving down to the left: a pale gold star with a wide-eyed smile and a
     long thin trail of light in three soft colours behind it (light: no outline)."""
-    hx, hy = 52, 80
+    hx, hy = 60, 88
     for (dx, dy, c, wd) in ((-4, -14, "#ffc9e6", 12), (8, -4, "#d0bfff", 14), (14, 10, "#a5d8ff", 12)):
         p.raw(f'<path d="M{hx + dx} {hy + dy} Q{hx + 70 + dx} {hy - 40 + dy} {hx + 116 + dx} {hy - 58 + dy}" fill="none" '
               f'stroke="{c}" stroke-width="{wd}" stroke-linecap="round" opacity="0.35"/>')
         p.raw(f'<path d="M{hx + dx} {hy + dy} Q{hx + 44 + dx} {hy - 24 + dy} {hx + 80 + dx} {hy - 44 + dy}" fill="none" '
               f'stroke="{c}" stroke-width="{wd - 2}" stroke-linecap="round" opacity="0.8"/>')
-    for (x, y, r) in ((118, 26, 4), (150, 16, 3), (96, 52, 3), (168, 34, 2.5), (132, 48, 2.5)):
+    for (x, y, r) in ((126, 34, 4), (158, 24, 3), (104, 60, 3), (176, 42, 2.5), (140, 56, 2.5)):
         p.raw(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff"/>')
     pts = []
     for k in range(10):
-        r = 38 if k % 2 == 0 else 17
+        r = 48 if k % 2 == 0 else 22
         a = math.radians(k * 36 - 90 - 14)
         pts.append(f"{hx + r * math.cos(a):.1f} {hy + r * math.sin(a):.1f}")
     p.path("M" + " L".join(pts) + " Z", "#ffe066", width=6)
-    p.glint(hx - 8, hy - 12, 8, 4, rot=-30, opacity=0.6)
-    p.eye(hx - 8, hy - 2, 5)
-    p.eye(hx + 8, hy - 2, 5)
-    p.raw(f'<path d="M{hx - 7} {hy + 7} Q{hx} {hy + 16} {hx + 7} {hy + 7} Z" fill="#ff8fab" stroke="{INK}" '
+    p.glint(hx - 10, hy - 16, 10, 5, rot=-30, opacity=0.6)
+    p.eye(hx - 10, hy - 3, 6)
+    p.eye(hx + 10, hy - 3, 6)
+    p.raw(f'<path d="M{hx - 9} {hy + 8} Q{hx} {hy + 20} {hx + 9} {hy + 8} Z" fill="#ff8fab" stroke="{INK}" '
           f'stroke-width="4" stroke-linejoin="round"/>')
 
 
@@ -480,7 +480,7 @@ def main():
     art(L, "puff", 64, 64, puff, "a puff of smoke or dust for particles (tinted by the particle colour)")
     art(L, "ring", 64, 64, ring, "a ring of the satellite's signal, for particles")
     art(L, "starlet", 48, 48, starlet, "a twinkle for particles")
-    art(L, "shooting_star", 190, 124, shooting_star, "the shooting star that dives across the sky", m=6)
+    art(L, "shooting_star", 200, 140, shooting_star, "the shooting star that dives across the sky", m=6)
     write(L, "back.svg", back_svg(draw(back, "art"), "space: a little moon under a starry sky"))
     write(L, "card.svg", svg(200, 140, draw(card, "art"), "space on its level card"))
 
