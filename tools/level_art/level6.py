@@ -213,19 +213,6 @@ def comet(p):
 # ---------------------------------------------------------------------------------------------
 # The other things.
 
-def stars(p):
-    # three little stars that twinkle together; the big one smiles
-    p.path(star_path(60, 80, 50), GOLD)
-    p.path(star_path(134, 38, 30), PALE, width=6)
-    p.path(star_path(140, 104, 24), "#ffa94d", width=6)
-    p.glint(50, 66, 8, 4, opacity=0.7)
-    p.eye(50, 80, 5)
-    p.eye(70, 80, 5)
-    p.smile(60, 92, 7, 6, width=4)
-    p.cheek(42, 92, 5)
-    p.cheek(78, 92, 5)
-
-
 def gift_star(p):
     p.path(star_path(50, 52, 44, 0.5), GOLD)
     p.glint(40, 40, 7, 4, opacity=0.8)
@@ -467,7 +454,6 @@ def main():
     piece(L, "comet", 300, 150, comet, "the comet: a piece, then it loops across the sky")
     art(L, "moon_yawn", 200, 200, lambda p: moon(p, True), "the moon yawning", m=8)
     art(L, "saucer_wave", 260, 190, lambda p: saucer(p, True), "the alien waving from its saucer", m=8)
-    art(L, "stars", 170, 136, stars, "three little stars that twinkle", m=6)
     art(L, "gift_star", 100, 100, gift_star, "the star on its rock that the saucer beams up", m=4)
     art(L, "rover", 230, 150, rover, "the moon buggy", m=6)
     art(L, "dome", 260, 170, dome, "the moon base's dome", m=6)
