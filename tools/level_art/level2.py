@@ -20,6 +20,31 @@ def boat(p):
     p.glint(90, 90, 10, 24, rot=30, opacity=0.6)
 
 
+def seaplane(p):
+    """The little seaplane that flies over the sea: red body, yellow wing, two floats below."""
+    # floats and their struts first, so the body sits over them
+    p.line("M96 112 L86 146 M176 112 L186 146", width=8, color="#868e96")
+    p.path("M28 142 H232 Q250 142 250 152 Q250 162 232 162 H40 Q28 162 24 152 Z", "#ffffff", width=6)
+    # the tail fin and its stripe
+    p.path("M46 92 L22 30 Q20 22 30 24 L76 72 Z", "#4dabf7")
+    # the body: a round-nosed drop from the tail to the propeller
+    p.path("M34 96 Q36 70 70 66 H196 Q232 66 236 96 Q232 122 196 124 H80 Q40 122 34 96 Z", "#ff6b6b")
+    p.raw(f'<path d="M70 106 H214" stroke="#ffffff" stroke-width="9" stroke-linecap="round"/>')
+    # the side windows and the plane's bright eye and smile on the nose
+    p.rect(118, 76, 26, 20, "#d0ebff", rx=8, width=5)
+    p.rect(152, 76, 26, 20, "#d0ebff", rx=8, width=5)
+    p.eye(212, 88, 7)
+    p.smile(214, 101, 9, 6, width=5)
+    p.cheek(199, 102, 6)
+    # the high wing on its struts
+    p.line("M106 68 L112 50 M174 68 L168 50", width=7, color="#868e96")
+    p.rect(66, 30, 148, 22, "#ffd43b", rx=10)
+    # the propeller at the nose
+    p.circle(240, 96, 9, "#ffa94d", width=6)
+    p.path("M240 96 Q250 62 244 34 Q236 62 240 96 Q250 130 244 158 Q234 130 240 96 Z", "#adb5bd", width=5)
+    p.glint(100, 82, 18, 6, rot=-4, opacity=0.55)
+
+
 def lighthouse(p):
     # a tapered tower in red and white bands, lamp room, dome and door
     top, bot = 104, 292
@@ -227,8 +252,8 @@ def card(p):
     p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5d8ff"/>')
     p.raw('<path d="M6 62 H194 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#4dabf7"/>')
     p.raw('<path d="M6 62 q12 -8 24 0 t24 0 t24 0 t24 0 t24 0 t24 0 t24 0 t24 0" fill="none" stroke="#ffffff" stroke-width="4"/>')
-    p.raw('<g transform="translate(140 6) scale(0.22)">')
-    sun(p)
+    p.raw('<g transform="translate(130 10) scale(0.24)">')
+    seaplane(p)
     p.raw('</g>')
     p.raw('<g transform="translate(20 8) scale(0.24)">')
     boat(p)
@@ -240,7 +265,7 @@ def card(p):
 
 
 def main():
-    piece(L, "sun", 200, 200, sun, "the sun over the sea: a piece, then it spins and shines")
+    piece(L, "seaplane", 260, 170, seaplane, "the seaplane over the sea: a piece, then it loops the loop")
     piece(L, "boat", 280, 230, boat, "the sailing boat: a piece, then it rocks on the waves")
     piece(L, "lighthouse", 150, 300, lighthouse, "the lighthouse: a piece, then its lamp lights up")
     piece(L, "whale", 300, 190, whale, "the whale: a piece, then it swims and spouts")

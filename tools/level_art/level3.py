@@ -101,6 +101,33 @@ CROWN = [(150, 128, 96), (70, 140, 62), (230, 140, 62), (100, 76, 60), (200, 80,
          (90, 190, 50), (210, 190, 50), (150, 196, 52)]
 
 
+RAINBOW = ("#ff6b6b", "#ffa94d", "#ffd43b", "#69db7c", "#4dabf7", "#b197fc")
+
+
+def rainbow(p):
+    """The rainbow after the shower: six soft bands over the garden, a cloud at each foot."""
+    cx, cy, band = 135, 128, 14
+    outer = 116
+    inner = outer - band * len(RAINBOW)
+    mid = (outer + inner) / 2
+    p.path(f"M{cx - outer} {cy} A{outer} {outer} 0 0 1 {cx + outer} {cy} H{cx + inner} "
+           f"A{inner} {inner} 0 0 0 {cx - inner} {cy} Z", "#ffffff")
+    for k, c in enumerate(RAINBOW):
+        r = outer - band * k - band / 2
+        p.raw(stroke(f"M{cx - r} {cy} A{r} {r} 0 0 1 {cx + r} {cy}", c, band + 1))
+    p.raw(f'<path d="M{cx - outer + 8} {cy - 4} A{outer - 8} {outer - 8} 0 0 1 {cx - 30} {cy - outer + 12}" '
+          f'fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity="0.5"/>')
+    for side in (-1, 1):
+        x = cx + side * mid
+        p.blob([(x - 26, cy + 6, 16), (x, cy - 2, 22), (x + 26, cy + 6, 16), (x, cy + 12, 18)], "#ffffff", width=5)
+    p.eye(cx - mid - 8, cy + 4, 5)
+    p.eye(cx - mid + 8, cy + 4, 5)
+    p.smile(cx - mid, cy + 12, 6, 5, width=4)
+    p.eye(cx + mid - 8, cy + 4, 5)
+    p.eye(cx + mid + 8, cy + 4, 5)
+    p.smile(cx + mid, cy + 12, 6, 5, width=4)
+
+
 def crown(p):
     p.blob(CROWN, "#51cf66")
     p.raw('<circle cx="110" cy="96" r="26" fill="#69db7c"/><circle cx="196" cy="70" r="20" fill="#69db7c"/>'
@@ -220,8 +247,8 @@ def back(p):
 def card(p):
     p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
     p.raw('<path d="M6 84 Q60 70 110 82 T194 78 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#69db7c"/>')
-    p.raw('<g transform="translate(146 8) scale(0.2)">')
-    sun(p)
+    p.raw('<g transform="translate(128 10) scale(0.24)">')
+    rainbow(p)
     p.raw('</g>')
     p.raw('<g transform="translate(14 10) scale(0.3)">')
     crown(p)
@@ -237,7 +264,7 @@ def card(p):
 
 
 def main():
-    piece(L, "sun", 200, 200, sun, "the sun over the garden: a piece, then it spins and shines")
+    piece(L, "rainbow", 270, 160, rainbow, "the rainbow after the shower: a piece, then it rains and shines")
     piece(L, "sunflower", 136, 298, lambda p: p.group("scale(0.9)", sunflower), "the sunflower: a piece, then it sways and puffs pollen")
     piece(L, "bird", 140, 120, bird, "the bluebird on the fence: a piece, then it fetches an apple")
     piece(L, "beehive", 170, 200, beehive, "the beehive: a piece, then its bees fly out and buzz")

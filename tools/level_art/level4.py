@@ -372,13 +372,37 @@ def back(p):
               f'<circle cx="60" cy="4" r="30" fill="#40c057"/><circle cx="10" cy="-26" r="16" fill="#69db7c"/></g>')
 
 
+def parrot(p):
+    """A bright red parrot flying over the savannah: blue and yellow wings, a long tail."""
+    # the long tail feathers, back to front
+    p.path("M62 96 Q30 118 8 146 Q36 136 74 108 Z", "#4dabf7", width=6)
+    p.path("M66 92 Q40 124 30 148 Q56 128 80 104 Z", "#ff6b6b", width=6)
+    # the far wing, up behind the body
+    p.path("M86 70 Q84 24 118 6 Q124 34 116 70 Z", "#4dabf7", width=6)
+    p.raw(stroke("M100 60 Q102 34 114 18", "#ffd43b", 6))
+    # the body and the head
+    p.ellipse(98, 86, 40, 26, "#ff6b6b", rot=-20)
+    p.circle(138, 58, 26, "#ff6b6b")
+    # the white face patch, the eye and the big hooked beak
+    p.ellipse(146, 56, 13, 11, WHITE, width=5)
+    p.eye(148, 55, 6)
+    p.path("M158 50 Q192 42 186 82 Q180 72 170 70 Q164 68 158 70 Z", "#ffd43b", width=6)
+    p.raw(f'<path d="M160 71 Q168 80 176 78" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
+    p.cheek(134, 70, 6)
+    # the near wing, spread down in front: yellow at the shoulder, blue at the tips
+    p.path("M80 82 Q58 118 64 140 Q84 130 112 96 Z", "#4dabf7", width=6)
+    p.path("M84 84 Q72 104 74 118 Q92 106 106 92 Z", "#ffd43b", width=5)
+    p.line("M106 108 l-6 12 M118 104 l2 12", width=6, color="#868e96")
+    p.glint(92, 76, 14, 6, rot=-20, opacity=0.5)
+
+
 def card(p):
     p.raw('<defs><linearGradient id="csky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8fd3ff"/>'
           '<stop offset="1" stop-color="#fff3d6"/></linearGradient></defs>')
     p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="url(#csky)"/>')
     p.raw('<path d="M6 80 Q60 70 110 78 T194 74 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#f5d77a"/>')
-    p.raw('<g transform="translate(150 8) scale(0.18)">')
-    sun(p)
+    p.raw('<g transform="translate(146 8) scale(0.24)">')
+    parrot(p)
     p.raw('</g>')
     p.raw(f'<path d="M52 96 L54 66 L40 56 L45 53 L56 61 L66 52 L70 56 L60 66 L62 96 Z" fill="#a9714b" '
           f'stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
@@ -406,7 +430,7 @@ def main():
     art(L, "banana", 96, 96, lambda p: p.group("scale(1.2)", banana), "the bananas in the acacia that the monkey takes", m=4)
     art(L, "monkey", 156, 240, lambda p: p.group("scale(1.2)", monkey),
         "the monkey hanging from the acacia on a vine (pivot at the vine's top)", m=8)
-    art(L, "sun", 200, 200, sun, "the sun over the savannah", m=8)
+    art(L, "parrot", 190, 150, parrot, "the parrot that flies over the savannah", m=8)
     art(L, "grass", 90, 94, grass, "a tuft of dry grass that shakes", m=4)
     art(L, "birds", 112, 40, birds, "a little flock of birds far away", m=4)
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the savannah")

@@ -197,38 +197,43 @@ def fir(p):
           f'stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>')
 
 
-def ribbon(colours, seed):
-    """A curtain of the northern lights: see-through bands that wave, bright at the foot."""
+def ribbon(colours, seed, ident):
+    """A curtain of the northern lights: a soft ribbon of light that waves along its foot,
+    brightest there, fading out upwards and thinning to nothing at both ends, so that no edge
+    shows anywhere."""
     base, edge, streak = colours
+    w, h, pad = 320, 140, 12
+    n = 24
+
+    def foot(k, ph=0.0):
+        x = pad + k * (w - 2 * pad) / n
+        return x, 104 + 12 * math.sin(k * 0.55 + seed + ph)
+
+    def tall(k, most):
+        # the height of the curtain: none at the ends, most in the middle
+        return most * math.sin(math.pi * k / n) ** 0.8
+
+    def curtain(most, ph):
+        low = [foot(k, ph) for k in range(n + 1)]
+        high = [(x, y - tall(k, most) - 8 * math.sin(k * 0.8 + seed * 1.7)) for k, (x, y) in enumerate(low)]
+        d = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in high)
+        d += " L" + " L".join(f"{x:.0f} {y + 4 * math.sin(math.pi * k / n):.0f}" for k, (x, y) in reversed(list(enumerate(low)))) + " Z"
+        return d
+
     def draw_it(p):
-        w, h = 300, 120
-        def wave(y, amp, ph):
-            pts = []
-            for k in range(0, 13):
-                x = k * w / 12
-                pts.append((x, y + amp * math.sin(k * 0.9 + ph)))
-            return pts
-        bottom = wave(92, 10, seed)
-        top = wave(20, 12, seed + 1.3)
-        d = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in top)
-        d += " L" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in reversed(bottom)) + " Z"
-        p.raw(f'<path d="{d}" fill="{base}" opacity="0.45"/>')
-        mid = wave(58, 11, seed + 0.6)
-        d2 = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in mid)
-        d2 += " L" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in reversed(bottom)) + " Z"
-        p.raw(f'<path d="{d2}" fill="{base}" opacity="0.6"/>')
-        # rays of light rising from the bright foot, tall and short, fading as they rise
-        for k in range(1, 24):
-            x = k * w / 24
-            y = 92 + 10 * math.sin(k / 2 * 0.9 + seed) - 6
-            tall = 34 + 26 * (0.5 + 0.5 * math.sin(k * 1.7 + seed * 2))
-            p.raw(f'<path d="M{x:.0f} {y:.0f} V{y - tall:.0f}" stroke="{streak}" '
-                  f'stroke-width="6" stroke-linecap="round" opacity="0.6"/>')
-            p.raw(f'<path d="M{x:.0f} {y - tall:.0f} V{y - tall - 18:.0f}" stroke="{streak}" '
-                  f'stroke-width="6" stroke-linecap="round" opacity="0.25"/>')
-        d3 = "M" + " L".join(f"{x:.0f} {y:.0f}" for (x, y) in bottom)
-        p.raw(f'<path d="{d3}" fill="none" stroke="{edge}" stroke-width="10" stroke-linecap="round" '
-              f'stroke-linejoin="round" opacity="0.9"/>')
+        p.raw(f'<defs><linearGradient id="{ident}" gradientUnits="userSpaceOnUse" x1="0" y1="8" x2="0" y2="{h - 20}">'
+              f'<stop offset="0" stop-color="{base}" stop-opacity="0"/>'
+              f'<stop offset="0.55" stop-color="{base}" stop-opacity="0.35"/>'
+              f'<stop offset="1" stop-color="{edge}" stop-opacity="0.85"/></linearGradient></defs>')
+        # two folds of the curtain, one behind the other
+        p.raw(f'<path d="{curtain(92, 0.0)}" fill="url(#{ident})"/>')
+        p.raw(f'<path d="{curtain(62, 1.1)}" fill="url(#{ident})" opacity="0.8"/>')
+        p.raw(f'<path d="{curtain(40, 2.3)}" fill="url(#{ident})" opacity="0.7"/>')
+        # the bright foot: a glowing line whose middle is brightest, ends melting away
+        for (k0, k1, op) in ((1, n - 1, 0.25), (3, n - 3, 0.45), (6, n - 6, 0.7)):
+            d = "M" + " L".join(f"{foot(k)[0]:.0f} {foot(k)[1]:.0f}" for k in range(k0, k1 + 1))
+            p.raw(f'<path d="{d}" fill="none" stroke="{streak}" stroke-width="7" stroke-linecap="round" '
+                  f'stroke-linejoin="round" opacity="{op}"/>')
     return draw_it
 
 
@@ -291,15 +296,6 @@ def tuft(p):
     for (x, lean) in ((30, -16), (46, -4), (60, 8), (74, 20)):
         p.line(f"M{x} 56 Q{x + lean * 0.3:.0f} 30 {x + lean} 8", width=6, color="#74b816")
     p.path("M4 60 Q20 44 52 50 Q84 42 100 60 Z", SNOW, width=6)
-
-
-def moon(p):
-    """The friendly moon: a soft pale crescent with a sleepy smile."""
-    p.path("M70 6 A56 56 0 1 0 118 92 A44 44 0 1 1 70 6 Z", "#fff3bf", width=6)
-    p.glint(30, 50, 8, 20, rot=10, opacity=0.5)
-    p.raw(f'<path d="M46 62 q6 6 12 0" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>')
-    p.smile(58, 82, 10, 7, width=4)
-    p.cheek(40, 78, 6)
 
 
 def back(p):
@@ -366,7 +362,7 @@ def card(p):
     for (x, y) in ((30, 20), (70, 30), (120, 16), (176, 28), (150, 44), (20, 50)):
         p.raw(f'<circle cx="{x}" cy="{y}" r="2.5" fill="#ffffff"/>')
     p.raw('<g transform="translate(14 10) scale(0.58 0.5)">')
-    ribbon(RIBBONS[0][1], 0.0)(p)
+    ribbon(RIBBONS[0][1], 0.0, "cardlights")(p)
     p.raw('</g>')
     p.raw('<path d="M6 80 Q60 70 110 78 T194 76 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#f4f8ff"/>')
     p.raw('<g transform="translate(12 46) scale(0.3)">')
@@ -390,11 +386,10 @@ def main():
     art(L, "hat", 90, 60, hat, "the snowman's hat, that jumps off and lands again", m=8)
     art(L, "fir", 180, 290, fir, "a snowy fir that shakes snow off its branches", m=8)
     for (name, colours, seed) in RIBBONS:
-        art(L, name, 300, 120, ribbon(colours, seed), "a curtain of the northern lights", m=10)
+        art(L, name, 320, 140, ribbon(colours, seed, name), "a curtain of the northern lights")
     art(L, "ball", 72, 72, ball, "the seal's ball", m=4)
     art(L, "fish", 84, 52, fish, "the fish the polar bear catches", m=6)
     art(L, "chick", 70, 84, chick, "the penguin chick that comes out of the igloo", m=6)
-    art(L, "moon", 124, 124, moon, "the friendly moon over the snow", m=6)
     art(L, "flake", 40, 40, lambda p: flake(p), "a snowflake for particles (tinted by the particle colour)")
     art(L, "flakes", 190, 90, flakes, "a few snowflakes drifting down", m=6)
     art(L, "drop", 32, 46, lambda p: p.raw('<path d="M16 2 C24 16 30 24 30 30 A14 14 0 0 1 2 30 C2 24 8 16 16 2 Z" fill="#ffffff"/>'),

@@ -213,19 +213,6 @@ def comet(p):
 # ---------------------------------------------------------------------------------------------
 # The other things.
 
-def stars(p):
-    # three little stars that twinkle together; the big one smiles
-    p.path(star_path(60, 80, 50), GOLD)
-    p.path(star_path(134, 38, 30), PALE, width=6)
-    p.path(star_path(140, 104, 24), "#ffa94d", width=6)
-    p.glint(50, 66, 8, 4, opacity=0.7)
-    p.eye(50, 80, 5)
-    p.eye(70, 80, 5)
-    p.smile(60, 92, 7, 6, width=4)
-    p.cheek(42, 92, 5)
-    p.cheek(78, 92, 5)
-
-
 def gift_star(p):
     p.path(star_path(50, 52, 44, 0.5), GOLD)
     p.glint(40, 40, 7, 4, opacity=0.8)
@@ -414,6 +401,30 @@ def back(p):
         p.raw(f'<ellipse cx="{x}" cy="{y}" rx="11" ry="6" fill="#c5bdea"/>')
 
 
+def shooting_star(p):
+    """A shooting star diving down to the left: a pale gold star with a wide-eyed smile and a
+    long thin trail of light in three soft colours behind it (light: no outline)."""
+    hx, hy = 60, 88
+    for (dx, dy, c, wd) in ((-4, -14, "#ffc9e6", 12), (8, -4, "#d0bfff", 14), (14, 10, "#a5d8ff", 12)):
+        p.raw(f'<path d="M{hx + dx} {hy + dy} Q{hx + 70 + dx} {hy - 40 + dy} {hx + 116 + dx} {hy - 58 + dy}" fill="none" '
+              f'stroke="{c}" stroke-width="{wd}" stroke-linecap="round" opacity="0.35"/>')
+        p.raw(f'<path d="M{hx + dx} {hy + dy} Q{hx + 44 + dx} {hy - 24 + dy} {hx + 80 + dx} {hy - 44 + dy}" fill="none" '
+              f'stroke="{c}" stroke-width="{wd - 2}" stroke-linecap="round" opacity="0.8"/>')
+    for (x, y, r) in ((126, 34, 4), (158, 24, 3), (104, 60, 3), (176, 42, 2.5), (140, 56, 2.5)):
+        p.raw(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#ffffff"/>')
+    pts = []
+    for k in range(10):
+        r = 48 if k % 2 == 0 else 22
+        a = math.radians(k * 36 - 90 - 14)
+        pts.append(f"{hx + r * math.cos(a):.1f} {hy + r * math.sin(a):.1f}")
+    p.path("M" + " L".join(pts) + " Z", "#ffe066", width=6)
+    p.glint(hx - 10, hy - 16, 10, 5, rot=-30, opacity=0.6)
+    p.eye(hx - 10, hy - 3, 6)
+    p.eye(hx + 10, hy - 3, 6)
+    p.raw(f'<path d="M{hx - 9} {hy + 8} Q{hx} {hy + 20} {hx + 9} {hy + 8} Z" fill="#ff8fab" stroke="{INK}" '
+          f'stroke-width="4" stroke-linejoin="round"/>')
+
+
 def card(p):
     p.raw('<defs><linearGradient id="cardsky" x1="0" y1="0" x2="0" y2="1">'
           '<stop offset="0" stop-color="#241f5c"/><stop offset="1" stop-color="#6a5acd"/></linearGradient></defs>')
@@ -443,7 +454,6 @@ def main():
     piece(L, "comet", 300, 150, comet, "the comet: a piece, then it loops across the sky")
     art(L, "moon_yawn", 200, 200, lambda p: moon(p, True), "the moon yawning", m=8)
     art(L, "saucer_wave", 260, 190, lambda p: saucer(p, True), "the alien waving from its saucer", m=8)
-    art(L, "stars", 170, 136, stars, "three little stars that twinkle", m=6)
     art(L, "gift_star", 100, 100, gift_star, "the star on its rock that the saucer beams up", m=4)
     art(L, "rover", 230, 150, rover, "the moon buggy", m=6)
     art(L, "dome", 260, 170, dome, "the moon base's dome", m=6)
@@ -456,6 +466,7 @@ def main():
     art(L, "puff", 64, 64, puff, "a puff of smoke or dust for particles (tinted by the particle colour)")
     art(L, "ring", 64, 64, ring, "a ring of the satellite's signal, for particles")
     art(L, "starlet", 48, 48, starlet, "a twinkle for particles")
+    art(L, "shooting_star", 200, 140, shooting_star, "the shooting star that dives across the sky", m=6)
     write(L, "back.svg", back_svg(draw(back, "art"), "space: a little moon under a starry sky"))
     write(L, "card.svg", svg(200, 140, draw(card, "art"), "space on its level card"))
 
