@@ -25,6 +25,8 @@ class LevelFinale : public pp::Component {
   /// New balloons start this far either side of the middle, in the win screen's units (the
   /// regular win's 1.3 keeps them to its middle; wider, the many do not hide the room).
   float balloonsSpread = 2.3f;
+  /// Times the regular balloons' speed: so many come that, slow, they would hide the party.
+  float balloonsRise = 2;
   /// How long the party lasts before the way on.
   float timeToNextLevel = 17;
 
@@ -36,6 +38,7 @@ class LevelFinale : public pp::Component {
     f.add("balloonsEveryMin", &LevelFinale::balloonsEveryMin);
     f.add("balloonsEveryMax", &LevelFinale::balloonsEveryMax);
     f.add("balloonsSpread", &LevelFinale::balloonsSpread);
+    f.add("balloonsRise", &LevelFinale::balloonsRise);
     f.add("timeToNextLevel", &LevelFinale::timeToNextLevel);
   }
 };

@@ -7,6 +7,7 @@
 #include "common/user_pref.h"
 #include "input/input_receiver.h"
 #include "levels/finale.h"
+#include "levels/props.h"
 #include "levels/touch_answer.h"
 #include "platform/anim/animation_player.h"
 #include "platform/core/trace.h"
@@ -237,6 +238,8 @@ void LogicState::UpdateWinScreen() {
     pp::SceneObject& b = scene().instantiate(*tpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     b.setParent(winScreenObject.get(), true);
     b.transform().setLocalPosition({x, -1.5f, 10.0f});
+    if (Baloon* balloon = b.getComponent<Baloon>(); balloon && f)
+      balloon->riseFactor = f->balloonsRise;
     b.setActive(true);
   }
   const LevelFinale* f = finale();

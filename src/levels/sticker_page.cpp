@@ -9,6 +9,7 @@
 #include "levels/logic_state.h"
 #include "platform/anim/animation_player.h"
 #include "platform/core/trace.h"
+#include "platform/particles/particle_system.h"
 #include "shell/game.h"
 
 std::optional<int> StickerPage::levelOf(std::string_view name) {
@@ -67,4 +68,7 @@ void StickerPage::onUiClick() {
   const char* state = full ? "StickersDance" : "StickersWobble";
   for (pp::AnimationPlayer* a : object().getComponentsInChildren<pp::AnimationPlayer>(true))
     if (a->hasState(state)) a->play(state, -1, 0.0f);
+  if (full)
+    for (pp::ParticleSystem* p : object().getComponentsInChildren<pp::ParticleSystem>(true))
+      p->play();
 }

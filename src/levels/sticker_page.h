@@ -10,7 +10,7 @@
 
 /// The sticker card of the level selection: one sticker for every level won at least once, a
 /// grey place for each of the rest, and a star once all are there. It is not a level to play: a
-/// touch makes the full page dance, and before that only wobbles it a little.
+/// touch makes the full page dance in a burst of stars, and before that only wobbles it a little.
 class StickerPage : public pp::Component, public pp::UiEventReceiver {
   PP_COMPONENT(StickerPage)
  public:
