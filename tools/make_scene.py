@@ -3,6 +3,7 @@
 """Writes assets/scenes/game.yaml: the game's scene. The repetitive parts (level cards, puzzle
 slots) are generated here so that the data stays consistent; edit this file, then run it."""
 import os
+import sys
 
 from made_by import mark
 from spdx_headers import line_for
@@ -316,6 +317,66 @@ for n in range(1, max(LEVELS_MADE, default=0) + 1):
     w(p + "      position: [-1.25, 0.9]")
     w(p + "      components:")
     w(p + "        - {class: UiLabel, text: \"%d\", fontSize: 44, color: \"#3b3355\", sortingOrder: 2}" % n)
+# The sticker card, after the last level's: a sticker for every level won once, in any order.
+# The stickers are made by tools/level_art/stickers.py, from the levels' own drawings.
+STICKER_COLUMNS = 4
+STICKER_PPU = 155        # the 112 px sticker is 0.72 units across
+
+
+def has_sticker(n):
+    # The sticker pictures are made after this scene (they are generated files too), so the
+    # card asks their script which levels have one, not the folder.
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.join(HERE, "level_art"))
+    from stickers import STICKERS
+    return n in STICKERS
+
+
+def sticker_card(indent):
+    p = " " * indent
+    levels = [n for n in range(1, max(LEVELS_MADE, default=0) + 1) if n in LEVELS_MADE and has_sticker(n)]
+    w(p + "- name: Stickers")
+    w(p + "  components:")
+    w(p + "    - {class: UiSprite, sprite: %s}" % sprite("art/ui/card.svg", 74))
+    w(p + "    - {class: BoxCollider2D, layer: %d, size: [3.4, 2.7]}" % UI)
+    w(p + "    - {class: UiButton}")
+    w(p + "    - {class: StickerPage, audioComplete: sounds/stickers_page.recipe, audioNotYet: sounds/stickers_soon.recipe}")
+    w(p + "  children:")
+    w(p + "    - name: Sparkles")
+    w(p + "      components:")
+    w(p + "        - {class: ParticleSystem, layer: %d, settings: particles/stickers_sparkle.particles, sortingOrder: 40}" % TOP)
+    w(p + "    - name: Page")
+    w(p + "      position: [0, 0.07]")
+    w(p + "      components:")
+    w(p + "        - {class: AnimationPlayer, controller: anim/stickers.anim}")
+    w(p + "      children:")
+    q = p + "        "
+    rows = (len(levels) + STICKER_COLUMNS) // STICKER_COLUMNS      # one cell more: the star's
+    for k, n in enumerate(levels + [None]):
+        col, row = k % STICKER_COLUMNS, k // STICKER_COLUMNS
+        x = (col - (STICKER_COLUMNS - 1) / 2) * 0.78
+        y = ((rows - 1) / 2 - row) * 0.72
+        if n is None:
+            # The star lights up when the page is full (StickerPage shows it).
+            w(q + "- name: Star")
+            w(q + "  active: false")
+            w(q + "  position: [%g, %g]" % (x, y))
+            w(q + "  components:")
+            w(q + "    - {class: UiSprite, sprite: %s, sortingOrder: 3}" % sprite("art/ui/sticker_star.svg", 135))
+            continue
+        w(q + "- name: Sticker%d" % n)
+        w(q + "  position: [%g, %g]" % (x, y))
+        w(q + "  children:")
+        w(q + "    - name: Place")
+        w(q + "      components:")
+        w(q + "        - {class: UiSprite, sprite: %s, sortingOrder: 1}" % sprite("art/ui/sticker_place.svg", 135))
+        w(q + "    - name: Picture")
+        w(q + "      active: false")
+        w(q + "      components:")
+        w(q + "        - {class: UiSprite, sprite: %s, sortingOrder: 2}" % sprite("art/stickers/level%d.svg" % n, STICKER_PPU))
+
+
+sticker_card(18)
 # Parents' area
 w("      - name: ParentsMenu")
 w("        children:")

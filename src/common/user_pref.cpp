@@ -32,6 +32,8 @@ void UserPref::Read() {
   soundsOn = store.getInt("soundsOn", 1) == 1;
   fullScreen = store.getInt("fullScreen", 0) == 1;
   holdToLeave = store.getInt("holdToLeave", 1) == 1;
+  // A file from before the stickers has none won; bits no level can have are dropped.
+  levelsWon = store.getInt("levelsWon", 0) & ((1 << kMaxStickerLevel) - 1);
   // What another tab of the page saved reaches the music, the sounds and the window too.
   Apply();
 }
@@ -45,6 +47,7 @@ void UserPref::Save() {
   store.setInt("soundsOn", soundsOn ? 1 : 0);
   store.setInt("fullScreen", fullScreen ? 1 : 0);
   store.setInt("holdToLeave", holdToLeave ? 1 : 0);
+  store.setInt("levelsWon", levelsWon);
   store.flush();
 }
 
@@ -56,4 +59,14 @@ void UserPref::Apply() {
     if (music->IsMusicPlaying()) music->StopMusic();
   pp::Services& services = engine().system<pp::Services>();
   if (services.fullScreen() != fullScreen) services.setFullScreen(fullScreen);
+}
+
+bool UserPref::hasWon(int level) const {
+  return level >= 1 && level <= kMaxStickerLevel && (levelsWon >> (level - 1) & 1) != 0;
+}
+
+void UserPref::markWon(int level) {
+  if (level < 1 || level > kMaxStickerLevel || hasWon(level)) return;
+  levelsWon |= 1 << (level - 1);
+  Save();
 }

@@ -2,8 +2,10 @@
 #include "levels/level_components.h"
 
 #include "levels/actions.h"
+#include "levels/finale.h"
 #include "levels/logic_state.h"
 #include "levels/props.h"
+#include "levels/sticker_page.h"
 #include "levels/touch_answer.h"
 
 void registerLevelComponents(pp::ComponentRegistry& r) {
@@ -20,5 +22,7 @@ void registerLevelComponents(pp::ComponentRegistry& r) {
   r.add<ChildCollider>();
   r.add<StateObject>();
   r.add<LevelBase>();
+  r.add<LevelFinale>();
+  r.add<StickerPage>();
   r.add<TouchAnswer>();
 }

@@ -2,12 +2,18 @@
 #include "levels/logic_state.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "common/user_pref.h"
 #include "input/input_receiver.h"
+#include "levels/finale.h"
+#include "levels/props.h"
 #include "levels/touch_answer.h"
 #include "platform/anim/animation_player.h"
+#include "platform/core/trace.h"
 #include "platform/data/resource_store.h"
 #include "platform/physics/collider2d.h"
+#include "platform/services/json.h"
 #include "shell/choose_level_state.h"
 #include "shell/game.h"
 
@@ -56,6 +62,7 @@ void LogicState::EndState() {
   BaseGameState::EndState();
   if (winScreenObject) scene().destroy(*winScreenObject);
   if (handNotifyObject) scene().destroy(*handNotifyObject);
+  if (finaleTuneObject) scene().destroy(*finaleTuneObject);
   engine().clock().setTimeScale(1);
 }
 
@@ -167,15 +174,51 @@ void LogicState::onUpdate() {
   if (curState == EIngameState::Win) UpdateWinScreen();
 }
 
+LevelFinale* LogicState::finale() const {
+  return curLevelObject ? curLevelObject->getComponent<LevelFinale>() : nullptr;
+}
+
 void LogicState::WinLevel() {
   setIngameState(EIngameState::Win);
-  if (Game* game = Game::Instance(engine())) game->Play2dSound(audioWin);
+  // The level's sticker is kept at once: a child who leaves during the cheer has still won it.
+  if (UserPref* prefs = UserPref::Instance(engine())) prefs->markWon(levelIndex);
+  LevelFinale* f = finale();
+  const std::shared_ptr<const pp::SoundClip> cheer = f && f->audioCheer ? f->audioCheer : audioWin;
+  if (Game* game = Game::Instance(engine())) game->Play2dSound(cheer);
   if (winScreenTemplate) {
     pp::SceneObject& win = scene().instantiate(*winScreenTemplate);
     win.setActive(true);
     winScreenObject = pp::ObjectRef(&win);
   }
+  if (f && f->party) f->party->setActive(true);
+  TraceWin(f, cheer);
   startSequence(GoToNextLevel(), "GoToNextLevel");
+  if (f && f->audioTune) startSequence(PlayFinaleTune(f->audioTune, cheer ? cheer->length() : 0));
+}
+
+pp::Sequence LogicState::PlayFinaleTune(std::shared_ptr<const pp::SoundClip> tune, float after) {
+  co_await StateWaitForSeconds(after);
+  if (Game* game = Game::Instance(engine()))
+    finaleTuneObject = pp::ObjectRef(game->Play2dSound(tune));
+}
+
+void LogicState::TraceWin(const LevelFinale* f, const std::shared_ptr<const pp::SoundClip>& cheer) {
+  pp::Trace& trace = engine().system<pp::Trace>();
+  if (!trace.listening()) return;
+  std::string guests;
+  if (f && f->guests) {
+    for (const auto& g : f->guests->children()) {
+      if (!g->activeInScene()) continue;
+      const glm::vec3 at = g->transform().position();
+      char place[64];
+      std::snprintf(place, sizeof place, ",\"x\":%.2f,\"y\":%.2f}", at.x, at.y);
+      guests += (guests.empty() ? "{\"name\":" : ",{\"name\":") + pp::jsonString(g->name()) + place;
+    }
+  }
+  trace.record("win", "\"level\":" + std::to_string(levelIndex) +
+                          ",\"finale\":" + (f ? "true" : "false") +
+                          ",\"cheer\":" + pp::jsonString(cheer ? cheer->name() : "") +
+                          ",\"guests\":[" + guests + "]");
 }
 
 void LogicState::UpdateWinScreen() {
@@ -189,13 +232,19 @@ void LogicState::UpdateWinScreen() {
     auto& rnd = engine().random();
     pp::SceneObject* tpl =
         templates[static_cast<std::size_t>(rnd.range(0, static_cast<int>(templates.size())))];
-    const float x = rnd.range(-1.3f, 1.3f);
+    const LevelFinale* f = finale();
+    const float spread = f ? f->balloonsSpread : 1.3f;
+    const float x = rnd.range(-spread, spread);
     pp::SceneObject& b = scene().instantiate(*tpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
     b.setParent(winScreenObject.get(), true);
     b.transform().setLocalPosition({x, -1.5f, 10.0f});
+    if (Baloon* balloon = b.getComponent<Baloon>(); balloon && f)
+      balloon->riseFactor = f->balloonsRise;
     b.setActive(true);
   }
-  timeToNewBaloon = engine().random().range(baloonsRespaunTimeMin, baloonsRespaunTimeMax);
+  const LevelFinale* f = finale();
+  timeToNewBaloon = f ? engine().random().range(f->balloonsEveryMin, f->balloonsEveryMax)
+                      : engine().random().range(baloonsRespaunTimeMin, baloonsRespaunTimeMax);
 }
 
 bool LogicState::levelExists(std::int32_t n) {
@@ -225,7 +274,8 @@ int LogicState::LevelCount(pp::Engine& engine) {
 }
 
 pp::Sequence LogicState::GoToNextLevel() {
-  co_await StateWaitForSeconds(timeToNextLevel);
+  const LevelFinale* f = finale();
+  co_await StateWaitForSeconds(f ? f->timeToNextLevel : timeToNextLevel);
   Game* game = Game::Instance(engine());
   if (!game) co_return;
   // The last level is the last one the data holds; a child is never led into an empty

@@ -6,6 +6,8 @@
 #include "levels/actions.h"
 #include "levels/base_game_state.h"
 
+class LevelFinale;
+
 /// The tap-action half of a level: every touch on a controller plays its actions of the current
 /// stage; when no stage has anything left and the last wait ends, the level is won.
 class LogicState : public BaseGameState {
@@ -66,6 +68,13 @@ class LogicState : public BaseGameState {
   void WinLevel();
   void UpdateWinScreen();
   pp::Sequence GoToNextLevel();
+  /// The level's finale, if its win is one.
+  LevelFinale* finale() const;
+  pp::Sequence PlayFinaleTune(std::shared_ptr<const pp::SoundClip> tune, float after);
+  /// Says in the trace which level was won, with what cheer, and which guests stand where.
+  void TraceWin(const LevelFinale* f, const std::shared_ptr<const pp::SoundClip>& cheer);
+  /// The finale's tune while it plays, cut short when the level is left.
+  pp::ObjectRef finaleTuneObject;
   bool levelExists(std::int32_t n);
 };
 

@@ -5,7 +5,7 @@
 #include "shell/game.h"
 
 void Baloon::start() {
-  speed = engine().random().range(0.3f, 0.5f);
+  speed = engine().random().range(0.3f, 0.5f) * riseFactor;
 }
 
 void Baloon::update() {

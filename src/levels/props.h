@@ -21,6 +21,8 @@ class Baloon : public pp::Component {
   void update() override;
   void onMessage(std::string_view message, const std::any& arg) override;
   float riseSpeed() const { return speed; }
+  /// Times the speed it draws at its start (the finale's balloons rise faster).
+  float riseFactor = 1;
   void setRiseSpeed(float s) { speed = s; }
 
  private:

@@ -230,14 +230,15 @@ void Game::popState() {
   stateStack.pop_back();
 }
 
-void Game::Play2dSound(const std::shared_ptr<const pp::SoundClip>& clip) {
-  if (!clip) return;
+pp::SceneObject* Game::Play2dSound(const std::shared_ptr<const pp::SoundClip>& clip) {
+  if (!clip) return nullptr;
   pp::SceneObject& o = scene().createObject("Sound");
   auto& source = o.addComponent<pp::SoundSource>();
   source.clip = clip;
   source.loop = false;
   source.play();
   o.addComponent<SelfDestroy>().timeToDestroy = clip->length();
+  return &o;
 }
 
 void Game::ShowAds() {

@@ -87,8 +87,9 @@ class Game : public pp::Component {
   BaseState* GetState() const { return curState.get(); }
   /// The state component of that class name on the controller's object, or none.
   BaseState* GetState(std::string_view stateName) const;
-  /// Plays a clip once, non-positional, on an object that removes itself when it has played.
-  void Play2dSound(const std::shared_ptr<const pp::SoundClip>& clip);
+  /// Plays a clip once, non-positional, on an object that removes itself when it has played
+  /// (returned, so that the clip can be cut short; none for no clip).
+  pp::SceneObject* Play2dSound(const std::shared_ptr<const pp::SoundClip>& clip);
   /// Counts one chance for an advert and shows one when due.
   void ShowAds();
   /// Leads the child into level n: its puzzle behind "MainTransition", or with debugSkipPuzzle

@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "shell/shell_fixture.h"
 
@@ -72,6 +74,68 @@ TEST_F(Preferences, AStoredZeroOrTwoReadAsFalse) {
     EXPECT_FALSE(prefs->easyMode) << value;
     EXPECT_EQ(stored("easyMode"), 0) << value;
   }
+}
+
+// The stickers: a file from before them reads none won and keeps working; a stored value reads
+// back as the levels it holds; bits no level can have (a damaged or hand-edited file) are dropped
+// instead of reading as levels won.
+TEST_F(Preferences, TheLevelsWonReadBackFromTheFileAndNoneWithoutTheKey) {
+  struct Case {
+    const char* what;
+    std::optional<int> stored;
+    std::vector<int> won;
+  } cases[] = {
+      {"a file from before the stickers", std::nullopt, {}},
+      {"levels 1, 3 and 11", 1 | 4 | 1024, {1, 3, 11}},
+      {"every bit set", -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pp::testing::EngineFixture next;
+    Singleton<UserPref>::resetStaticState();
+    next.engine.system<pp::Services>().configure(folder);
+    pp::PreferenceStore& store = next.engine.system<pp::Services>().preferences();
+    store.setInt("easyMode", 1);
+    if (c.stored) store.setInt("levelsWon", *c.stored);
+    store.flush();
+    UserPref* prefs = UserPref::Instance(next.engine);
+    prefs->levelsWon = 2;  // what the load must not keep
+    prefs->Load();
+    std::vector<int> won;
+    for (int n = 0; n <= UserPref::kMaxStickerLevel + 1; ++n)
+      if (prefs->hasWon(n)) won.push_back(n);
+    if (c.stored == -1) {
+      EXPECT_EQ(won.size(), std::size_t(UserPref::kMaxStickerLevel));
+      EXPECT_GT(stored("levelsWon"), 0);
+    } else {
+      EXPECT_EQ(won, c.won);
+      EXPECT_EQ(stored("levelsWon"), c.stored.value_or(0));
+    }
+    next.engine.shutdown();
+    Singleton<UserPref>::resetStaticState();
+    std::filesystem::remove_all(folder);
+  }
+}
+
+TEST_F(Preferences, AWonLevelIsSavedAtOnceAndAnotherLaunchReadsItBack) {
+  UserPref* prefs = UserPref::Instance(engine);
+  prefs->Load();
+  prefs->markWon(4);
+  prefs->markWon(2);
+  EXPECT_EQ(stored("levelsWon"), (1 << 3) | (1 << 1));
+  // Levels no sticker can be kept for change nothing.
+  for (int n : {0, -3, UserPref::kMaxStickerLevel + 1}) prefs->markWon(n);
+  EXPECT_EQ(stored("levelsWon"), (1 << 3) | (1 << 1));
+
+  pp::testing::EngineFixture next;
+  Singleton<UserPref>::resetStaticState();
+  next.engine.system<pp::Services>().configure(folder);
+  UserPref* again = UserPref::Instance(next.engine);
+  again->Load();
+  EXPECT_TRUE(again->hasWon(2));
+  EXPECT_TRUE(again->hasWon(4));
+  EXPECT_FALSE(again->hasWon(3));
+  next.engine.shutdown();
 }
 
 TEST_F(Preferences, TheLaunchCountGrowsAcrossRestarts) {

@@ -40,7 +40,8 @@ TEST_P(Autoplay, PlaysEveryLevelToItsWinAndComesBackToTheLevelSelection) {
   }
   GameRun r = play(dir, data + " --autoplay " + c.args);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  const auto wins = r.lines({"\"clip\":\"sounds/win.recipe\""});
+  // Every win says so in the trace, the finale's too (its cheer is its own).
+  const auto wins = r.lines({"\"kind\":\"win\""});
   EXPECT_GE(wins.size(), 3u);
   EXPECT_EQ(r.lines({"\"op\":\"begin\"", "\"name\":\"LogicState\""}).size(), wins.size());
   auto back = r.lines({"\"op\":\"begin\"", "\"name\":\"ChooseLevelState\""});
@@ -192,8 +193,9 @@ TEST_P(AutoplayLevel, PicksItsCardWinsItAndStopsOnceTheGameMovesOn) {
   EXPECT_EQ(r.lines({"\"kind\":\"event\"", "\"name\":\"Play level"}),
             r.lines({"\"name\":\"Play level" + std::to_string(k) + "\""}));
   EXPECT_EQ(r.lines({"\"name\":\"Play level" + std::to_string(k) + "\""}).size(), 1u);
-  const auto wins = r.lines({"\"clip\":\"sounds/win.recipe\""});
+  const auto wins = r.lines({"\"kind\":\"win\""});
   ASSERT_EQ(wins.size(), 1u);
+  EXPECT_NE(wins[0].find("\"level\":" + std::to_string(k) + ","), std::string::npos) << wins[0];
   // The run ends on the way on: the next level's puzzle, or the level selection after the last.
   const auto begins = r.lines({"\"op\":\"begin\""});
   ASSERT_FALSE(begins.empty());

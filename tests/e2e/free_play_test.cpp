@@ -84,8 +84,7 @@ TEST_P(FreePlay, EveryTouchOnAThingIsAnsweredAndTheLevelIsWon) {
       if (kind == "state" && field(l, "op") == "begin" && field(l, "name") == "PuzzleState" &&
           began < 0)
         began = e2e::GameRun::timeOf(l);
-      if (kind == "sound" && field(l, "clip") == "sounds/win.recipe" && won < 0)
-        won = e2e::GameRun::timeOf(l);
+      if (kind == "win" && won < 0) won = e2e::GameRun::timeOf(l);
       if (kind != "hit") continue;
       const std::string thing = thingAt(field(l, "object"));
       if (thing.empty()) continue;

@@ -71,7 +71,7 @@ TEST_P(MonkeySoak, ReachesEveryScreenThenTheAutomaticPlayerWinsALevel) {
   // error on the way.
   const std::string won = lineStarting(r.output, "autoplay: level ");
   EXPECT_NE(won.find(" won"), std::string::npos) << tail(r.output);
-  const auto wins = r.lines({"\"clip\":\"sounds/win.recipe\""});
+  const auto wins = r.lines({"\"kind\":\"win\""});
   ASSERT_FALSE(wins.empty());
   EXPECT_TRUE(r.lines({"\"kind\":\"log\"", "\"level\":\"error\""}).empty());
   // Every advert shown was closed again, by the soak's finger or the player's.

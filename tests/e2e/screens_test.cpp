@@ -507,7 +507,7 @@ std::vector<Screen> screens() {
               seconds(p.taps[i].hold + (last ? kBalloonsRise : kSoundAllowance)) + "\n";
     }
     out.push_back({level + "WinWithBalloons", "--skip-puzzle",
-                   toLevel(p.index, "LogicState") + taps, R"("clip":"sounds/win.recipe")", false});
+                   toLevel(p.index, "LogicState") + taps, R"("kind":"win")", false});
   }
   return out;
 }

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "input/input_receiver.h"
+#include "levels/finale.h"
 #include "levels/levels_fixture.h"
+#include "levels/props.h"
 #include "platform/data/asset_catalog.h"
 
 namespace leveltest {
@@ -171,6 +173,57 @@ TEST_F(TapAction, WinningShowsBalloonsAndGoesOnToTheNextPuzzle) {
       EXPECT_EQ(next->levelIndex, c.nextLevel);
     }
   }
+}
+
+// The finale is the level's data, whatever its number: level 3 given one wins with its party
+// shown and balloons coming thicker and faster, and level 2 beside it keeps the regular win.
+TEST_F(TapAction, ALevelWithAFinaleWinsWithItsPartyAndMoreBalloonsAndTheOthersDoNot) {
+  pp::SceneObject& win = scene().createObject("WinTemplate");
+  win.setActive(false);
+  pp::SceneObject& balloon = scene().createObject("BalloonTemplate");
+  balloon.addComponent<Baloon>();
+  balloon.setActive(false);
+  logicState->winScreenTemplate = pp::ObjectRef(&win);
+  logicState->baloonsObject = {pp::ObjectRef(&balloon)};
+  logicState->baloonsRespaunTimeMin = 0.4f;
+  logicState->baloonsRespaunTimeMax = 1.0f;
+  pp::SceneObject* three = scene().findPath("GameWorld/Levels/Level3");
+  pp::SceneObject& party = scene().createObject("Finale", three);
+  scene().createObject("Cow", &scene().createObject("Guests", &party));
+  party.setActive(false);
+  LevelFinale& finale = three->addComponent<LevelFinale>();
+  finale.party = pp::ObjectRef(&party);
+  finale.guests = pp::ObjectRef(party.findPath("Guests"));
+  scene().find("Logic")->addComponent<ChooseLevelState>();
+  struct Result {
+    int balloons = 0;
+    float slowest = 100;
+    bool partyShown = false;
+  };
+  auto winLevel = [&](int level) {
+    controller(level, "Only").action<ActionPlayAnim>(0).lengthTime = 0.1f;
+    begin(level);
+    const pp::SceneObject* shown = live("Finale");
+    EXPECT_TRUE(shown == nullptr || !shown->activeInScene()) << "before the win, level " << level;
+    touch("Only");
+    step(10);
+    EXPECT_EQ(logicState->curState, LogicState::EIngameState::Win) << level;
+    step(180);  // three seconds of the win
+    Result r;
+    r.partyShown = live("Finale") && live("Finale")->activeInScene();
+    for (Baloon* b : logicState->winScreenObject->getComponentsInChildren<Baloon>()) {
+      ++r.balloons;
+      r.slowest = std::min(r.slowest, b->riseSpeed());
+    }
+    return r;
+  };
+  const Result regular = winLevel(2);
+  const Result last = winLevel(3);
+  EXPECT_FALSE(regular.partyShown);
+  EXPECT_TRUE(last.partyShown);
+  EXPECT_GT(last.balloons, regular.balloons);
+  EXPECT_GE(last.slowest, 0.3f * finale.balloonsRise);
+  EXPECT_LT(regular.slowest, 0.5f + 1e-4f);
 }
 
 TEST_F(TapAction, WinningTheLastLevelThatExistsLeadsToTheLevelSelection) {

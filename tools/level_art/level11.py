@@ -240,25 +240,27 @@ def present(p):
     present_lid(p)
 
 
-PUPPY_W, PUPPY_H = 140, 120
+PANDA_W, PANDA_H = 140, 120
 
 
-def puppy(p):
-    """A little puppy that peeks out of the present, paws on its rim."""
-    p.path("M22 28 Q2 30 6 74 Q20 84 32 62 Z", "#a9714b", width=6)
-    p.path("M118 28 Q138 30 134 74 Q120 84 108 62 Z", "#a9714b", width=6)
-    p.ellipse(70, 58, 50, 44, CREAM)
-    p.raw(f'<path d="M84 22 q22 -2 28 20 q-14 14 -30 2 Z" fill="{TEDDY}"/>')
-    p.glint(52, 32, 12, 6, opacity=0.4)
-    p.ellipse(70, 80, 22, 15, "#ffffff", width=5)
-    p.raw(f'<ellipse cx="70" cy="72" rx="9" ry="7" fill="{INK}"/>')
-    p.path("M64 88 q6 18 12 0 Z", "#ff8fab", width=4)
-    p.eye(50, 54, 7)
-    p.eye(90, 54, 7)
-    p.cheek(36, 76, 7)
-    p.cheek(104, 76, 7)
+def panda(p):
+    """A little panda cub that peeks out of the present, paws on its rim."""
+    dark = "#4a4060"
+    for x in (30, 110):
+        p.circle(x, 22, 17, dark, width=6)
+    p.ellipse(70, 58, 52, 44, "#ffffff")
+    p.glint(50, 30, 14, 7, opacity=0.5)
+    # the eye patches, tilted down and out, with the eyes inside
+    p.raw(f'<ellipse cx="50" cy="56" rx="13" ry="17" transform="rotate(35 50 56)" fill="{dark}"/>')
+    p.raw(f'<ellipse cx="90" cy="56" rx="13" ry="17" transform="rotate(-35 90 56)" fill="{dark}"/>')
+    for x in (52, 88):
+        p.raw(f'<circle cx="{x}" cy="54" r="6" fill="#ffffff"/><circle cx="{x}" cy="55" r="3.5" fill="{INK}"/>')
+    p.raw(f'<ellipse cx="70" cy="74" rx="8" ry="6" fill="{INK}"/>')
+    p.smile(70, 84, 16, 9, width=5)
+    p.cheek(34, 78, 7)
+    p.cheek(106, 78, 7)
     for x in (34, 106):
-        p.ellipse(x, 108, 20, 11, CREAM, width=5)
+        p.ellipse(x, 108, 20, 11, dark, width=5)
 
 
 # --- the jack-in-the-box: the box, its lid shut and open, and the jester on his spring -------------
@@ -480,6 +482,22 @@ def loose_balloon(p):
     balloon(p, 40, 52, "#69db7c")
 
 
+# --- the balloon bunch at the ceiling: five balloons pressed up against it, their ribbons hanging ---
+
+BUNCH_W, BUNCH_H = 250, 250
+BUNCH = ((48, 62, "#ff6b6b"), (124, 54, "#69db7c"), (202, 62, "#b197fc"),
+         (86, 112, "#ffd43b"), (164, 114, "#4dabf7"))          # x, y of the middle
+
+
+def ceiling_balloons(p):
+    for k, (x, y, _c) in enumerate(BUNCH):
+        sway = (-1) ** k * 14
+        p.line(f"M{x} {y + 70} Q{x + sway} {y + 110} {x - sway // 2} {y + 150} Q{x - sway} {y + 190} {x + sway // 2} 244", width=4)
+    for k in (0, 2, 1, 4, 3):
+        x, y, c = BUNCH[k]
+        balloon(p, x, y, c, face=(k == 3))
+
+
 # The room, in box pixels. The floor starts at FLOOR_Y; the table's top is at TABLE_Y.
 FLOOR_Y = 446
 TABLE_Y = 396
@@ -539,7 +557,7 @@ def back(p):
           f'<rect x="{LEFT - 10}" y="322" width="{BACK_W + 20}" height="14" fill="#ffffff" stroke="{INK}" stroke-width="5"/>')
     for x in range(LEFT + 20, RIGHT, 64):
         p.raw(f'<rect x="{x}" y="352" width="40" height="76" rx="6" fill="none" stroke="#f3d9a4" stroke-width="5"/>')
-    # the window with the sky (the sun in it is a tappable thing)
+    # the window with the sky
     window(p, 334, 104, 180, 160, "win")
     # a far window in the right bleed, a door in the left strip and bleed
     window(p, 1350, 120, 120, 150, "win2")
@@ -631,14 +649,14 @@ def main():
     same_canvas(L, "clown_body", CLOWN_W, CLOWN_H, clown_body, "the clown without his balls")
     same_canvas(L, "clown_balls", CLOWN_W, CLOWN_H, clown_balls, "the clown's three juggling balls")
     art(L, "jester", JESTER_W, JESTER_H, jester, "the jester on his spring, out of the box", m=M)
-    art(L, "puppy", PUPPY_W, PUPPY_H, puppy, "the puppy in the present", m=M)
+    art(L, "panda", PANDA_W, PANDA_H, panda, "the panda cub in the present", m=M)
     art(L, "glass", GLASS_W, GLASS_H, glass, "the empty glass by the jug", m=M)
     art(L, "glass_full", GLASS_W, GLASS_H, lambda p: glass(p, True), "the glass full of lemonade", m=M)
     art(L, "girl", GIRL_W, GIRL_H, girl, "the birthday girl with her party blower", m=M)
     art(L, "blower", BLOWER_W, BLOWER_H, blower, "the party blower unrolled", m=M)
     art(L, "train", TRAIN_W, TRAIN_H, train, "the toy train with its wagon", m=M)
     art(L, "gift", GIFT_W, GIFT_H, gift, "a little gift the train fetches", m=M)
-    art(L, "sun", 200, 200, sun, "the sun in the window", m=8)
+    art(L, "ceiling_balloons", BUNCH_W, BUNCH_H, ceiling_balloons, "the balloon bunch at the ceiling", m=M)
     art(L, "loose_balloon", 80, 156, loose_balloon, "a loose balloon that drifts along the ceiling", m=M)
     art(L, "confetti", 36, 32, confetti, "bits of confetti for the bursts (drawn in their colours)")
     art(L, "note", 40, 50, note, "a music note for the song", m=2)

@@ -65,11 +65,20 @@ constexpr Clip kSounds[] = {
     {"sounds/flower.recipe", kCallMin, kCallMax},
     {"sounds/butterfly.recipe", kCallMin, kCallMax},
     {"sounds/tractor.recipe", kCallMin, kCallMax},
+    // The finale's cheer and the tune after it, and the sticker page's two answers.
+    {"sounds/level11_cheer.recipe", 2.5, 4.0},
+    {"sounds/stickers_page.recipe", 0.8, 2.0},
+    {"sounds/stickers_soon.recipe", 0.2, 0.8},
 };
 
 constexpr Clip kMusic[] = {
     {"music/menu_a.recipe", 50.0, 75.0},
     {"music/menu_b.recipe", 50.0, 75.0},
+};
+
+// Tunes played once, not looped: the finale's, after its cheer.
+constexpr Clip kTunes[] = {
+    {"music/level11_party.recipe", 12.0, 15.0},
 };
 
 float peakOf(const PcmBuffer& pcm) {
@@ -122,9 +131,22 @@ TEST(GameSoundMusic, MenuTracksLastAboutAMinuteAndLoopWithoutAClick) {
   }
 }
 
+TEST(GameSoundMusic, TunesPlayedOnceRenderAudibleAndEndWithoutALoop) {
+  for (const Clip& clip : kTunes) {
+    auto recipe = loadRecipeFile(kAssets / clip.file);
+    ASSERT_TRUE(recipe.ok()) << recipe.error;
+    // A loop would fold its last bar's tail onto its first note.
+    EXPECT_FALSE(recipe.value->loop) << clip.file;
+    PcmBuffer pcm;
+    checkClip(clip, pcm);
+  }
+}
+
 TEST(GameSoundMusic, EveryTrackInTheMusicFolderIsChecked) {
   std::set<std::string> listed;
   for (const Clip& clip : kMusic)
+    listed.insert(std::filesystem::path(clip.file).filename().string());
+  for (const Clip& clip : kTunes)
     listed.insert(std::filesystem::path(clip.file).filename().string());
   for (const auto& entry : std::filesystem::directory_iterator(kAssets / "music")) {
     if (entry.path().extension() != ".recipe") continue;
