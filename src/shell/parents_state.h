@@ -16,6 +16,8 @@ class ParentsState : public BaseState {
   void onKeyBack() override;
   void onBack(pp::SceneObject* sender);
   void onRate(pp::SceneObject* sender);
+  /// A kiosk's way out: leaves the game at once, the grown-up being past the gate already.
+  void onLeave(pp::SceneObject* sender);
   void EasyModeSwitch(pp::SceneObject* sender);
   /// Music on or off, saved at once; the music stops or starts with it.
   void MusicSwitch(pp::SceneObject* sender);
@@ -27,13 +29,15 @@ class ParentsState : public BaseState {
   void HoldToLeaveSwitch(pp::SceneObject* sender);
   void UpdateButtons();
   PP_STATE_HANDLERS(ParentsState, BaseState, PP_HANDLER(ParentsState, onBack),
-                    PP_HANDLER(ParentsState, onRate), PP_HANDLER(ParentsState, EasyModeSwitch),
-                    PP_HANDLER(ParentsState, MusicSwitch), PP_HANDLER(ParentsState, SoundsSwitch),
+                    PP_HANDLER(ParentsState, onRate), PP_HANDLER(ParentsState, onLeave),
+                    PP_HANDLER(ParentsState, EasyModeSwitch), PP_HANDLER(ParentsState, MusicSwitch),
+                    PP_HANDLER(ParentsState, SoundsSwitch),
                     PP_HANDLER(ParentsState, FullScreenSwitch),
                     PP_HANDLER(ParentsState, HoldToLeaveSwitch))
-  /// The address of this game's rate page.
-  static std::string rateAddress();
+  /// This game's page in the build's store; empty without a store.
+  std::string rateAddress();
 
  private:
   void flip(bool UserPref::*value);
+  void layOut();
 };

@@ -72,7 +72,11 @@ TEST_P(MonkeySoak, ReachesEveryScreenThenTheAutomaticPlayerWinsALevel) {
   const std::string won = lineStarting(r.output, "autoplay: level ");
   EXPECT_NE(won.find(" won"), std::string::npos) << tail(r.output);
   const auto wins = r.lines({"\"clip\":\"sounds/win.recipe\""});
-  ASSERT_FALSE(wins.empty());
+  // Unless the soak's finger switched the sounds off in the parents' area: then none is heard.
+  const auto sounds = r.lines({"\"kind\":\"pref\"", "\"key\":\"soundsOn\""});
+  if (sounds.empty() || sounds.back().find("\"value\":0") == std::string::npos) {
+    ASSERT_FALSE(wins.empty());
+  }
   EXPECT_TRUE(r.lines({"\"kind\":\"log\"", "\"level\":\"error\""}).empty());
   // Every advert shown was closed again, by the soak's finger or the player's.
   EXPECT_EQ(r.lines({"\"op\":\"shown\""}).size(), r.lines({"\"op\":\"closed\""}).size());
