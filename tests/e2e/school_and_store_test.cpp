@@ -12,6 +12,20 @@
 namespace e2e {
 namespace {
 
+// A school's settings on the machine running the tests (pieceplay/settings under /etc/xdg or
+// ~/.config) must not change the runs: every run of this test binary reads the configuration
+// folders of an empty folder of its own unless a test sets others.
+void noSettingsFiles() {
+  static const std::string none = (workFolder("no-settings") / "none").string();
+  ::setenv("XDG_CONFIG_DIRS", none.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", none.c_str(), 1);
+}
+class NoSettingsFiles : public ::testing::Environment {
+ public:
+  void SetUp() override { noSettingsFiles(); }
+};
+const auto* const kNoSettingsFiles = ::testing::AddGlobalTestEnvironment(new NoSettingsFiles);
+
 const std::string kToMenu = "wait 4.5\nexpect-state MenuState\n";
 const std::string kToParents = kToMenu + "hold-object ButtonParents 3.2\nwait 0.4\n";
 const std::string kMoreGames = "market://details?id=org.pieceplay.moregames";
@@ -194,10 +208,7 @@ class SettingsFiles : public ::testing::Test {
              ((dir / "school").string() + ":" + (dir / "vendor").string()).c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (dir / "home").string().c_str(), 1);
   }
-  void TearDown() override {
-    ::unsetenv("XDG_CONFIG_DIRS");
-    ::unsetenv("XDG_CONFIG_HOME");
-  }
+  void TearDown() override { noSettingsFiles(); }
   void write(const char* folder, const std::string& text) {
     std::ofstream(dir / folder / "pieceplay" / "settings") << text;
   }
