@@ -5,8 +5,9 @@
 #include "common/user_pref.h"
 #include "shell/base_state.h"
 
-/// The parents' area: the rate link, the easy-mode switch and the family computer's switches
-/// (music, sounds, full screen, hold to leave), pushed over a menu by its hold gate.
+/// The parents' area: the easy-mode switch and the family computer's switches (music, sounds,
+/// full screen, hold to leave), the rate link in a store's build and a kiosk's way out, pushed
+/// over a menu by its gate.
 class ParentsState : public BaseState {
   PP_COMPONENT(ParentsState)
   void BeginState() override;

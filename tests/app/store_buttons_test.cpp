@@ -27,7 +27,10 @@ TEST(StoreButtons, AreInTheSceneOnlyInAStoresBuild) {
     EXPECT_EQ(Game::getChildGameObject(ui, "ButtonRate", true) != nullptr, inStore);
     EXPECT_EQ(engine.system<Services>().storePage("a.b"), inStore ? "market://details?id=a.b" : "");
   }
+  // The build's setting is where every game starts (the desktop's and the page's: none).
   Engine engine;
+  const std::string built = PIECEPLAY_STORE;
+  EXPECT_EQ(engine.system<Services>().store(), built == "none" ? "" : built);
   EXPECT_FALSE(engine.system<Services>().setStore("no-such-store"));
   EXPECT_TRUE(engine.system<Services>().setStore("own", "https://example.org/app/"));
   EXPECT_EQ(engine.system<Services>().storePage("a.b"), "https://example.org/app/a.b");

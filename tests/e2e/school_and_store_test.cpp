@@ -43,14 +43,14 @@ std::string thirdLaunch(const std::filesystem::path& dir, const std::string& sto
 
 TEST(StoreButtons, WithNoStoreNeitherStoreButtonIsThereAndWithOneEachOpensItsPage) {
   const struct {
-    const char* store;  // the build's (none) unless given
+    const char* store;
     const char* script;
     const char* button;
     std::string page;
   } cases[] = {
-      {"", "", "ButtonMoreGames", ""},
-      {"", "hold-object ButtonParents 3.2\nwait 0.4\nexpect-state ParentsState\n", "ButtonRate",
-       ""},
+      {"--store none", "", "ButtonMoreGames", ""},
+      {"--store none", "hold-object ButtonParents 3.2\nwait 0.4\nexpect-state ParentsState\n",
+       "ButtonRate", ""},
       {"--store google-play", "", "ButtonMoreGames", kMoreGames},
       {"--store google-play", "hold-object ButtonParents 3.2\nwait 0.4\n", "ButtonRate", kRate},
   };
