@@ -244,8 +244,8 @@ constexpr Option kOptions[] = {
      "grown-up leaves from the parents' area",
      turnOn<&Options::kiosk>},
     {"--store", "NAME",
-     "testing: play as if built for the store NAME (none, google-play, f-droid; the build's is "
-     "PIECEPLAY_STORE, default none)",
+     "testing: play as if built for the store NAME (none, google-play, f-droid; this build's, "
+     "set by PIECEPLAY_STORE: " PIECEPLAY_STORE ")",
      keep<&Options::store>},
 };
 

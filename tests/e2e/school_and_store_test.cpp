@@ -76,6 +76,14 @@ TEST(StoreButtons, WithNoStoreNeitherStoreButtonIsThereAndWithOneEachOpensItsPag
   }
 }
 
+TEST(StoreButtons, AStoreTheGameDoesNotKnowIsAUsageError) {
+  auto dir = workFolder("store-unknown");
+  GameRun r = play(dir, "--store nowhere --frames 1 --data-dir " + (dir / "data").string());
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("--store: 'nowhere' is not a store the game knows"), std::string::npos)
+      << r.output;
+}
+
 // The game's content with the edition's gate settings written into its controller.
 std::string gatedContent(const std::filesystem::path& dir, const std::string& gate,
                          const std::string& behindParents) {
