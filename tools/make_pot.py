@@ -39,10 +39,12 @@ SCENE = os.path.join("assets", "scenes", "game.yaml")
 ADVERT = os.path.join("src", "platform", "ui", "house_advert.cpp")
 # The parents' switches say how they stand: their two texts live in the code's table.
 SWITCHES = os.path.join("src", "shell", "parents_state.cpp")
+# The parents' gate's question writes its numbers as words: their table lives in the code.
+QUESTION = os.path.join("src", "shell", "parents_question_state.cpp")
 # The software centres' page; its name, keywords and captions stay English for now.
 METAINFO = os.path.join("dist", "org.pieceplay.game.metainfo.xml.in")
 LINGUAS = os.path.join(LOCALE, "LINGUAS")
-SOURCES = f"{SCENE}, {ADVERT}, {SWITCHES} or {METAINFO}"
+SOURCES = f"{SCENE}, {ADVERT}, {SWITCHES}, {QUESTION} or {METAINFO}"
 
 # Every text, in the template's order, with where it stands and what to mind.
 NOTES = [
@@ -60,6 +62,17 @@ NOTES = [
     ("Full screen: off", "The same switch while the game is in a window."),
     ("Hold to leave: on", "Under the switch that makes the main menu's X wait for a three-second hold, as the parents' button does, while it does so."),
     ("Hold to leave: off", "The same switch while one touch on the X leaves the game."),
+    ("Leave the game", "Under the button of the parents' area that ends the game, on a school's or a shop's shared screen where the menu has no X."),
+    ("Touch the number:", "The question that lets a grown-up through the parents' gate; a number written as a word follows, and three buttons show numbers as digits."),
+    ("seven", "A number in the parents' question, written as a word in small letters, as it is read: the grown-up touches the button with the same number in digits."),
+    ("one", "A number in the parents' question, as a word (see \"seven\")."),
+    ("two", "A number in the parents' question, as a word (see \"seven\")."),
+    ("three", "A number in the parents' question, as a word (see \"seven\")."),
+    ("four", "A number in the parents' question, as a word (see \"seven\")."),
+    ("five", "A number in the parents' question, as a word (see \"seven\")."),
+    ("six", "A number in the parents' question, as a word (see \"seven\")."),
+    ("eight", "A number in the parents' question, as a word (see \"seven\")."),
+    ("nine", "A number in the parents' question, as a word (see \"seven\")."),
     ("Hooray!", "The cheer over a won level, in big letters."),
     ("Another game from our studio!", "The title of the card that shows the studio's other game (free edition)."),
     ("A grown-up can close this card.", "The small print on that card."),
@@ -106,6 +119,8 @@ def game_texts(root):
     for on, off in re.findall(r'\{"Button\w+", &UserPref::\w+, "((?:[^"\\]|\\.)*)", "((?:[^"\\]|\\.)*)"\}',
                               read(root, SWITCHES)):
         texts += [po_unquote(f'"{on}"'), po_unquote(f'"{off}"')]
+    table = re.search(r'kNumberWords\[\] = \{([^}]*)\}', read(root, QUESTION))
+    texts += [po_unquote(f'"{t}"') for t in re.findall(r'"((?:[^"\\]|\\.)*)"', table.group(1))]
     out = []
     for t in texts:
         if t and not t.isdigit() and t not in out:

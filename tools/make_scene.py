@@ -140,12 +140,14 @@ w("objects:")
 # ---------------------------------------------------------------- Logic
 w("  - name: Logic")
 w("    components:")
-w("      - {class: Game, market: Full}")
+# The edition's gate to the grown-ups' places: hold, or hold-and-question (a question after it).
+w("      - {class: Game, market: Full, parentsGate: hold, storeLinksBehindParents: true}")
 w("      - {class: SaveGame}")
 w("      - {class: LogoState, rootMenu: UI Root/LogoMenu, logo: Main Camera/Logo, time: 3}")
 w("      - {class: MenuState, rootMenu: UI Root/MainMenu, audioQuitTap: sounds/quit_tap.recipe}")
 w("      - {class: ChooseLevelState, rootMenu: UI Root/LevelMenu}")
 w("      - {class: ParentsState, rootMenu: UI Root/ParentsMenu}")
+w("      - {class: ParentsQuestionState, rootMenu: UI Root/QuestionMenu}")
 w("      - {class: PauseState, rootMenu: UI Root/PauseMenu}")
 w("      - class: PuzzleState")
 w("        rootMenu: UI Root/PuzzleMenu")
@@ -377,14 +379,17 @@ def sticker_card(indent):
 
 
 sticker_card(18)
+def grown_ups_panel(name):
+    """A menu of the grown-ups: its cream panel and its title."""
+    w("      - name: %s" % name)
+    w("        children:")
+    w("          - name: Panel")
+    w("            scale: [14, 8.6]")
+    w("            components:")
+    w("              - {class: UiSprite, sprite: {svg: art/ui/white.svg, ppu: 16}, color: \"#fff3d6f0\"}")
+    title(10, "For grown-ups", 3.4, 64)
 # Parents' area
-w("      - name: ParentsMenu")
-w("        children:")
-w("          - name: Panel")
-w("            scale: [14, 8.6]")
-w("            components:")
-w("              - {class: UiSprite, sprite: {svg: art/ui/white.svg, ppu: 16}, color: \"#fff3d6f0\"}")
-title(10, "For grown-ups", 3.4, 64)
+grown_ups_panel("ParentsMenu")
 def switch_icon(name, picture):
     def make(indent):
         p = " " * indent
@@ -411,6 +416,8 @@ parents_button("ButtonFullScreen", (-COL, ROW2), "FullScreenSwitch", "Full scree
                icons=("art/ui/icon_fullscreen_on.svg", "art/ui/icon_fullscreen_off.svg"))
 parents_button("ButtonHoldToLeave", (0, ROW2), "HoldToLeaveSwitch", "Hold to leave: on",
                icons=("art/ui/icon_hold_on.svg", "art/ui/icon_hold_off.svg"))
+# A kiosk has no X: its grown-up leaves from here. The area sets out the buttons it shows.
+parents_button("ButtonLeave", (COL, ROW2), "onLeave", "Leave the game", icon="art/ui/icon_leave.svg")
 parents_button("ButtonRate", (COL, ROW2), "onRate", "Rate the game", icon="art/ui/icon_rate.svg")
 button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
        icon="art/ui/icon_back.svg", corner=(0, 0))
@@ -418,6 +425,21 @@ w("          - name: Note")
 w("            position: [0, -3.55]")
 w("            components:")
 w("              - {class: UiLabel, text: \"Easy mode pulls each piece into place as soon as it comes near.\", fontSize: 24, maxWidth: 13, color: \"#3b3355\"}")
+# The parents' gate's question: a number written as a word, and three numbers to touch.
+grown_ups_panel("QuestionMenu")
+w("          - name: Prompt")
+w("            position: [0, 1.9]")
+w("            components:")
+w("              - {class: UiLabel, text: \"Touch the number:\", fontSize: 40, maxWidth: 12, color: \"#3b3355\"}")
+w("          - name: Word")
+w("            position: [0, 0.6]")
+w("            components:")
+w("              - {class: UiLabel, text: \"seven\", fontSize: 80, maxWidth: 12, color: \"#3b3355\"}")
+for i, x in enumerate((-COL, 0, COL), 1):
+    button(10, "Answer%d" % i, "art/ui/button_round_cream.svg", (1.6, 1.6), (x, -1.7), [("onAnswer", "OnClick")],
+           label=str(i), label_size=64, label_width=1.4)
+button(10, "ButtonBack", "art/ui/button_round_blue.svg", (1.3, 1.3), (-7.9, -4.0), [("onBack", "OnClick")],
+       icon="art/ui/icon_back.svg", corner=(0, 0))
 # Pause overlay
 w("      - name: PauseMenu")
 w("        children:")

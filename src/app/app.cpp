@@ -6,12 +6,14 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "app/driver_choice.h"
 #include "app/game_setup.h"
 #include "app/install.h"
+#include "app/settings_file.h"
 #include "backend/headless/headless_backend.h"
 #include "backend/sdl/window.h"
 #include "backend/sdl/window_backend.h"
@@ -43,7 +45,8 @@ std::unique_ptr<Backend> windowBackend(Engine& engine, const Options& o) {
   ws.width = o.width;
   ws.height = o.height;
   // The parents' choice, saved; the command line can only add to it for this run.
-  ws.fullscreen = o.fullscreen || engine.system<Services>().fullScreen();
+  ws.fullscreen = o.fullscreen || o.kiosk || engine.system<Services>().fullScreen();
+  ws.kiosk = o.kiosk;
   ws.renderer = o.renderer;
   ws.mute = o.mute;
   ws.stepsPerFrame = o.fastForward;
@@ -76,7 +79,15 @@ Engine* pageEngine = nullptr;
 
 }  // namespace
 
-int runApp(const std::vector<std::string>& args) {
+int runApp(const std::vector<std::string>& commandLine) {
+  // A school's settings come first, so that the command line wins over every one of them.
+  std::vector<std::string> warnings;
+  std::vector<std::string> args =
+      settingsArguments(settingsFiles(std::getenv("XDG_CONFIG_DIRS"),
+                                      std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+                        warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "[warning] %s\n", w.c_str());
+  args.insert(args.end(), commandLine.begin(), commandLine.end());
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) return fail(parsed.error, 2);
   const Options& o = parsed.options;

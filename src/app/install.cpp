@@ -59,13 +59,18 @@ std::optional<int> Installation::install(Engine& engine, const Options& o) {
     if (!trace_->ok()) return fail(trace_->error(), 2);
   }
   chooseLanguage(engine, o.lang);
+  Services& services = engine.system<Services>();
+  services.setKiosk(o.kiosk);
+  if (!o.store.empty() && !services.setStore(o.store))
+    return fail(
+        "--store: '" + o.store + "' is not a store the game knows (none, google-play, f-droid)", 2);
   std::filesystem::path data = dataFolderFromEnvironment(o.dataDir);
   if (data.empty()) {
     // A child's game starts all the same; only the grown-up reading the terminal can mend it.
     engine.log().warning(
         "no folder for the preferences ($HOME and $XDG_DATA_HOME are unset): playing with them "
         "in memory, nothing is saved (--data-dir DIR keeps them in DIR)");
-  } else if (std::string problem = engine.system<Services>().configure(data); !problem.empty()) {
+  } else if (std::string problem = services.configure(data); !problem.empty()) {
     if (!o.dataDir.empty()) return fail(problem, 2);  // asked for by name: the asker can mend it
     engine.log().warning(problem + ": playing with the preferences in memory, nothing is saved");
   }

@@ -238,9 +238,24 @@ constexpr Option kOptions[] = {
        return std::string();
      }},
     {"--level-file", "FILE", "development: play the level in FILE", keep<&Options::levelFile>},
+    // A school's and a shop's options, and the store a build is for.
+    {"--kiosk", nullptr,
+     "for schools and shared screens: full screen, the keyboard kept in the game, no X; a "
+     "grown-up leaves from the parents' area",
+     turnOn<&Options::kiosk>},
+    {"--store", "NAME",
+     "testing: play as if built for the store NAME (none, google-play, f-droid; this build's, "
+     "set by PIECEPLAY_STORE: " PIECEPLAY_STORE ")",
+     keep<&Options::store>},
 };
 
 }  // namespace
+
+std::optional<bool> optionTakesValue(std::string_view name) {
+  for (const Option& o : kOptions)
+    if (name == o.name) return o.arg != nullptr;
+  return std::nullopt;
+}
 
 std::string usage() {
   std::string s =
@@ -256,6 +271,13 @@ std::string usage() {
       left += "  ";
     s += left + o.help + "\n";
   }
+  s += "\n"
+       "Settings for every computer of a school: pieceplay/settings in $XDG_CONFIG_DIRS (default\n"
+       "/etc/xdg; the first folder listed wins) and then in $XDG_CONFIG_HOME (default ~/.config),\n"
+       "which wins over them; the command line wins over every file. One 'key = value' or 'key'\n"
+       "a line, '#' starts a comment; the keys are fullscreen, kiosk, lang, mute, size, renderer,\n"
+       "data-dir and assets (a switch may say 'kiosk = false'). A bad line is skipped with a\n"
+       "warning that names its file and line.\n";
   return s;
 }
 

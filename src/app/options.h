@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pp::app {
@@ -44,6 +46,9 @@ struct Options {
   int fastForward = 1;    // in a window: fixed frames of game clock per frame shown (1: real time)
   std::string levelFile;  // development: play this level file instead of the game's
   int startLevel = 0;     // development: begin in this level, past the logo and menus (0: no)
+  bool kiosk =
+      false;          // a shared screen: full screen, the keyboard kept, leaving only for grown-ups
+  std::string store;  // testing: the store to play as if built for (empty: the build's)
 };
 
 /// Parsed options, or an error message naming the bad argument.
@@ -54,6 +59,8 @@ struct ParseResult {
 
 /// Reads the command line (without the program name).
 ParseResult parseOptions(const std::vector<std::string>& args);
+/// Whether the option (with its dashes) takes a value; none when there is no such option.
+std::optional<bool> optionTakesValue(std::string_view name);
 /// The --help text.
 std::string usage();
 

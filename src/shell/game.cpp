@@ -20,6 +20,8 @@ Game* Game::instance = nullptr;
 
 void Game::describe(pp::FieldTable& f) {
   f.add("market", &Game::market);
+  f.add("parentsGate", &Game::parentsGate);
+  f.add("storeLinksBehindParents", &Game::storeLinksBehindParents);
   f.add("debugSkipPuzzle", &Game::debugSkipPuzzle);
   f.add("debugConsole", &Game::debugConsole);
   f.add("debugAlwaysShowAds", &Game::debugAlwaysShowAds);
@@ -46,6 +48,11 @@ void Game::awake() {
     win->setActive(false);
   if (pp::SceneObject* ui = e.scene().find(pp::kUiRootName, true)) {
     for (pp::Transform* t : getChildrenInObject(ui, true)) t->object().setActive(false);
+    // A game in no store has nowhere for its rate and more-games buttons to lead: they go from
+    // the menus' templates, so that no copy of a menu ever holds them.
+    if (e.system<pp::Services>().store().empty())
+      for (const char* name : {"ButtonRate", "ButtonMoreGames"})
+        while (pp::SceneObject* b = getChildGameObject(ui, name, true)) e.scene().destroy(*b);
   }
   if (pp::SceneObject* world = e.scene().find("GameWorld", true)) {
     if (pp::SceneObject* levels = getChildGameObject(world, "Levels", true)) {

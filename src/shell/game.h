@@ -17,6 +17,15 @@ struct pp::EnumNames<MarketType> {
   static constexpr pp::EnumEntry entries[] = {{"Full", 1}, {"FreeWithAds", 2}};
 };
 
+/// What keeps a child out of the grown-ups' places (the parents' area, and a store's pages
+/// when the links to it are behind the parents): a three-second hold, or the hold and then a
+/// question that only a reader can answer.
+enum class ParentsGate { Hold = 1, HoldAndQuestion = 2 };
+template <>
+struct pp::EnumNames<ParentsGate> {
+  static constexpr pp::EnumEntry entries[] = {{"hold", 1}, {"hold-and-question", 2}};
+};
+
 /// Marks a transition template; the effect itself is the rest of the template.
 class Transition : public pp::Component {
   PP_COMPONENT(Transition)
@@ -48,6 +57,11 @@ class Game : public pp::Component {
   std::vector<pp::ComponentRef<BaseState>> stateStack;
   pp::ComponentRef<BaseState> curState;
   MarketType market = MarketType::Full;
+  /// The edition's gate to the grown-ups' places.
+  ParentsGate parentsGate = ParentsGate::Hold;
+  /// Whether the more-games hold opens the store only through the parents' gate (the stores'
+  /// kids' categories ask for it).
+  bool storeLinksBehindParents = true;
   pp::ObjectRef transitionObject;
   bool debugSkipPuzzle = false;
   bool debugConsole = false;

@@ -4,6 +4,7 @@
 #include "shell/choose_level_state.h"
 #include "shell/game.h"
 #include "shell/menu_states.h"
+#include "shell/parents_question_state.h"
 #include "shell/parents_state.h"
 
 void registerShellComponents(pp::ComponentRegistry& r) {
@@ -15,4 +16,5 @@ void registerShellComponents(pp::ComponentRegistry& r) {
   r.add<PauseState>();
   r.add<ChooseLevelState>();
   r.add<ParentsState>();
+  r.add<ParentsQuestionState>();
 }

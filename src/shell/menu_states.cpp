@@ -7,9 +7,10 @@
 #include "platform/render/camera.h"
 #include "platform/services/services.h"
 #include "shell/game.h"
+#include "shell/parents_question_state.h"
 
 std::string BaseMenuState::moreGamesAddress() {
-  return std::string("market://details?id=") + PIECEPLAY_MORE_GAMES_ID;
+  return engine().system<pp::Services>().storePage(PIECEPLAY_MORE_GAMES_ID);
 }
 
 void BaseMenuState::BeginState() {
@@ -82,16 +83,40 @@ void BaseMenuState::HideMoreGamesProgress() {
   playOn(Game::getChildGameObject(rootMenuInstance.get(), moreGamesName, true), timerStateEmpty);
 }
 
+void BaseMenuState::throughParentsGate(std::function<void()> passed) {
+  Game* game = Game::Instance(engine());
+  if (!game) return;
+  if (game->parentsGate == ParentsGate::Hold) {
+    passed();
+    return;
+  }
+  // A gate that should ask and has no question to ask opens nothing.
+  auto* question = dynamic_cast<ParentsQuestionState*>(game->GetState("ParentsQuestionState"));
+  if (!question) {
+    engine().log().warning("the parents' gate asks a question, but the scene has none to ask");
+    return;
+  }
+  question->ask(std::move(passed));
+  game->pushState(question);
+}
+
 pp::Sequence BaseMenuState::ShowParentsWindow() {
   co_await StateWaitForSeconds(kGateHoldTime);
   HideProgress();
-  if (Game* game = Game::Instance(engine())) game->pushState("ParentsState");
+  throughParentsGate([this] {
+    if (Game* game = Game::Instance(engine())) game->pushState("ParentsState");
+  });
 }
 
 pp::Sequence BaseMenuState::ShowMoreGamesTimer() {
   co_await StateWaitForSeconds(kGateHoldTime);
   HideMoreGamesProgress();
-  engine().system<pp::Services>().addresses().open(moreGamesAddress());
+  auto open = [this] { engine().system<pp::Services>().addresses().open(moreGamesAddress()); };
+  Game* game = Game::Instance(engine());
+  if (game && game->storeLinksBehindParents)
+    throughParentsGate(open);
+  else
+    open();
 }
 
 void BaseMenuState::ActivateMainCamera(bool active) {

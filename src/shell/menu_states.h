@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,8 +32,8 @@ class BaseMenuState : public BaseState {
 
   /// How long a gate's button must be held, seconds of state time.
   static constexpr float kGateHoldTime = 3.0f;
-  /// The address of the more-games store page.
-  static std::string moreGamesAddress();
+  /// The more-games page in the build's store; empty without a store.
+  std::string moreGamesAddress();
 
  protected:
   void HideProgress();
@@ -42,6 +43,9 @@ class BaseMenuState : public BaseState {
   /// A gate's press: its progress widget below sender shown and filling, its sequence begun anew.
   void beginHold(pp::SceneObject* sender, const std::string& widget, const std::string& state,
                  const std::string& sequenceName, pp::Sequence sequence);
+  /// The rest of the edition's parents' gate, its hold held: `passed` runs at once when the
+  /// hold is the whole gate, or after the question's right answer.
+  void throughParentsGate(std::function<void()> passed);
 
  private:
   void refreshMoreGames();

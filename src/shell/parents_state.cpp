@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/parents_state.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "common/music_manager.h"
 #include "platform/services/services.h"
@@ -34,17 +36,44 @@ void showPictures(pp::SceneObject* button, bool on) {
 }  // namespace
 
 std::string ParentsState::rateAddress() {
-  return std::string("market://details?id=") + PIECEPLAY_PACKAGE_ID;
+  return engine().system<pp::Services>().storePage(PIECEPLAY_PACKAGE_ID);
 }
 
 void ParentsState::BeginState() {
   BaseState::BeginState();
-  // A page's window is its browser's: there is no full screen of the game's own to offer.
-  if (!engine().system<pp::Services>().fullScreenOffered())
-    if (pp::SceneObject* b =
-            Game::getChildGameObject(rootMenuInstance.get(), "ButtonFullScreen", true))
-      b->setActive(false);
+  pp::Services& services = engine().system<pp::Services>();
+  pp::SceneObject* menu = rootMenuInstance.get();
+  auto show = [menu](const char* name, bool shown) {
+    if (pp::SceneObject* b = Game::getChildGameObject(menu, name, true)) b->setActive(shown);
+  };
+  // A page's window is its browser's: there is no full screen of the game's own to offer. A
+  // kiosk stays full screen and has no X to hold, and its grown-up leaves from here instead.
+  show("ButtonFullScreen", services.fullScreenOffered() && !services.kiosk());
+  show("ButtonHoldToLeave", !services.kiosk());
+  show("ButtonLeave", services.kiosk());
+  layOut();
   UpdateButtons();
+}
+
+void ParentsState::layOut() {
+  // The buttons shown, in the scene's order, in rows of three, each row centred: whatever this
+  // run leaves out (a store's button, a page's full screen, a kiosk's switches) leaves no hole.
+  constexpr float kColumn = 4.3f, kRows[] = {1.5f, -1.5f};
+  std::vector<pp::SceneObject*> shown;
+  for (const char* name : {"ButtonMode", "ButtonMusic", "ButtonSounds", "ButtonFullScreen",
+                           "ButtonHoldToLeave", "ButtonLeave", "ButtonRate"})
+    if (pp::SceneObject* b = Game::getChildGameObject(rootMenuInstance.get(), name, true))
+      if (b->activeSelf()) shown.push_back(b);
+  for (std::size_t i = 0; i < shown.size() && i < 6; ++i) {
+    const std::size_t row = i / 3, inRow = std::min<std::size_t>(3, shown.size() - row * 3);
+    const float x = (static_cast<float>(i % 3) - (static_cast<float>(inRow) - 1) / 2) * kColumn;
+    glm::vec3 p = shown[i]->transform().localPosition();
+    shown[i]->transform().setLocalPosition({x, kRows[row], p.z});
+  }
+}
+
+void ParentsState::onLeave(pp::SceneObject*) {
+  engine().system<pp::Services>().quit();
 }
 
 void ParentsState::EndState() {

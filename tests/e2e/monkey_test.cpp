@@ -60,10 +60,14 @@ TEST_P(MonkeySoak, ReachesEveryScreenThenTheAutomaticPlayerWinsALevel) {
   ASSERT_FALSE(summary.empty()) << tail(r.output);
   EXPECT_NE(summary.find("monkey: " + std::to_string(c.events) + " events,"), std::string::npos)
       << summary;
-  // The X is pressed like any button, and no press of it ended the soak before its last event.
+  // The X is pressed like any button of the main menu wherever the soak plays there a while
+  // (a soak that goes straight on to the levels may never touch it), and no press of it ended
+  // the soak before its last event.
   const auto presses = summary.find(" presses of the X");
   ASSERT_NE(presses, std::string::npos) << summary;
-  EXPECT_GT(std::atoll(summary.c_str() + summary.rfind(' ', presses - 1) + 1), 0) << summary;
+  if (eventsOn(summary, "MenuState") >= 100) {
+    EXPECT_GT(std::atoll(summary.c_str() + summary.rfind(' ', presses - 1) + 1), 0) << summary;
+  }
   for (const std::string& screen : c.screens)
     EXPECT_GT(eventsOn(summary, screen), 0) << screen << " was never played on: " << summary;
 

@@ -477,9 +477,9 @@ std::string toLevel(int index, const std::string& state) {
 std::vector<Screen> screens() {
   std::vector<Screen> out = {
       {"Logo", "", "wait 1.5\nexpect-state LogoState\n", "", false},
-      // The more-games button is there from the third launch on only.
+      // The more-games button is there from the third launch on only, and in a store's build.
       {"MainMenu", "", kToMenu, "", false},
-      {"MainMenuThirdLaunch", "", kToMenu, "", false, 2},
+      {"MainMenuThirdLaunch", "--store google-play", kToMenu, "", false, 2},
       {"LevelSelection", "", kToLevels, "", false},
       {"ParentsEasyModeOn", "", kToParents, R"("key":"easyMode","value":1)", false},
       {"ParentsEasyModeOff", "", kToParents + "tap-object ButtonMode\nwait 0.4\n",

@@ -281,6 +281,35 @@ INSTANTIATE_TEST_SUITE_P(Renderers, WindowUnderDisplay,
                          ::testing::Values("software", "gpu", "auto"),
                          [](const auto& info) { return std::string(info.param); });
 
+// A kiosk's window fills the screen, keeps the keyboard from the desktop, and F11 does not take
+// it out of full screen; an ordinary window's F11 does.
+TEST(KioskWindow, FillsTheScreenGrabsTheKeyboardAndKeepsFullScreenAtF11) {
+  for (bool kiosk : {true, false}) {
+    SCOPED_TRACE(kiosk ? "kiosk" : "ordinary window");
+    TestScene t;
+    Window window(t.engine);
+    WindowSettings s = settingsFor("software");
+    s.kiosk = kiosk;
+    s.fullscreen = true;  // as the game opens a kiosk
+    OPEN_OR_SKIP(window, s);
+    // The grab holds while the window has the focus, which comes with the window's first events.
+    for (int i = 0; i < 100 && !(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_INPUT_FOCUS);
+         ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      window.pollEvents();
+    }
+    EXPECT_EQ(SDL_GetWindowKeyboardGrab(window.sdlWindow()) == SDL_TRUE, kiosk);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(window.sdlWindow());
+    key.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&key);
+    window.pollEvents();
+    const bool full = SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    EXPECT_EQ(full, kiosk);
+  }
+}
+
 TEST(RunWindow, RunsUntilTheGameQuitsLogsTheFirstFrameAndHandsTheMixerBack) {
   TestScene t;
   t.counter->quitOnClick = true;

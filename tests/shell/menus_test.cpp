@@ -31,6 +31,8 @@ using Journal = std::vector<std::string>;
 class Menus : public ::testing::Test, public ShellFixture {
  protected:
   void SetUp() override {
+    // The menus' store buttons are there only in a build for a store.
+    engine.system<pp::Services>().setStore("google-play");
     build();
     std::ifstream in(std::string(PIECEPLAY_TEST_DATA) + "/anim/progress.anim");
     std::stringstream text;

@@ -11,7 +11,8 @@ import unittest
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCRIPT = os.path.join("tools", "make_pot.py")
 COPIED = ["tools", "assets/scenes", "assets/locale", "src/platform/ui/house_advert.cpp",
-          "src/shell/parents_state.cpp", "dist/org.pieceplay.game.metainfo.xml.in"]
+          "src/shell/parents_state.cpp", "src/shell/parents_question_state.cpp",
+          "dist/org.pieceplay.game.metainfo.xml.in"]
 
 
 def edit(rel, old, new):

@@ -168,6 +168,9 @@ std::string Window::open(const WindowSettings& s) {
       }
     }
   }
+  // A child at a shared screen must not reach the desktop by Alt+Tab or the system's keys.
+  kiosk_ = s.kiosk;
+  if (kiosk_) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
   painter_ = std::make_unique<Painter>(renderer_, engine_.log());
   // SDL's software renderer draws into the window's surface, which keeps its pixels from one
   // present to the next: the game's own rasteriser paints there only what changed, and only
@@ -230,10 +233,10 @@ bool Window::pollEvents() {
           e.window.event == SDL_WINDOWEVENT_RESTORED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)))
       painter_->invalidate();  // what the window showed may be gone
-    // F11 and Alt+Enter, as in the desktop's other games; a page leaves full screen to its
-    // browser. The parents' switch follows, and the choice is saved.
+      // F11 and Alt+Enter, as in the desktop's other games; a page leaves full screen to its
+      // browser. The parents' switch follows, and the choice is saved.
 #ifndef __EMSCRIPTEN__
-    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && !kiosk_ &&
         (e.key.keysym.sym == SDLK_F11 ||
          (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
       const bool on = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;

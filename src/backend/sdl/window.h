@@ -35,6 +35,9 @@ struct WindowSettings {
   double fixedStep = 1.0 / 60.0;
   /// Measuring start-up: the game quits once its first frame is on screen.
   bool quitAfterFirstFrame = false;
+  /// A shared screen's game: full screen, the keyboard's shortcuts kept from the desktop, and
+  /// no key of its own to leave full screen.
+  bool kiosk = false;
 };
 
 /// The game's window: an SDL window with its renderer and the painter that draws the engine's
@@ -110,6 +113,7 @@ class Window {
   RendererKind kind_ = RendererKind::Software;
   bool videoStarted_ = false;
   bool noDisplay_ = false;
+  bool kiosk_ = false;
   std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
   bool input_ = false;           // the frame being made had touches, clicks or keys
   RestPolicy rest_;

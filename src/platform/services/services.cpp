@@ -19,7 +19,43 @@ namespace pp {
 
 Services::Services(Engine& engine)
     : EngineSystem(engine), opener_(std::make_unique<RecordingAddressOpener>(engine.log())) {
+  // The build names its store; a name it does not know comes with the start of its pages.
+  setStore(PIECEPLAY_STORE, PIECEPLAY_STORE_PAGE);
   wireTrace();
+}
+
+namespace {
+
+// Where the stores the game knows keep their apps' pages, before the app's identifier.
+struct KnownStore {
+  std::string_view name;
+  std::string_view pageStart;
+};
+constexpr KnownStore kKnownStores[] = {
+    {"google-play", "market://details?id="},
+    {"f-droid", "https://f-droid.org/packages/"},
+};
+
+}  // namespace
+
+bool Services::setStore(std::string_view name, std::string_view pageStart) {
+  if (name == "none" || name.empty()) {
+    store_.clear();
+    storePageStart_.clear();
+    return true;
+  }
+  if (pageStart.empty())
+    for (const KnownStore& known : kKnownStores)
+      if (known.name == name) pageStart = known.pageStart;
+  if (pageStart.empty()) return false;
+  store_ = std::string(name);
+  storePageStart_ = std::string(pageStart);
+  return true;
+}
+
+std::string Services::storePage(std::string_view appId) const {
+  if (store_.empty()) return {};
+  return storePageStart_ + std::string(appId);
 }
 
 Services::~Services() {

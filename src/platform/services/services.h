@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/services/address_policy.h"
@@ -86,6 +87,23 @@ class Services : public EngineSystem {
     fullScreenListener_ = std::move(listener);
   }
 
+  /// The store this build is sold in ("google-play", ...); empty when it is in none (a
+  /// desktop's package, the page), and then the game shows no way to any store.
+  const std::string& store() const { return store_; }
+  /// The page of the app `appId` in the store; empty without a store.
+  std::string storePage(std::string_view appId) const;
+  /// Chooses the store: "none", a known one (its pages where that store keeps them), or another
+  /// name with the address its pages begin with. False, and nothing changed, for an unknown name
+  /// without a page.
+  bool setStore(std::string_view name, std::string_view pageStart = {});
+  /// Whether the game runs on a shared screen: no X on the menu, leaving from the parents' area.
+  bool kiosk() const { return kiosk_; }
+  /// Says whether the game runs on a shared screen; a kiosk offers no X.
+  void setKiosk(bool on) {
+    kiosk_ = on;
+    if (on) leavingOffered_ = false;
+  }
+
   void onShutdown() override;
 
  private:
@@ -104,6 +122,9 @@ class Services : public EngineSystem {
   std::function<void(bool)> fullScreenListener_;
   bool fullScreenOffered_ = true;
   bool fullScreen_ = false;
+  bool kiosk_ = false;
+  std::string store_;
+  std::string storePageStart_;
 };
 
 }  // namespace pp
