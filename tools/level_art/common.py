@@ -233,14 +233,15 @@ def sun(p, cx=100, cy=100, face=True):
         p.cheek(cx + 34, cy + 12, 9)
 
 
-def cloud(p, w=220, h=110):
-    """A soft cloud: white puffs over a pale blue belly, no outline (it is far away)."""
+def cloud(p, w=220, h=110, fill="#ffffff", belly="#cfeaff"):
+    """A soft cloud: white puffs over a pale blue belly (or the colours of another light), no
+    outline (it is far away)."""
     puffs = [(0.27, 0.58, 0.155), (0.45, 0.42, 0.19), (0.68, 0.47, 0.165), (0.84, 0.62, 0.11),
              (0.5, 0.62, 0.14)]
     for (x, y, r) in puffs:
-        p.raw(f'<circle cx="{fmt(x * w)}" cy="{fmt(y * h + 7)}" r="{fmt(r * w)}" fill="#cfeaff"/>')
+        p.raw(f'<circle cx="{fmt(x * w)}" cy="{fmt(y * h + 7)}" r="{fmt(r * w)}" fill="{belly}"/>')
     for (x, y, r) in puffs:
-        p.raw(f'<circle cx="{fmt(x * w)}" cy="{fmt(y * h)}" r="{fmt(r * w)}" fill="#ffffff"/>')
+        p.raw(f'<circle cx="{fmt(x * w)}" cy="{fmt(y * h)}" r="{fmt(r * w)}" fill="{fill}"/>')
 
 
 def butterfly(p, cx, cy, s, c1, c2):

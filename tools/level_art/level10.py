@@ -99,19 +99,66 @@ def slide(p):
 
 
 def kid_slide(p):
-    """A boy sitting with his arms up, as he goes down the slide (facing right)."""
-    p.out.append('<g transform="scale(1.25)">')
-    kid_slide_small(p)
-    p.out.append('</g>')
+    """A boy going down the slide (facing right): sitting up, legs stretched out down the chute,
+    both arms thrown up for joy."""
+    shirt, shirt_dark, jeans, jeans_dark, shoe = "#40c057", "#2f9e44", "#4dabf7", "#1c7ed6", "#e03131"
+    # the far leg and arm first, a shade darker, so the near ones read in front of them
+    post(p, "M62 112 Q90 100 116 104", jeans_dark, w=16)
+    p.ellipse(124, 98, 9, 13, shoe, rot=-15, width=5)
+    post(p, "M72 72 L98 36", shirt_dark, w=14)
+    post(p, "M90 46 L104 22", SKIN_DARK, w=10)
+    p.circle(106, 18, 8, SKIN_DARK, width=5)
+    # his T-shirt, sitting up
+    p.path("M44 124 Q36 96 44 74 Q60 60 78 72 Q88 96 84 124 Z", shirt)
+    # the near leg, its knee a little bent, and its shoe with the toe up
+    post(p, "M58 124 Q92 118 122 134", jeans, w=18)
+    p.ellipse(130, 128, 10, 14, shoe, rot=-20, width=5)
+    p.raw(f'<path d="M124 136 q8 4 14 -2" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round"/>')
+    # the near arm up high, its sleeve and hand
+    post(p, "M48 80 L28 40", shirt, w=14)
+    post(p, "M32 48 L20 22", SKIN_DARK, w=10)
+    p.circle(18, 16, 8, SKIN_DARK, width=5)
+    kid_head(p, 62, 44, 24, "#6b4226", skin=SKIN_DARK)
 
 
-def kid_slide_small(p):
-    p.line("M42 54 L22 18", width=10, color=SKIN)
-    p.line("M66 54 L86 18", width=10, color=SKIN)
-    p.path("M58 98 H100 a8 8 0 0 1 0 16 H58 Z", "#4dabf7", width=6)
-    p.ellipse(104, 106, 9, 12, "#4a4060", width=5)
-    p.path("M34 110 L38 60 Q54 48 72 60 L76 110 Z", "#40c057", width=6)
-    kid_head(p, 54, 38, 24, "#6b4226", skin=SKIN_DARK)
+# --- the hot-air balloon over the park --------------------------------------------------------
+
+BALLOON_W, BALLOON_H = 170, 236
+
+
+def gore(cx, w, top=8, neck=168):
+    """One lens of the balloon's cloth, from its crown down to its neck, w wide each side."""
+    return (f"M{cx} {top} C{cx + w:.0f} {top + 26} {cx + w * 1.05:.0f} {neck - 40} {cx + w * 0.3:.0f} {neck} "
+            f"H{cx - w * 0.3:.0f} C{cx - w * 1.05:.0f} {neck - 40} {cx - w:.0f} {top + 26} {cx} {top} Z")
+
+
+def balloon(p):
+    """A smiling hot-air balloon: striped cloth, ropes and a wicker basket."""
+    cx = BALLOON_W / 2
+    p.line(f"M{cx - 17} 176 L{cx - 22} 204 M{cx + 17} 176 L{cx + 22} 204", width=4)
+    p.path(f"M{cx} 8 C{cx + 58} 8 {cx + 80} 48 {cx + 78} 88 C{cx + 76} 124 {cx + 34} 150 {cx + 20} 168 "
+           f"H{cx - 20} C{cx - 34} 150 {cx - 76} 124 {cx - 78} 88 C{cx - 80} 48 {cx - 58} 8 {cx} 8 Z", "#ff6b6b")
+    p.raw(f'<path d="{gore(cx, 54)}" fill="#ffd43b" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+          f'<path d="{gore(cx, 22)}" fill="#4dabf7" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>')
+    p.rect(cx - 21, 164, 42, 14, "#ff922b", rx=4, width=5)
+    p.glint(cx - 44, 46, 14, 8, opacity=0.5)
+    p.eye(cx - 20, 86, 7)
+    p.eye(cx + 20, 86, 7)
+    p.smile(cx, 104, 14, 11)
+    p.cheek(cx - 40, 104, 8)
+    p.cheek(cx + 40, 104, 8)
+    # the basket, woven
+    p.rect(cx - 28, 202, 56, 30, "#c0855a", rx=6, width=6)
+    p.raw(stroke(f"M{cx - 22} 214 H{cx + 22} M{cx - 22} 224 H{cx + 22}", "#a9714b", 4)
+          + stroke(f"M{cx - 10} 206 V228 M{cx + 10} 206 V228", "#a9714b", 4))
+    p.rect(cx - 32, 198, 64, 10, "#a9714b", rx=5, width=5)
+
+
+def balloon_flame(p):
+    """The burner's flame, lit as the balloon goes up (on the balloon's own canvas)."""
+    cx = BALLOON_W / 2
+    p.path(f"M{cx} 170 C{cx + 12} 182 {cx + 12} 196 {cx} 198 C{cx - 12} 196 {cx - 12} 182 {cx} 170 Z", "#ff922b", width=4)
+    p.raw(f'<path d="M{cx} 180 C{cx + 6} 187 {cx + 6} 194 {cx} 195 C{cx - 6} 194 {cx - 6} 187 {cx} 180 Z" fill="#ffd43b"/>')
 
 
 # --- the seesaw: a wooden plank on a green foot, a child at each end --------------------------
@@ -501,7 +548,8 @@ def main():
     art(L, "cart", 200, 230, cart, "the ice-cream cart", m=M)
     art(L, "icecream", 80, 126, icecream, "the ice cream the cart hands out", m=M)
     art(L, "rider", RIDER_W, RIDER_H, rider, "the ladybird spring rider, rocking on its spring", m=M)
-    art(L, "sun", 200, 200, sun, "the sun over the playground", m=8)
+    art(L, "balloon", BALLOON_W, BALLOON_H, balloon, "the hot-air balloon over the park: it rises and sways", m=M)
+    art(L, "balloon_flame", BALLOON_W, BALLOON_H, balloon_flame, "the balloon's burner flame, lit as it rises", m=M)
     art(L, "bush", 140, 96, bush, "a bush by the fence that shakes a little", m=8)
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the park")
     art(L, "butterfly", 70, 60, lambda p: butterfly(p, 35, 32, 1.0, "#b197fc", "#ffd43b"),

@@ -244,7 +244,7 @@ def van(p):
     p.glint(60, 80, 20, 4, rot=0, opacity=0.6)
 
 
-HOUSE_WINDOW = (84, 170)  # the middle of the dog's window (inner pixels)
+HOUSE_WINDOW = (84, 170)  # the middle of the cat's window (inner pixels)
 
 
 def house(p, window_open=False, only_window=False):
@@ -262,7 +262,7 @@ def house(p, window_open=False, only_window=False):
         p.raw(f'<circle cx="198" cy="240" r="5" fill="#ffd43b" stroke="{INK}" stroke-width="3"/>'
               f'<path d="M180 206 a10 10 0 0 0 -20 0 Z" fill="#d0ebff" stroke="{INK}" stroke-width="4"/>')
         p.rect(142, 270, 76, 10, "#adb5bd", rx=4, width=5)
-    # the dog's window: shutters shut, or swung open on a dark room with curtains
+    # the cat's window: shutters shut, or swung open on a dark room with curtains
     if window_open:
         p.raw(f'<rect x="{wx - 40}" y="{wy - 38}" width="80" height="76" rx="6" fill="#4a3b55" stroke="{INK}" stroke-width="6"/>'
               f'<path d="M{wx - 37} {wy - 35} q14 30 -2 56 Z M{wx + 37} {wy - 35} q-14 30 2 56 Z" fill="#ff8fab"/>')
@@ -290,23 +290,26 @@ def window_open(p):
 
 # ---------------------------------------------------------------- the extra things
 
-def dog(p):
-    # a brown puppy leaning out of the window, paws on the sill
-    p.ellipse(22, 38, 15, 28, "#8c5a3c", rot=18, width=6)
-    p.ellipse(98, 38, 15, 28, "#8c5a3c", rot=-18, width=6)
-    p.circle(60, 44, 34, "#c0855a")
-    p.ellipse(60, 60, 20, 15, "#f3d9a4", width=5)
-    p.raw(f'<ellipse cx="76" cy="34" rx="12" ry="11" fill="#f3d9a4"/>')
-    p.raw(f'<ellipse cx="60" cy="52" rx="8" ry="6" fill="{INK}"/>')
-    p.eye(46, 36, 6)
-    p.eye(74, 36, 6)
-    p.raw(f'<path d="M52 64 q8 6 16 0" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
-          f'<path d="M56 66 q4 12 8 0 Z" fill="#ff8fab" stroke="{INK}" stroke-width="3"/>')
-    p.cheek(36, 56, 6)
-    p.cheek(84, 56, 6)
-    p.ellipse(34, 84, 16, 10, "#c0855a", width=5)
-    p.ellipse(86, 84, 16, 10, "#c0855a", width=5)
-    p.raw(f'<path d="M28 84 v6 M36 84 v6 M80 84 v6 M88 84 v6" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>')
+def cat(p):
+    """The ginger cat of the house, leaning out of its window with its paws on the sill."""
+    fur, stripe = "#ffa94d", "#e8590c"
+    p.path("M26 30 L22 2 L48 18 Z", fur, width=6)
+    p.path("M94 30 L98 2 L72 18 Z", fur, width=6)
+    p.raw('<path d="M29 24 L27 10 L40 18 Z M91 24 L93 10 L80 18 Z" fill="#ffb3c6"/>')
+    p.ellipse(60, 46, 38, 32, fur)
+    p.raw(stroke("M52 16 L54 26 M60 14 V26 M68 16 L66 26", stripe, 5)
+          + stroke("M22 44 h10 M21 54 h10 M98 44 h-10 M99 54 h-10", stripe, 5))
+    p.raw('<ellipse cx="60" cy="60" rx="18" ry="13" fill="#fff4e6"/>')
+    p.eye(46, 42, 6)
+    p.eye(74, 42, 6)
+    p.raw(f'<path d="M56 52 h8 l-4 5 Z" fill="#ff8fab" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
+          f'<path d="M52 61 q4 5 8 0 q4 5 8 0" fill="none" stroke="{INK}" stroke-width="3.5" stroke-linecap="round"/>'
+          f'<path d="M40 58 l-20 -3 M40 63 l-19 4 M80 58 l20 -3 M80 63 l19 4" stroke="{INK}" stroke-width="2.5" stroke-linecap="round"/>')
+    p.cheek(36, 54, 5)
+    p.cheek(84, 54, 5)
+    p.ellipse(36, 84, 15, 9, fur, width=5)
+    p.ellipse(84, 84, 15, 9, fur, width=5)
+    p.raw(f'<path d="M31 84 v5 M38 84 v5 M79 84 v5 M86 84 v5" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>')
 
 
 def kitten(p):
@@ -389,6 +392,64 @@ def drop(p):
     p.raw('<path d="M16 2 C24 14 28 20 28 26 a12 12 0 0 1 -24 0 C4 20 8 14 16 2 Z" fill="#ffffff"/>')
 
 
+# ---------------------------------------------------------------- the tower clock
+
+CLOCK_R = 50          # the face's radius in its picture (the picture is 2 * (CLOCK_R + 8) across)
+TOWER_X = 750         # the tower's middle, in box pixels of the background
+CLOCK_Y = 112         # the clock face's middle on the tower
+
+
+def clock(p):
+    """The tower's clock face, smiling, without its hands (they turn on their own)."""
+    c = CLOCK_R + 4
+    p.circle(c, c, CLOCK_R, "#fff9db", width=8)
+    p.raw(f'<circle cx="{c}" cy="{c}" r="{CLOCK_R - 10}" fill="none" stroke="#ffd43b" stroke-width="5"/>')
+    for k in range(12):
+        a = math.radians(k * 30)
+        r0, r1 = (CLOCK_R - 18, CLOCK_R - 8) if k % 3 == 0 else (CLOCK_R - 13, CLOCK_R - 8)
+        p.raw(f'<path d="M{c + r0 * math.sin(a):.1f} {c - r0 * math.cos(a):.1f} L{c + r1 * math.sin(a):.1f} '
+              f'{c - r1 * math.cos(a):.1f}" stroke="{INK}" stroke-width="{5 if k % 3 == 0 else 3}" stroke-linecap="round"/>')
+    p.eye(c - 16, c - 10, 5)
+    p.eye(c + 16, c - 10, 5)
+    p.smile(c, c + 14, 12, 9, width=5)
+    p.cheek(c - 26, c + 10, 6)
+    p.cheek(c + 26, c + 10, 6)
+    p.glint(c - 22, c - 28, 10, 5, opacity=0.6)
+
+
+def clock_hand(p, length, width, color, hour=0):
+    """A hand of the clock pointing at an hour, on the face's own canvas so it turns about the middle."""
+    c = CLOCK_R + 4
+    a = math.radians(hour * 30)
+    d = f"M{c - 6 * math.sin(a):.1f} {c + 6 * math.cos(a):.1f} L{c + length * math.sin(a):.1f} {c - length * math.cos(a):.1f}"
+    p.line(d, width=width + 6)
+    p.line(d, width=width, color=color)
+    p.raw(f'<circle cx="{c}" cy="{c}" r="6" fill="{INK}"/><circle cx="{c}" cy="{c}" r="2.5" fill="#ffd43b"/>')
+
+
+def bell(p):
+    """The bell in the tower's belfry, hanging from its top (the picture's pivot)."""
+    p.raw(f'<path d="M26 2 V8" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>')
+    p.path("M26 8 C12 8 10 20 10 30 C10 38 4 40 4 44 H48 C48 40 42 38 42 30 C42 20 40 8 26 8 Z", "#ffd43b", width=6)
+    p.circle(26, 48, 6, "#ffa94d", width=5)
+    p.glint(18, 20, 4, 7, rot=10, opacity=0.6)
+
+
+def tower():
+    """The town hall's tower behind the traffic lights: its walls, the open belfry and the roof
+    (the clock, its hands and the bell are objects)."""
+    x0, x1 = TOWER_X - 56, TOWER_X + 56
+    return (f'<rect x="{x0}" y="20" width="{x1 - x0}" height="344" fill="#f3d9a4" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>'
+            + "".join(f'<path d="M{x0 + 4} {y} H{x1 - 4}" stroke="#e0b85c" stroke-width="4"/>' for y in range(190, 360, 34))
+            + f'<rect x="{x0 - 8}" y="176" width="{x1 - x0 + 16}" height="14" rx="5" fill="#e0b85c" stroke="{INK}" stroke-width="6"/>'
+            f'<path d="M{TOWER_X - 26} 86 V54 a26 26 0 0 1 52 0 V86 Z" fill="#4a3b55" stroke="{INK}" stroke-width="6"/>'
+            f'<rect x="{x0 - 8}" y="12" width="{x1 - x0 + 16}" height="16" rx="5" fill="#e0b85c" stroke="{INK}" stroke-width="6"/>'
+            f'<path d="M{x0 - 4} 14 L{TOWER_X} -70 L{x1 + 4} 14 Z" fill="#748ffc" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>'
+            f'<path d="M{TOWER_X - 30} 0 L{TOWER_X} -56" stroke="#91a7ff" stroke-width="6" stroke-linecap="round"/>'
+            f'<path d="M{TOWER_X} -70 V-92" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
+            f'<circle cx="{TOWER_X}" cy="-96" r="9" fill="#ffd43b" stroke="{INK}" stroke-width="5"/>')
+
+
 # ---------------------------------------------------------------- the street
 
 def building(x0, x1, top, fill, roof=None, windows=None, awning=None, door=None):
@@ -424,9 +485,6 @@ def lamp(x):
 
 def back(p):
     p.raw(sky(y2=380))
-    p.raw(f'<g transform="translate(770 74) scale(0.62) translate(-100 -100)">')
-    sun(p)
-    p.raw('</g>')
     # the far town: pale blocks without outline
     far = [(LEFT, 150, 170), (-60, 110, 200), (80, 200, 140), (260, 180, 120), (420, 130, 110),
            (560, 210, 150), (700, 150, 90), (820, 240, 120), (960, 120, 140), (1120, 200, 110),
@@ -455,7 +513,8 @@ def back(p):
           f'stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
           f'<path d="M600 314 C572 310 548 318 520 322" fill="none" stroke="{INK}" stroke-width="20" stroke-linecap="round"/>'
           f'<path d="M600 314 C572 310 548 318 520 322" fill="none" stroke="#a9714b" stroke-width="8" stroke-linecap="round"/>')
-    # a street lamp beside the lights
+    # the town hall's clock tower, and a street lamp beside the lights
+    p.raw(tower())
     p.raw(lamp(800))
     # the bakery, the tall flats and the toy shop
     p.raw(building(810, 1000, 168, "#ffb3c6", roof="#f06595", windows=[(830, 196, 60, 50), (918, 196, 60, 50)],
@@ -481,7 +540,9 @@ def back(p):
           f'<path d="M{LEFT} 394 H{RIGHT}" stroke="{INK}" stroke-width="5"/>'
           f'<rect x="{LEFT}" y="406" width="{BACK_W}" height="252" fill="#8f8aa3"/>'
           f'<path d="M{LEFT} 406 H{RIGHT}" stroke="{INK}" stroke-width="5"/>')
-    p.raw("".join(f'<rect x="{x}" y="527" width="64" height="10" rx="5" fill="#fff3bf"/>' for x in range(LEFT + 20, RIGHT, 128)))
+    # the middle line stops either side of the crossing, as a real one does
+    p.raw("".join(f'<rect x="{x}" y="527" width="64" height="10" rx="5" fill="#fff3bf"/>' for x in range(LEFT + 20, RIGHT, 128)
+                  if x + 64 < 20 or x > 190))
     # the crossing at the left of the street (under the panel while the puzzle is played)
     p.raw("".join(f'<rect x="40" y="{y}" width="130" height="20" rx="4" fill="#ffffff"/>' for y in range(416, 650, 38)))
     p.raw(f'<rect x="{LEFT}" y="658" width="{BACK_W}" height="12" fill="#adb5bd"/>'
@@ -524,7 +585,7 @@ def card(p):
 
 
 def main():
-    piece(L, "house", 260, 280, house, "the house: a piece, then its window opens and the puppy looks out")
+    piece(L, "house", 260, 280, house, "the house: a piece, then its window opens and the cat looks out")
     piece(L, "traffic", 150, 280, traffic, "the traffic lights at red: a piece, then they change to green")
     piece(L, "fire_engine", 300, 160, fire_engine, "the fire engine: a piece, then it lifts its ladder to the kitten")
     piece(L, "police", 250, 150, police, "the police car: a piece, then its lights flash")
@@ -540,12 +601,17 @@ def main():
     art(L, "police_red", 250, 150, lambda p: police(p, "red"), "the police car, its red light on", m=8)
     art(L, "bus_open", 300, 170, bus_open, "the bus with its doors open and a passenger waving", m=8)
     art(L, "window_open", 260, 280, window_open, "the house's window swung open (drawn over the house)", m=8)
-    art(L, "dog", 120, 96, dog, "the puppy that looks out of the house's window", m=6)
+    art(L, "cat", 120, 96, cat, "the ginger cat that looks out of the house's window", m=6)
+    d = 2 * (CLOCK_R + 4)
+    art(L, "clock", d, d, clock, "the tower's smiling clock face: its hands whirl round and it chimes", m=4)
+    art(L, "clock_minute", d, d, lambda p: clock_hand(p, CLOCK_R - 14, 5, "#4dabf7"), "the clock's long hand", m=4)
+    art(L, "clock_hour", d, d, lambda p: clock_hand(p, CLOCK_R - 24, 7, "#ff6b6b", 3), "the clock's short hand, at three", m=4)
+    art(L, "bell", 52, 56, bell, "the bell of the clock tower, swinging as the clock chimes", m=4)
     art(L, "kitten", 70, 64, kitten, "the kitten up the tree, brought down by the fire engine", m=6)
     art(L, "crown", 240, 200, crown, "the crown of the street tree (its trunk is in the picture)", m=8)
     art(L, "pigeons", 190, 100, lambda p: p.group("translate(0 2)", pigeons), "two pigeons on the pavement", m=6)
     art(L, "pigeon_fly", 66, 56, pigeon_fly, "a pigeon flying up (a particle of the flock)", m=4)
-    art(L, "heart", 40, 36, heart, "a heart for the puppy's particles (tinted by the particle colour)", m=3)
+    art(L, "heart", 40, 36, heart, "a heart for the cat's particles (tinted by the particle colour)", m=3)
     art(L, "note", 40, 44, note, "a music note for the van's tune (tinted by the particle colour)")
     art(L, "leaf", 40, 32, leaf, "a leaf for the tree's particles (tinted by the particle colour)")
     art(L, "drop", 32, 40, drop, "a drop of water (tinted by the particle colour)")

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Level 8, the forest camp: a clearing with a tent and a campfire under a big old tree."""
+"""Level 8, the forest camp at dusk: a clearing with a tent and a campfire under a big old tree,
+and the first stars coming out over it."""
 from common import *
 
 L = "level8"
@@ -310,6 +311,50 @@ def leaf(p):
           f'<path d="M8 28 L28 10" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>')
 
 
+OWLET_W, OWLET_H = 84, 86
+OWL_HOLLOW = (1068, 236)   # the middle of the tree's hollow, in box pixels of the background
+
+
+def owlet(p):
+    """The owl's fluffy baby, who lives in the hollow of the old tree: big eyes, a tuft of down."""
+    p.out.append('<g transform="scale(1.2)">')
+    owlet_small(p)
+    p.out.append('</g>')
+
+
+def owlet_small(p):
+    p.path("M16 22 L14 6 L28 14 Z", "#b197fc", width=5)
+    p.path("M54 22 L56 6 L42 14 Z", "#b197fc", width=5)
+    p.blob([(35, 42, 28)], "#e5dbff", width=3)
+    p.ellipse(35, 54, 16, 14, "#ffffff", width=4)
+    p.path("M10 40 C4 52 8 62 16 66 C18 56 16 46 12 40 Z", "#b197fc", width=4)
+    p.path("M60 40 C66 52 62 62 54 66 C52 56 54 46 58 40 Z", "#b197fc", width=4)
+    p.raw(stroke("M31 12 q4 -8 8 0", "#e5dbff", 4))
+    p.circle(24, 34, 11, WHITE, width=4)
+    p.circle(46, 34, 11, WHITE, width=4)
+    p.eye(25, 35, 6)
+    p.eye(45, 35, 6)
+    p.path("M31 42 H39 L35 50 Z", "#ffa94d", width=4)
+    p.cheek(14, 46, 4)
+    p.cheek(56, 46, 4)
+    p.glint(22, 20, 7, 4, opacity=0.6)
+
+
+def feather(p):
+    """A wisp of down the owlet shakes off (tinted by the particle colour)."""
+    p.raw('<path d="M6 30 Q4 14 18 4 Q28 12 24 24 Q18 32 6 30 Z" fill="#ffffff"/>'
+          '<path d="M6 30 L20 10" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.6"/>')
+
+
+def firefly(p):
+    """A firefly with its glowing tail, out over the clearing at dusk."""
+    p.raw('<circle cx="30" cy="38" r="16" fill="#fff3bf" opacity="0.45"/>')
+    p.raw(f'<ellipse cx="22" cy="14" rx="12" ry="8" fill="#e7f5ff" opacity="0.9" stroke="{INK}" stroke-width="3" transform="rotate(-25 22 14)"/>'
+          f'<ellipse cx="40" cy="14" rx="12" ry="8" fill="#e7f5ff" opacity="0.9" stroke="{INK}" stroke-width="3" transform="rotate(25 40 14)"/>'
+          f'<ellipse cx="31" cy="24" rx="7" ry="10" fill="#5c4d7d" stroke="{INK}" stroke-width="3"/>'
+          f'<circle cx="31" cy="37" r="7" fill="#ffe066" stroke="{INK}" stroke-width="3"/>')
+
+
 def pine(cx, base, h, w, c1, c2, outline=True):
     """A fir tree of three tiers; far ones have no outline."""
     s = f' stroke="{INK}" stroke-width="7" stroke-linejoin="round"' if outline else ""
@@ -327,7 +372,14 @@ def pine(cx, base, h, w, c1, c2, outline=True):
 
 
 def back(p):
-    p.raw(sky("#8fd3ff", "#e7f5ff", 420))
+    # a dusk sky: deep blue overhead, lilac, and a warm glow low down behind the firs
+    p.raw(sky(y2=420, ident="dusk", stops=(("0", "#4c6ef5"), ("0.5", "#9775fa"), ("0.85", "#e599f7"), ("1", "#ffd8a8"))))
+    for (x, y, r) in ((-180, -90, 7), (-60, 30, 5), (60, -60, 6), (170, 150, 4), (300, -20, 6), (430, 60, 5),
+                      (560, -80, 7), (620, 120, 4), (760, -30, 5), (860, 60, 6), (1180, -100, 6), (1440, 40, 6),
+                      (1330, -80, 5), (-120, 180, 4), (700, 10, 4), (940, -90, 5)):
+        p.raw(f'<path d="M{x} {y - r * 2} Q{x + r * 0.3:.1f} {y - r * 0.3:.1f} {x + r * 2} {y} Q{x + r * 0.3:.1f} {y + r * 0.3:.1f} '
+              f'{x} {y + r * 2} Q{x - r * 0.3:.1f} {y + r * 0.3:.1f} {x - r * 2} {y} Q{x - r * 0.3:.1f} {y - r * 0.3:.1f} {x} {y - r * 2} Z" '
+              f'fill="#fff3bf" opacity="0.85"/>')
     # far hills and two rows of far firs, without outlines
     p.raw(f'<path d="M{LEFT} 290 Q100 220 360 270 T820 250 T1280 240 T{RIGHT} 250 V720 H{LEFT} Z" fill="#b2f2bb"/>')
     for k, x in enumerate(range(LEFT - 20, RIGHT + 60, 74)):
@@ -374,8 +426,9 @@ def back(p):
     p.raw(f'<path d="M1012 452 Q1040 430 1034 380 L1030 {TOP} H1104 L1098 380 Q1094 430 1126 452 Q1068 466 1012 452 Z" '
           f'fill="#a9714b" stroke="{INK}" stroke-width="8" stroke-linejoin="round"/>'
           + stroke("M1060 420 q-8 -40 4 -80 M1080 300 q6 -40 -4 -90 M1052 170 q-6 -40 6 -80", "#8c5a3c", 6))
-    # the squirrel's hole
-    p.raw(f'<ellipse cx="1070" cy="240" rx="18" ry="26" fill="#4a4060" stroke="{INK}" stroke-width="6"/>')
+    # the hollow the owls live in (the owlet in it is an object)
+    p.raw(f'<ellipse cx="{OWL_HOLLOW[0]}" cy="{OWL_HOLLOW[1]}" rx="31" ry="42" fill="#3b2f4f" stroke="{INK}" stroke-width="6"/>'
+          f'<path d="M{OWL_HOLLOW[0] - 24} {OWL_HOLLOW[1] + 28} q24 16 48 0" fill="none" stroke="#8c5a3c" stroke-width="5" stroke-linecap="round"/>')
     crown = [(1000, -40, 110), (1120, -10, 120), (1250, -50, 120), (1380, 10, 130), (1500, -40, 120),
              (1200, 70, 80), (1320, 110, 90), (1450, 120, 90), (900, -80, 90)]
     for (x, y, r) in crown:
@@ -435,9 +488,11 @@ def main():
     art(L, "mushrooms", 150, 110, mushrooms, "two toadstools that bounce and puff", m=8)
     art(L, "acorn", 50, 64, acorn, "the acorn the squirrel fetches", m=4)
     art(L, "fern", 160, 110, fern, "a fern that shakes a little", m=4)
-    art(L, "cloud", 220, 110, cloud, "a cloud over the forest")
-    art(L, "butterfly", 70, 60, lambda p: butterfly(p, 35, 32, 1.0, "#ffd43b", "#ff8fab"),
-        "a butterfly over the clearing")
+    art(L, "cloud", 220, 110, lambda p: cloud(p, fill="#e5dbff", belly="#fcc2d7"),
+        "a soft evening cloud over the forest, lit pink from below")
+    art(L, "firefly", 62, 56, firefly, "a firefly over the clearing at dusk")
+    art(L, "owlet", OWLET_W, OWLET_H, owlet, "the owlet in the old tree's hollow: it pops out and hoots", m=4)
+    art(L, "feather", 30, 34, feather, "a wisp of the owlet's down (tinted by the particle colour)")
     art(L, "note", 52, 56, note, "a music note for the guitar's particles (tinted by the particle colour)")
     art(L, "leaf", 40, 36, leaf, "a leaf for the leaf pile's particles (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the forest camp"))

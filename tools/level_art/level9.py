@@ -196,7 +196,8 @@ def nest(p, hatched=False):
 
 
 def palm_leaves(p, cx, cy):
-    fronds = ((-150, 92), (-115, 96), (-70, 88), (-30, 92), (10, 86), (-190, 84))
+    # the last-but-one reaches out to the right, to where the long-neck's sprig hangs from its tip
+    fronds = ((-150, 92), (-115, 96), (-70, 88), (-30, 92), (12, 104), (-190, 84))
     for (a, r) in fronds:
         t = math.radians(a)
         ex, ey = cx + r * math.cos(t), cy + r * math.sin(t) + 24
@@ -283,6 +284,37 @@ def friendly_cloud(p):
     p.cheek(138, 80, 7)
 
 
+RAINBOW_W, RAINBOW_H = 470, 250
+RAINBOW_BANDS = ("#ff6b6b", "#ffa94d", "#ffd43b", "#69db7c", "#4dabf7", "#9775fa")
+
+
+def rainbow(p):
+    """The rainbow over the volcano: six bands in an arch whose feet stand on two smiling clouds."""
+    cx, cy, outer, band = RAINBOW_W / 2, 226, 212, 14
+    mid = outer - band * len(RAINBOW_BANDS) / 2
+
+    def arc(r):
+        return f"M{cx - r:.0f} {cy} A{r:.0f} {r:.0f} 0 0 1 {cx + r:.0f} {cy}"
+    p.line(arc(mid), width=band * len(RAINBOW_BANDS) + 12, extra=dict(stroke_linecap="butt"))
+    for k, c in enumerate(RAINBOW_BANDS):
+        p.line(arc(outer - band * k - band / 2), width=band + 0.6, color=c, detail=True,
+               extra=dict(stroke_linecap="butt"))
+    p.raw(f'<path d="{arc(outer - 20)}" fill="none" stroke="#ffffff" stroke-width="4" opacity="0.45"/>')
+    for fx in (cx - mid, cx + mid):
+        p.blob([(fx - 34, cy + 2, 20), (fx - 8, cy - 8, 28), (fx + 22, cy - 2, 24), (fx + 40, cy + 6, 16)],
+               "#ffffff", width=5)
+        p.eye(fx - 12, cy - 6, 4.5)
+        p.eye(fx + 12, cy - 6, 4.5)
+        p.smile(fx, cy + 4, 7, 6, width=4)
+        p.cheek(fx - 22, cy + 4, 5)
+        p.cheek(fx + 22, cy + 4, 5)
+
+
+def twinkle(p):
+    """A little four-pointed twinkle for the rainbow's burst (tinted by the particle colour)."""
+    p.raw('<path d="M20 2 Q23 17 38 20 Q23 23 20 38 Q17 23 2 20 Q17 17 20 2 Z" fill="#ffffff"/>')
+
+
 def fern(p):
     # a fern of the valley, its fronds bending out from one root
     for (ex, ey) in ((10, 30), (40, 6), (80, 0), (118, 10), (146, 36)):
@@ -357,7 +389,8 @@ def card(p):
 
 
 def main():
-    art(L, "sun", 200, 200, sun, "the sun over the valley: it spins and shines")
+    art(L, "rainbow", RAINBOW_W, RAINBOW_H, rainbow, "the rainbow over the volcano: it arches up and twinkles", m=6)
+    art(L, "twinkle", 40, 40, twinkle, "a twinkle of the rainbow (tinted by the particle colour)")
     piece(L, "volcano", 300, 240, volcano, "the sleepy volcano: a piece, then it rumbles and puffs a friendly cloud")
     piece(L, "pterosaur", 260, 150, pterosaur, "the pterosaur: a piece, then it swoops over the valley")
     piece(L, "palm", 220, 320, palm, "the palm tree: a piece, then it sways and drops leaves")
