@@ -200,9 +200,9 @@ def comet(p):
     # a round smiling head trailing a tail that curls up at its end, with sparkles round it:
     # a shape of its own, not a drop
     outlined_line(p, "M200 78 C158 96 118 104 86 92", 40, "#ffa94d")
-    outlined_line(p, "M92 94 C40 92 22 44 58 22 C92 4 120 40 96 58", 16, "#ffa94d")
+    outlined_line(p, "M92 94 C34 94 12 40 54 16 C96 -2 124 42 92 60", 14, "#ffa94d")
     p.raw(stroke("M196 80 C160 94 124 98 96 90", GOLD, 14))
-    p.raw(stroke("M88 90 C50 86 36 54 56 34", GOLD, 6))
+    p.raw(stroke("M88 90 C46 88 28 54 50 30", GOLD, 5))
     for (x, y, r) in ((152, 30, 20), (134, 136, 14), (24, 120, 13)):
         p.path(twinkle_path(x, y, r, 0.3), PALE, width=5)
     p.circle(226, 78, 50, "#fff3bf", width=7)
