@@ -52,16 +52,17 @@ def bow(p, cx, cy, s, color):
 
 # --- the garland: a deep swag of paper pennants between two rosettes -----------------------------
 
-GARLAND_W, GARLAND_H = 300, 150
+GARLAND_W, GARLAND_H = 300, 180
 FLAG_COLOURS = ("#ff6b6b", "#ffd43b", "#4dabf7", "#69db7c", "#ff8fab", "#ff922b", LILAC)
 # The string's ends stay where the wall's nails are; the swag hangs deep, so that the garland
-# is a shape a hand can take and not a line.
-GARLAND_ENDS = ((18, 34), (282, 34))
+# is a shape a hand can take (1.5 units of drawing from the rosettes to the lowest pennant), not
+# a line.
+GARLAND_ENDS = ((18, 49), (282, 49))
 
 
 def garland(p):
     a, b = GARLAND_ENDS
-    c = (150, 130)
+    c = (150, 172)
     def at(t):
         return ((1 - t) ** 2 * a[0] + 2 * t * (1 - t) * c[0] + t * t * b[0],
                 (1 - t) ** 2 * a[1] + 2 * t * (1 - t) * c[1] + t * t * b[1])
@@ -71,9 +72,9 @@ def garland(p):
         t0, t1 = (k + 0.1) / n, (k + 0.9) / n
         (x0, y0), (x1, y1) = at(t0), at(t1)
         # each pennant hangs straight down from its stretch of string
-        mx, my = (x0 + x1) / 2, max(y0, y1) + 50
+        mx, my = (x0 + x1) / 2, max(y0, y1) + 64
         p.path(f"M{x0:.1f} {y0:.1f} L{x1:.1f} {y1:.1f} L{mx:.1f} {my:.1f} Z", FLAG_COLOURS[k], width=6)
-        p.raw(f'<circle cx="{mx:.1f}" cy="{(y0 + y1) / 2 + 17:.1f}" r="6" fill="#ffffff" opacity="0.7"/>')
+        p.raw(f'<circle cx="{mx:.1f}" cy="{(y0 + y1) / 2 + 20:.1f}" r="6" fill="#ffffff" opacity="0.7"/>')
     # a rosette at each nail, its two ribbon tails hanging
     for (x, y) in (a, b):
         p.path(f"M{x - 4} {y + 8} L{x - 12} {y + 34} L{x - 2} {y + 28} Z", "#ff6b6b", width=5)
