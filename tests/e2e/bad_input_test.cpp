@@ -564,7 +564,7 @@ int lineAfter(const fs::path& rel, const std::string& after, const std::string& 
   for (std::string line; std::getline(in, line);) {
     ++n;
     past = past || line.find(after) != std::string::npos;
-    if (past && line.size() >= end.size() && line.ends_with(end)) return n;
+    if (past && line.ends_with(end)) return n;
   }
   return 0;
 }
