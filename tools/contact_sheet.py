@@ -8,7 +8,7 @@ look at the whole game at once, on any screen shape.
 The shell's screens come from the script tools/sheets/screens.pps; each level is played by the
 automatic player (--autoplay-level K --shots), which takes a picture of the puzzle at its start,
 after a fly-back, mid-way and finished, and of the tap-action half at its start, in each stage and
-won.
+won; a moment it cannot picture (no fly-back the finger can make) is printed with the reason.
 
 Needs only Python's standard library; the screenshots are read and the sheet written here."""
 import argparse, os, struct, subprocess, sys, tempfile, zlib
@@ -102,7 +102,12 @@ def main():
         work = tempfile.mkdtemp(prefix="pp-sheet-")
         folder = os.path.join(work, "shots")
         run(a.binary, work, size + ["--autoplay-level", str(n), "--shots", folder])
-        shots += [os.path.join(folder, f) for f in sorted(os.listdir(folder))]
+        shots += [os.path.join(folder, f) for f in sorted(os.listdir(folder)) if f.endswith(".png")]
+        # A moment the player could not picture is named with the reason, beside the sheet.
+        for f in sorted(os.listdir(folder)):
+            if f.endswith(".txt"):
+                print("level %d, %s: %s" % (n, f[:-4].split("_", 2)[-1],
+                                            open(os.path.join(folder, f)).read().strip()))
     tw = 320
     th = tw * height // width
     rows_n = (len(shots) + COLUMNS - 1) // COLUMNS

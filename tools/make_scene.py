@@ -312,7 +312,7 @@ for n in range(1, max(LEVELS_MADE, default=0) + 1):
         w(p + "    - {class: InputReceiver, message: onChooseLevel, trigger: OnClick}")
     w(p + "  children:")
     w(p + "    - name: Picture")
-    w(p + "      position: [0, 0.15]")
+    w(p + "      position: [0, 0.07]")
     w(p + "      components:")
     w(p + "        - {class: UiSprite, sprite: %s, sortingOrder: 1}" % sprite(picture, 100))
     w(p + "    - name: Number")

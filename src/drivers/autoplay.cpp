@@ -76,8 +76,9 @@ std::optional<glm::vec2> AutoPlayer::onScreen(std::optional<glm::vec2> p, const 
   return p;
 }
 
-void AutoPlayer::start(const Gesture& g) {
+void AutoPlayer::start(const Gesture& g, std::optional<glm::vec2> via) {
   gesture_ = g;
+  via_ = via;
   step_ = 0;
 }
 
@@ -91,7 +92,10 @@ bool AutoPlayer::playGesture() {
     in.touches.push_back({0, g.from, TouchPhase::Began});
   } else if (step_ <= g.frames) {
     const float t = static_cast<float>(step_) / static_cast<float>(g.frames);
-    in.touches.push_back({0, g.from + (g.to - g.from) * t, TouchPhase::Moved});
+    const glm::vec2 at = !via_      ? g.from + (g.to - g.from) * t
+                         : t < 0.5f ? g.from + (*via_ - g.from) * (2.0f * t)
+                                    : *via_ + (g.to - *via_) * (2.0f * t - 1.0f);
+    in.touches.push_back({0, at, TouchPhase::Moved});
   } else if (step_ == last) {
     in.touches.push_back({0, g.to, TouchPhase::Ended});
   }
@@ -125,23 +129,82 @@ std::vector<std::string> AutoPlayer::shotsDue() {
   return due;
 }
 
-// Where to drop a piece so that it flies back: another piece's place whose straight way from the
-// slot keeps clear of the piece's own place (with easy mode on, passing near it would snap it).
-std::optional<glm::vec2> AutoPlayer::flyBackTarget(const PuzzleState& puzzle,
-                                                   const ItemLocation& slot, glm::vec2 from,
-                                                   glm::vec2 place) {
-  const Camera* cam = Camera::main(engine_.scene());
-  if (!cam || !puzzle.menuInstance()) return std::nullopt;
-  const Input& in = engine_.input();
-  const float clear = 1.6f * cam->pixelsPerUnit(in.screenWidth, in.screenHeight);
-  for (ItemLocation* other : puzzle.menuInstance()->getComponentsInChildren<ItemLocation>(true)) {
-    if (other == &slot) continue;
-    const SlotDrag d = slotDrag(engine_, puzzle, *other);
-    if (!d.place) continue;
-    const glm::vec2 to = *d.place, way = to - from;
-    const float t = glm::clamp(glm::dot(place - from, way) / glm::dot(way, way), 0.0f, 1.0f);
-    if (glm::length(from + way * t - place) > clear && glm::length(to - place) > clear) return to;
+// A note beside the pictures where one was due and could not be taken, so that the contact sheet
+// says why it is missing.
+void AutoPlayer::noteShot(const std::string& what, const std::string& text) {
+  if (shotFolder_.empty()) return;
+  char name[160];
+  std::snprintf(name, sizeof name, "/l%d_%02d_%s.txt", shots_.level, ++shotCount_, what.c_str());
+  if (FILE* f = std::fopen((shotFolder_ + name).c_str(), "w")) {
+    std::fprintf(f, "%s\n", text.c_str());
+    std::fclose(f);
   }
+}
+
+// How to make a piece fly back: any piece of the panel dropped on another piece's place, by a
+// way (straight, or bent once) that keeps clear of the piece's own place: with easy mode on,
+// passing near it would snap it in.
+std::optional<AutoPlayer::FlyBack> AutoPlayer::planFlyBack(const PuzzleState& puzzle,
+                                                           std::string& whyNot) {
+  const Camera* cam = Camera::main(engine_.scene());
+  SceneObject* menu = puzzle.menuInstance();
+  if (!cam || !menu) return std::nullopt;
+  const Input& in = engine_.input();
+  const glm::vec2 screen(in.screenWidth, in.screenHeight);
+  const float clear = 1.6f * cam->pixelsPerUnit(in.screenWidth, in.screenHeight);
+  auto gap = [](glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 way = b - a;
+    const float len2 = glm::dot(way, way);
+    const float t = len2 > 0 ? glm::clamp(glm::dot(p - a, way) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(a + way * t - p);
+  };
+  auto apart = [&](glm::vec2 p, glm::vec2 a, glm::vec2 b) { return gap(p, a, b) > clear; };
+  std::vector<std::pair<std::string, glm::vec2>> places;
+  for (ItemLocation* s : menu->getComponentsInChildren<ItemLocation>(true)) {
+    const SlotDrag d = slotDrag(engine_, puzzle, *s);
+    if (d.place && in.onScreen(*d.place)) places.emplace_back(d.piece, *d.place);
+  }
+  int tried = 0;
+  std::optional<FlyBack> best;
+  float bestHome = -1;
+  for (ItemLocation* slot : menu->getComponentsInChildren<ItemLocation>(false)) {
+    const SlotDrag d = slotDrag(engine_, puzzle, *slot);
+    if (!d.hasPiece || !d.slot || !d.place || !in.onScreen(*d.slot)) continue;
+    const glm::vec2 from = *d.slot, own = *d.place;
+    for (const auto& [onto, to] : places) {
+      if (onto == d.piece || !apart(own, to, to)) continue;
+      ++tried;
+      // Bends along the rows and columns of the two ends, and along the screen's top and
+      // bottom edges, a tenth of the height in.
+      const float low = 0.1f * screen.y, high = 0.9f * screen.y;
+      const std::optional<glm::vec2> bends[] = {std::nullopt,
+                                                glm::vec2(to.x, from.y),
+                                                glm::vec2(from.x, to.y),
+                                                glm::vec2(from.x, high),
+                                                glm::vec2(from.x, low),
+                                                glm::vec2(to.x, high),
+                                                glm::vec2(to.x, low)};
+      for (const auto& via : bends) {
+        const bool clearWay =
+            via ? apart(own, from, *via) && apart(own, *via, to) : apart(own, from, to);
+        if (!clearWay) continue;
+        // The miss whose flight home keeps farthest from the piece's own place, so that the
+        // picture plainly shows a piece going back, not one going in.
+        if (const float home = gap(own, to, from); home > bestHome) {
+          best = FlyBack{{from, to, 30}, via};
+          bestHome = home;
+        }
+        break;
+      }
+    }
+  }
+  if (best) return best;
+  char why[200];
+  std::snprintf(why, sizeof why,
+                "no fly-back: of %d drops of a piece on another's place, none has a way that "
+                "keeps %.0f pixels from the piece's own place",
+                tried, clear);
+  whyNot = why;
   return std::nullopt;
 }
 
@@ -376,11 +439,13 @@ std::optional<int> AutoPlayer::dragPiece(PuzzleState& puzzle, LevelShots& shots)
     if (!from || !to) return std::nullopt;
     if (!shotFolder_.empty() && !shots.flyBack) {
       shots.flyBack = true;
-      if (auto wrong = flyBackTarget(puzzle, *slot, *from, *to)) {
-        start({*from, *wrong, 30});
+      std::string whyNot;
+      if (auto wrong = planFlyBack(puzzle, whyNot)) {
+        start(wrong->drag, wrong->via);
         shoot("puzzle_flyback", 30 + 2 + 12);  // the drag, the release, a moment of flight
         return std::nullopt;
       }
+      noteShot("puzzle_flyback", whyNot);
     }
     start({*from, *to, 30});
     return std::nullopt;

@@ -73,7 +73,8 @@ class AutoPlayer {
     glm::vec2 from, to;  // bottom-left pixels
     int frames = 0;      // frames of movement between the press and the release
   };
-  void start(const Gesture& g);
+  // via: a bend on the way, reached half-way through the frames.
+  void start(const Gesture& g, std::optional<glm::vec2> via = std::nullopt);
   bool playGesture();
   // The pixel a finger touches for a world point on a culling layer: none, and the run fails
   // naming `what`, when no camera draws it or it lies outside the screen.
@@ -97,6 +98,7 @@ class AutoPlayer {
   Engine& engine_;
   AutoPlayGoal goal_;
   std::optional<Gesture> gesture_;
+  std::optional<glm::vec2> via_;  // the bend of the gesture under way, if it has one
   int step_ = 0;
   int cooldown_ = 0;  // frames to leave the game alone after a gesture
   bool pressBack_ = false;
@@ -119,8 +121,13 @@ class AutoPlayer {
   void shoot(const std::string& what, int afterFrames = 0);
   LevelShots& shotsOf(int level);
   std::optional<int> dragPiece(PuzzleState& puzzle, LevelShots& shots);
-  std::optional<glm::vec2> flyBackTarget(const PuzzleState& puzzle, const ItemLocation& slot,
-                                         glm::vec2 from, glm::vec2 place);
+  // A drag that ends on a wrong place without passing near the piece's own one.
+  struct FlyBack {
+    Gesture drag;
+    std::optional<glm::vec2> via;
+  };
+  std::optional<FlyBack> planFlyBack(const PuzzleState& puzzle, std::string& whyNot);
+  void noteShot(const std::string& what, const std::string& text);
   std::string shotFolder_;
   LevelShots shots_;
   int shotCount_ = 0;

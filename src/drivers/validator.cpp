@@ -2,9 +2,11 @@
 #include "drivers/validator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "common/music_manager.h"
@@ -32,6 +34,84 @@ namespace pp::drivers {
 
 namespace {
 
+// A piece as a child sees it in the panel: where its picture has ink, and how large a pixel of
+// it is in the world (the panel shrinks every piece to its slot, but keeps its shape).
+struct Silhouette {
+  const SceneObject* piece = nullptr;
+  int w = 0, h = 0;       // the sprite's rectangle, pixels, top row first
+  std::vector<bool> ink;  // w * h, mirrored as the piece is drawn
+  glm::vec2 lo{0.0f};     // the box round the ink, pixels: its top-left corner
+  glm::vec2 hi{0.0f};     // and its bottom-right corner (exclusive)
+  glm::vec2 unit{0.0f};   // world units per pixel along each axis
+
+  bool inkAt(glm::vec2 p) const {
+    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+    return x >= 0 && y >= 0 && x < w && y < h && ink[static_cast<std::size_t>(y) * w + x];
+  }
+  glm::vec2 size() const { return (hi - lo) * unit; }
+  glm::vec2 centre() const { return 0.5f * (lo + hi); }
+};
+
+std::optional<Silhouette> silhouetteOf(const SceneObject& o, const SpriteRenderer& r) {
+  const Sprite& sprite = *r.sprite;
+  const Texture* texture = sprite.texture().get();
+  const Rect rect = sprite.rect();
+  Silhouette s;
+  s.piece = &o;
+  s.w = static_cast<int>(rect.w);
+  s.h = static_cast<int>(rect.h);
+  if (!texture || s.w <= 0 || s.h <= 0) return std::nullopt;
+  const glm::vec3 scale = o.transform().lossyScale();
+  s.unit = glm::abs(glm::vec2(scale)) / sprite.pixelsPerUnit();
+  const bool mirrorX = (scale.x < 0) != r.flipX, mirrorY = (scale.y < 0) != r.flipY;
+  s.ink.assign(static_cast<std::size_t>(s.w) * s.h, false);
+  glm::ivec2 lo(s.w, s.h), hi(0, 0);
+  const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
+  for (int y = 0; y < s.h; ++y) {
+    const Texel* row = texture->row(y0 + y) + x0;
+    for (int x = 0; x < s.w; ++x) {
+      // Half see-through counts as ink: the edge a child sees, soft outline included.
+      if ((row[x] >> 24) < 128) continue;
+      const int mx = mirrorX ? s.w - 1 - x : x, my = mirrorY ? s.h - 1 - y : y;
+      s.ink[static_cast<std::size_t>(my) * s.w + mx] = true;
+      lo = glm::min(lo, glm::ivec2(mx, my));
+      hi = glm::max(hi, glm::ivec2(mx + 1, my + 1));
+    }
+  }
+  if (hi.x <= lo.x || hi.y <= lo.y) return std::nullopt;
+  s.lo = glm::vec2(lo);
+  s.hi = glm::vec2(hi);
+  return s;
+}
+
+// How much two silhouettes cover the same ground, 0 to 1: the smaller grown to the larger's size
+// (fitted into its box, as the panel fits every piece into one slot) and centred on it, the ink
+// both have over the ink either has. Over the union rather than over the smaller: a child
+// compares whole outlines, and a corner one has where the other has none tells them apart as
+// surely as a corner missing; over the smaller, a disc would match the square it fits in.
+float overlapOf(const Silhouette& a, const Silhouette& b) {
+  const glm::vec2 sa = a.size(), sb = b.size();
+  if (sa.x * sa.y < sb.x * sb.y) return overlapOf(b, a);
+  const float grow = std::min(sa.x / sb.x, sa.y / sb.y);
+  // Samples across the larger box, square in the world: about two pixels of a 300-pixel piece,
+  // finer than its outline.
+  constexpr float kSamples = 160.0f;
+  const float step = std::max(sa.x, sa.y) / kSamples;
+  const int nx = static_cast<int>(std::ceil(sa.x / step)),
+            ny = static_cast<int>(std::ceil(sa.y / step));
+  int both = 0, either = 0;
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) {
+      const glm::vec2 q = (glm::vec2(i, j) + 0.5f) * step - 0.5f * glm::vec2(nx, ny) * step;
+      const bool inA = a.inkAt(a.centre() + q / a.unit);
+      const bool inB = b.inkAt(b.centre() + q / grow / b.unit);
+      both += inA && inB;
+      either += inA || inB;
+    }
+  }
+  return either ? static_cast<float>(both) / static_cast<float>(either) : 0.0f;
+}
+
 class Checker {
  public:
   Checker(Engine& engine, const std::vector<std::unique_ptr<SceneObject>>& roots)
@@ -47,11 +127,14 @@ class Checker {
   }
 
  private:
+  static std::string lineOf(const SceneObject* where) {
+    return where && !where->sourceFile().empty()
+               ? where->sourceFile() + ":" + std::to_string(where->sourceLine())
+               : std::string("scenes/game.yaml:0");
+  }
+
   void problem(const SceneObject* where, const std::string& what) {
-    std::string at = where && !where->sourceFile().empty()
-                         ? where->sourceFile() + ":" + std::to_string(where->sourceLine())
-                         : std::string("scenes/game.yaml:0");
-    problems_.push_back(at + ": " + what);
+    problems_.push_back(lineOf(where) + ": " + what);
   }
 
   SceneObject* need(SceneObject* root, const std::string& name, const std::string& why) {
@@ -204,17 +287,28 @@ class Checker {
   // where the finger reaches it on every screen shape.
   void checkPlaces(SceneObject& lv, const std::string& name) {
     std::vector<std::pair<const SceneObject*, glm::vec2>> places;
+    std::vector<Silhouette> silhouettes;
     if (SceneObject* p = lv.find("Puzzle", true)) {
       for (PuzzleItem* piece : p->getComponentsInChildren<PuzzleItem>(true)) {
         const SceneObject& o = piece->object();
         const std::string what = name + ": the place of piece '" + o.name() + "'";
         checkReach(lv, o, o.transform().position(), what);
         if (auto* r = o.getComponent<SpriteRenderer>(); r && r->sprite) {
-          const glm::vec3 size = 2.0f * r->sprite->bounds().extents * o.transform().lossyScale();
+          const glm::vec3 size =
+              glm::abs(2.0f * r->sprite->bounds().extents * o.transform().lossyScale());
           if (std::max(size.x, size.y) < kSmallestPiece)
             problem(&o, name + ": piece '" + o.name() + "' is under " +
                             std::to_string(kSmallestPiece).substr(0, 3) +
                             " units across: too small for a small hand");
+          else if (std::min(size.x, size.y) < kSmallestPiece) {
+            char what[160];
+            std::snprintf(what, sizeof what,
+                          "' is %.2f units on its shorter side, under %.1f: too thin for a small "
+                          "hand, and it reads as a line",
+                          std::min(size.x, size.y), kSmallestPiece);
+            problem(&o, name + ": piece '" + o.name() + what);
+          }
+          if (auto s = silhouetteOf(o, *r)) silhouettes.push_back(std::move(*s));
         }
         const glm::vec2 at(o.transform().position());
         for (auto& [other, there] : places) {
@@ -225,12 +319,32 @@ class Checker {
         places.emplace_back(&o, at);
       }
     }
+    checkLookAlikes(silhouettes, name);
     if (SceneObject* i = lv.find("Interaction", true)) {
       for (Collider2D* col : i->getComponentsInChildren<Collider2D>(true)) {
         const SceneObject& o = col->object();
         if (!o.getComponent<ActionController>() && !o.getComponent<ChildCollider>()) continue;
         checkReach(lv, o, o.transform().transformPoint(glm::vec3(col->offset, 0.0f)),
                    name + ": tappable '" + o.name() + "'");
+      }
+    }
+  }
+
+  // Two pieces whose shadows a child cannot tell apart leave the child trying both places: each
+  // piece must be the only one that fits its shadow, whatever size the panel shows it at.
+  void checkLookAlikes(const std::vector<Silhouette>& pieces, const std::string& level) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        const float overlap = overlapOf(pieces[i], pieces[j]);
+        if (!(overlap > kLookAlike)) continue;
+        char what[160];
+        std::snprintf(what, sizeof what,
+                      ") look alike: their silhouettes at one size, centred on each other, overlap "
+                      "%.0f %% (of their union; over %.0f %% a child takes one for the other)",
+                      100.0f * overlap, 100.0f * kLookAlike);
+        problem(pieces[i].piece, level + ": pieces '" + pieces[i].piece->name() + "' and '" +
+                                     pieces[j].piece->name() + "' (" + lineOf(pieces[j].piece) +
+                                     what);
       }
     }
   }
@@ -423,6 +537,7 @@ class Checker {
   Reach reach_;
   static constexpr float kSmallestPiece = 1.5f;           // world units across
   static constexpr float kPlacesApart = 2.0f;             // world units between two places
+  static constexpr float kLookAlike = 0.8f;               // silhouettes' overlap, at most
   static constexpr float kSmallestControlPixels = 64.0f;  // at 720 pixels of screen height
   // The longest a touch may hold the level, seconds: about as long as a small child's gesture
   // lasts, so the next touch is not lost.

@@ -166,6 +166,35 @@ TEST(AutoplayLevels, ShotsPictureEveryMomentOfTheLevelInOrder) {
   EXPECT_LT(GameRun::timeOf(back[0]), GameRun::timeOf(put[0]));
 }
 
+// Every level's contact sheet shows a piece flying back, on a tablet, a laptop and a long phone:
+// a drop on a wrong place that the finger reaches without passing near the piece's own place
+// (easy mode's magnet is on, and would snap it in on the way).
+class AutoplayFlyBack : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
+
+TEST_P(AutoplayFlyBack, EveryLevelPicturesAPieceGoingBack) {
+  const auto [k, size] = GetParam();
+  auto dir = workFolder("autoplay-flyback-" + std::to_string(k) + "-" + size);
+  GameRun r =
+      play(dir, "--data-dir " + (dir / "data").string() + " --size " + size + " --autoplay-level " +
+                    std::to_string(k) + " --shots " + (dir / "shots").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(dir / "shots" /
+                                      ("l" + std::to_string(k) + "_02_puzzle_flyback.png")));
+  const auto back = r.lines({"\"clip\":\"sounds/back.recipe\""});
+  const auto put = r.lines({"\"clip\":\"sounds/put.recipe\""});
+  ASSERT_EQ(back.size(), 1u) << "one piece went back, and only the one dropped wrong on purpose";
+  ASSERT_FALSE(put.empty());
+  EXPECT_LT(GameRun::timeOf(back[0]), GameRun::timeOf(put[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndShapes, AutoplayFlyBack,
+                         ::testing::Combine(::testing::ValuesIn(levelsOnDisk()),
+                                            ::testing::Values("1024x768", "1280x720", "2400x1080")),
+                         [](const auto& info) {
+                           return "Level" + std::to_string(std::get<0>(info.param)) + "At" +
+                                  std::string(std::get<1>(info.param));
+                         });
+
 // A level, and whether easy mode (the magnet) is on.
 class AutoplayLevel : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 

@@ -555,6 +555,74 @@ int lineIn(const fs::path& rel, const std::string& fragment) {
   return 0;
 }
 
+// The first line ending in `end` after the first line holding `after`, in the game's own file
+// (0: none).
+int lineAfter(const fs::path& rel, const std::string& after, const std::string& end) {
+  std::ifstream in(kAssets / rel);
+  int n = 0;
+  bool past = false;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    past = past || line.find(after) != std::string::npos;
+    if (past && line.ends_with(end)) return n;
+  }
+  return 0;
+}
+
+// Pieces a child takes one for the other, and a piece too thin to take, each said with the line
+// of the piece to mend: a look-alike at another size is found as well (the panel shows every
+// piece at one size), with the other piece's line and how much the two overlap.
+TEST(BadInput, TheCheckFindsPiecesThatLookAlikeAndPiecesTooThin) {
+  const fs::path level1 = fs::path("levels") / "level1.yaml";
+  const fs::path cow = fs::path("art") / "levels" / "level1" / "cow.svg";
+  const fs::path pig = fs::path("art") / "levels" / "level1" / "pig.svg";
+  const fs::path hen = fs::path("art") / "levels" / "level1" / "hen.svg";
+  const std::string cowSize = "width=\"316\" height=\"236\"",
+                    henSize = "width=\"206\" height=\"206\"";
+  auto at = [&](const char* piece) {
+    return "levels/level1.yaml:" +
+           std::to_string(lineAfter(level1, "- name: Puzzle", std::string("- name: ") + piece)) +
+           ": level 'Level1': ";
+  };
+  const std::string validate = "--assets {dir}/assets --data-dir {dir}/data --validate";
+  const Case cases[] = {
+      {"pieces-of-the-game",
+       {},
+       "",
+       "--data-dir {dir}/data --validate",
+       0,
+       {"no problems found"},
+       {"look alike", "shorter side"}},
+      // The pig drawn as the cow, four fifths of its size.
+      {"a-look-alike-of-another-size",
+       mirrorText(pig, changedCopy(cow, cowSize, "width=\"256\" height=\"191\"")),
+       "",
+       validate,
+       1,
+       {at("Cow") + "pieces 'Cow' and 'Pig' (levels/level1.yaml:" +
+        std::to_string(lineAfter(level1, "- name: Puzzle", "- name: Pig")) +
+        ") look alike: their silhouettes at one size, centred on each other, overlap "},
+       {"no problems found", "shorter side"}},
+      // The hen squashed to 1.4 units tall: long enough, but a line.
+      {"a-thin-piece",
+       mirrorText(hen, changedCopy(hen, henSize, "width=\"206\" height=\"140\"")),
+       "",
+       validate,
+       1,
+       {at("Hen") + "piece 'Hen' is 1.40 units on its shorter side, under 1.5"},
+       {"no problems found", "look alike"}},
+  };
+  for (const Case& c : cases) check(c);
+  // The overlap is given in percent: a copy at another size is all but the same silhouette.
+  const fs::path dir = workFolder("bad-input-look-alike-percent");
+  mirrorText(pig, changedCopy(cow, cowSize, "width=\"256\" height=\"191\""))(dir);
+  const Outcome r = runShell(std::string(PIECEPLAY_BINARY) + " " + expand(validate, dir));
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("overlap ([0-9]+) % \\(of their union")))
+      << r.output.substr(0, 4000);
+  EXPECT_GE(std::stoi(m[1]), 95) << m[0];
+}
+
 TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCannotDo) {
   const std::string validate = "--assets {dir}/assets --data-dir {dir}/data --validate";
   const fs::path sparkle = fs::path("particles") / "sparkle.particles";
@@ -609,8 +677,8 @@ TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCanno
        validate,
        1,
        {"levels/level1.yaml:" + std::to_string(lineIn(level1, "back.svg, ppu: 72}")) +
-            ": SpriteRenderer.sprite: 'art/levels/level1/back.svg' at ppu 0.5 is "
-            "3456 world units across, over the 72 a picture may span"},
+        ": SpriteRenderer.sprite: 'art/levels/level1/back.svg' at ppu 0.5 is "
+        "3456 world units across, over the 72 a picture may span"},
        {"no problems found"}},
       {"includes-that-multiply",
        [level1](const fs::path& dir) {
@@ -638,7 +706,7 @@ TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCanno
        validate,
        1,
        {"scenes/game.yaml:" + std::to_string(lineOfLevel1) +
-            ": cannot read included file 'levels/level1.yaml' (not a regular file "
+        ": cannot read included file 'levels/level1.yaml' (not a regular file "
         "(a pipe))"},
        {"no problems found"}},
       {"a-pipe-as-a-picture",
@@ -689,7 +757,7 @@ TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCanno
        validate,
        1,
        {"locale/de.po:" + std::to_string(lineIn(de, "msgstr \"Leichter Modus\"")) +
-            ": the translation of \"Easy mode\" is 100 characters, over the 34 its place holds"},
+        ": the translation of \"Easy mode\" is 100 characters, over the 34 its place holds"},
        {"no problems found"}},
       {"a-translation-with-a-control-character",
        mirrorText(de, changedCopy(de, "msgstr \"Leichter Modus\"", "msgstr \"Leichter\x07Modus\"")),
@@ -697,7 +765,7 @@ TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCanno
        validate,
        1,
        {"locale/de.po:" + std::to_string(lineIn(de, "msgstr \"Leichter Modus\"")) +
-            ": the translation of \"Easy mode\" holds the control character 0x07"},
+        ": the translation of \"Easy mode\" holds the control character 0x07"},
        {"no problems found"}},
       {"a-start-level-beyond-the-levels",
        {},

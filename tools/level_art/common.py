@@ -289,3 +289,58 @@ def sky(top="#8fd3ff", bottom="#d8f1ff", y2=720, ident="sky", stops=None):
 def px(x, y):
     """World point -> pixel of the background's box (72 pixels per unit, origin centre)."""
     return 640 + 72 * x, 360 - 72 * y
+
+
+# The level's card in the level selection: a picture of CARD_W x CARD_H pixels that fills the
+# inside of the card's frame (art/ui/card.svg at 74 pixels per unit, the picture at 100, both as
+# the scene sets them), with a cream tab in its top-left corner under the level's number (the
+# scene puts the number there). The game's SVG reader has no clip paths: what a card draws past
+# its rounded corners is painted over in the card's own cream.
+CARD_W, CARD_H, CARD_R = 304, 230, 24
+CARD_CREAM = "#fff3d6"
+CARD_TAB_W, CARD_TAB_H = 76, 62
+# Cards drawn on the old 200x140 card: its picture (6..194 x 6..134) grown to the full width, the
+# room that leaves at the top given to the sky.
+OLD_CARD = 304 / 188
+
+
+def card_svg(fn, comment, old_size=True):
+    inset = 2.5
+    r = CARD_R
+    body = draw(fn, "art")
+    if old_size:
+        top = CARD_H - 128 * OLD_CARD
+        body = (f'<g transform="translate(0 {top:.2f}) scale({OLD_CARD:.4f}) translate(-6 -6)">\n'
+                f'{body}\n</g>')
+    w, h = CARD_W, CARD_H
+    a, b = inset, inset + r
+    corners = (f"M0 0 H{b} V{a} A{r} {r} 0 0 0 {a} {b} H0 Z",
+               f"M{w} 0 V{b} H{w - a} A{r} {r} 0 0 0 {w - b} {a} V0 Z",
+               f"M{w} {h} H{w - b} V{h - a} A{r} {r} 0 0 0 {w - a} {h - b} H{w} Z",
+               f"M0 {h} V{h - b} H{a} A{r} {r} 0 0 0 {b} {h - a} V{h} Z")
+    tab_r = 18
+    frame = ("".join(f'<path d="{d}" fill="{CARD_CREAM}"/>' for d in corners) +
+             f'<path d="M0 0 H{CARD_TAB_W} V{CARD_TAB_H - tab_r} a{tab_r} {tab_r} 0 0 1 -{tab_r} {tab_r} H0 Z" '
+             f'fill="{CARD_CREAM}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
+             f'<rect x="{a}" y="{a}" width="{w - 2 * a}" height="{h - 2 * a}" rx="{r}" fill="none" '
+             f'stroke="{INK}" stroke-width="5"/>')
+    return svg(w, h, body + "\n" + frame, comment)
+
+
+def scene_card(back, things, x0, y0, width):
+    """A card that is the level's own place: its background (box pixels) cut from x0, y0 at
+    width box pixels across (the card's shape gives the height), with its pieces and things
+    standing where the level has them: (draw, w, h, margin, world x, world y, scale)."""
+    def fn(p):
+        k = CARD_W / width
+        p.raw(f'<g transform="scale({k:.4f}) translate({-x0} {-y0})">')
+        back(p)
+        for (draw_fn, w, h, m, x, y, s) in things:
+            cx, cy = px(x, y)
+            f = 0.72 * s   # 100 pixels a unit on a background of 72
+            p.raw(f'<g transform="translate({cx - f * (w / 2 + m):.1f} {cy - f * (h / 2 + m):.1f}) '
+                  f'scale({f:.3f}) translate({m} {m})">')
+            draw_fn(p)
+            p.raw('</g>')
+        p.raw('</g>')
+    return fn

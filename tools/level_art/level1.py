@@ -231,10 +231,10 @@ def wheat(p):
 
 
 def card(p):
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
-    p.raw('<path d="M6 78 Q60 58 110 74 T194 66 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#8ce99a"/>')
-    p.raw('<path d="M6 104 Q70 90 130 104 T194 100 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#69db7c"/>')
-    p.raw(f'<g transform="translate(12 6) scale(0.22)">')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="#a5e3ff"/>')
+    p.raw('<path d="M6 78 Q60 58 110 74 T194 66 V150 H6 Z" fill="#8ce99a"/>')
+    p.raw('<path d="M6 104 Q70 90 130 104 T194 100 V150 H6 Z" fill="#69db7c"/>')
+    p.raw(f'<g transform="translate(72 2) scale(0.22)">')
     sun(p)
     p.raw('</g>')
     # a small barn
@@ -244,7 +244,6 @@ def card(p):
     p.raw(f'<g transform="translate(36 58) scale(0.3)">')
     cow(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
@@ -266,7 +265,7 @@ def main():
     art(L, "wheat", 80, 100, wheat, "ears of wheat that shake in the wind")
     art(L, "puff", 64, 64, lambda p: p.raw('<circle cx="32" cy="32" r="28" fill="#ffffff"/>'),
         "a round puff for smoke and mud particles (tinted by the particle colour)")
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the farm on its level card"))
+    write(L, "card.svg", card_svg(card, "the farm on its level card"))
 
 
 if __name__ == "__main__":

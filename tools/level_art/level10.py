@@ -503,8 +503,8 @@ def back(p):
 
 
 def card(p):
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
-    p.raw('<path d="M6 84 Q60 72 110 82 T194 78 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#8ce99a"/>')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="#a5e3ff"/>')
+    p.raw('<path d="M6 84 Q60 72 110 82 T194 78 V150 H6 Z" fill="#8ce99a"/>')
     p.raw('<g transform="translate(150 8) scale(0.2)">')
     sun(p)
     p.raw('</g>')
@@ -520,7 +520,6 @@ def card(p):
     p.raw('<g transform="translate(66 82) scale(0.3)">')
     dog(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
@@ -559,7 +558,7 @@ def main():
     art(L, "grain", 40, 40, lambda p: p.raw('<circle cx="20" cy="20" r="16" fill="#ffffff"/>'),
         "a grain of sand for the castle's puff (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the playground"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the playground on its level card"))
+    write(L, "card.svg", card_svg(card, "the playground on its level card"))
     # the pivots and offsets the level's YAML uses for the layers that turn
     for (name, w, h, pt) in (("swing seat", SWING_W, SWING_H, SWING_BAR),
                              ("seesaw plank", SEESAW_W, SEESAW_H, SEESAW_PIVOT),

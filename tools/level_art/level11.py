@@ -50,27 +50,38 @@ def bow(p, cx, cy, s, color):
     p.circle(cx, cy, 9 * s, color, width=6)
 
 
-# --- the garland: paper flags on a string ---------------------------------------------------------
+# --- the garland: a deep swag of paper pennants between two rosettes -----------------------------
 
-GARLAND_W, GARLAND_H = 300, 110
+GARLAND_W, GARLAND_H = 300, 180
 FLAG_COLOURS = ("#ff6b6b", "#ffd43b", "#4dabf7", "#69db7c", "#ff8fab", "#ff922b", LILAC)
+# The string's ends stay where the wall's nails are; the swag hangs deep, so that the garland
+# is a shape a hand can take (1.5 units of drawing from the rosettes to the lowest pennant), not
+# a line.
+GARLAND_ENDS = ((18, 49), (282, 49))
 
 
 def garland(p):
-    a, c, b = (8, 14), (150, 66), (292, 14)
+    a, b = GARLAND_ENDS
+    c = (150, 172)
     def at(t):
         return ((1 - t) ** 2 * a[0] + 2 * t * (1 - t) * c[0] + t * t * b[0],
                 (1 - t) ** 2 * a[1] + 2 * t * (1 - t) * c[1] + t * t * b[1])
     p.line(f"M{a[0]} {a[1]} Q{c[0]} {c[1]} {b[0]} {b[1]}", width=6)
     n = len(FLAG_COLOURS)
     for k in range(n):
-        t0, t1 = (k + 0.18) / n, (k + 0.82) / n
+        t0, t1 = (k + 0.1) / n, (k + 0.9) / n
         (x0, y0), (x1, y1) = at(t0), at(t1)
-        mx, my = (x0 + x1) / 2, (y0 + y1) / 2 + 52
+        # each pennant hangs straight down from its stretch of string
+        mx, my = (x0 + x1) / 2, max(y0, y1) + 64
         p.path(f"M{x0:.1f} {y0:.1f} L{x1:.1f} {y1:.1f} L{mx:.1f} {my:.1f} Z", FLAG_COLOURS[k], width=6)
-        p.raw(f'<circle cx="{mx:.1f}" cy="{(y0 + y1) / 2 + 18:.1f}" r="5" fill="#ffffff" opacity="0.7"/>')
-    p.circle(a[0], a[1], 7, "#ffd43b", width=5)
-    p.circle(b[0], b[1], 7, "#ffd43b", width=5)
+        p.raw(f'<circle cx="{mx:.1f}" cy="{(y0 + y1) / 2 + 20:.1f}" r="6" fill="#ffffff" opacity="0.7"/>')
+    # a rosette at each nail, its two ribbon tails hanging
+    for (x, y) in (a, b):
+        p.path(f"M{x - 4} {y + 8} L{x - 12} {y + 34} L{x - 2} {y + 28} Z", "#ff6b6b", width=5)
+        p.path(f"M{x + 4} {y + 8} L{x + 12} {y + 34} L{x + 2} {y + 28} Z", "#ff6b6b", width=5)
+        p.blob([(x + 11 * math.cos(math.radians(d)), y + 11 * math.sin(math.radians(d)), 8)
+                for d in range(0, 360, 60)], "#ffd43b", width=5)
+        p.circle(x, y, 7, "#ff922b", width=4)
 
 
 # --- the balloons: three on strings, tied with a bow ---------------------------------------------
@@ -214,25 +225,31 @@ def teddy(p):
     party_hat(p, 104, 36, 50, 48, "#4dabf7", "#ffd43b", tilt=6)
 
 
-# --- the present: a box, and its lid with the bow (a layer of its own) ------------------------------
+# --- the present: a wide, low box, and its lid with a big bow (a layer of its own) -----------------
 
 PRESENT_W, PRESENT_H = 220, 200
 LID_MIDDLE = (110, 66)    # the lid spins about its own middle as it flies
 
 
 def present_box(p):
-    p.rect(24, 92, 172, 104, "#ff6b6b", rx=8)
-    for (x, y) in ((46, 118), (70, 168), (150, 120), (176, 170), (52, 150), (166, 146)):
+    p.rect(12, 96, 196, 96, "#ff6b6b", rx=10)
+    for (x, y) in ((36, 122), (62, 170), (156, 124), (184, 168), (40, 150), (178, 144)):
         p.raw(f'<circle cx="{x}" cy="{y}" r="7" fill="#fff3bf"/>')
-    p.rect(98, 92, 24, 104, "#ffd43b", width=5)
-    p.raw(f'<path d="M28 98 H192" stroke="#c92a2a" stroke-width="6" opacity="0.5"/>')
+    p.rect(98, 96, 24, 96, "#ffd43b", width=5)
+    p.raw(f'<path d="M16 102 H204" stroke="#c92a2a" stroke-width="6" opacity="0.5"/>')
 
 
 def present_lid(p):
-    bow(p, 110, 52, 1.25, "#ffd43b")
-    p.rect(14, 66, 192, 32, "#ff6b6b", rx=8)
+    # the bow's two big loops stand high over the lid; its tails curl down over the front
+    p.path("M104 62 Q84 82 70 100 L84 98 L86 112 Q98 86 108 66 Z", "#ffd43b", width=5)
+    p.path("M116 62 Q136 82 150 100 L136 98 L134 112 Q122 86 112 66 Z", "#ffd43b", width=5)
+    p.rect(2, 66, 216, 32, "#ff6b6b", rx=9)
     p.rect(98, 66, 24, 32, "#ffd43b", width=5)
-    p.glint(46, 76, 18, 5, rot=0, opacity=0.5)
+    p.path("M108 56 C80 10 26 14 38 46 C46 66 86 64 108 56 Z", "#ffd43b", width=6)
+    p.path("M112 56 C140 10 194 14 182 46 C174 66 134 64 112 56 Z", "#ffd43b", width=6)
+    p.raw(stroke("M98 50 Q70 34 56 40 M122 50 Q150 34 164 40", "#fab005", 5))
+    p.circle(110, 56, 13, "#fab005", width=6)
+    p.glint(40, 76, 18, 5, rot=0, opacity=0.5)
 
 
 def present(p):
@@ -263,31 +280,44 @@ def panda(p):
         p.ellipse(x, 108, 20, 11, dark, width=5)
 
 
-# --- the jack-in-the-box: the box, its lid shut and open, and the jester on his spring -------------
+# --- the jack-in-the-box: a tall, narrow box on ball feet with a crank, its lid shut and open -------
 
 JACK_W, JACK_H = 170, 200
 JACK_TOP = (85, 70)       # the middle of the box's open top, where the spring stands
 
 
 def jack_box(p):
-    p.rect(14, 70, 142, 126, "#748ffc", rx=10)
-    p.path("M85 92 L112 133 L85 174 L58 133 Z", "#ffd43b", width=6)
-    p.raw('<circle cx="36" cy="94" r="7" fill="#fff3bf"/><circle cx="134" cy="94" r="7" fill="#fff3bf"/>'
-          '<circle cx="36" cy="174" r="7" fill="#fff3bf"/><circle cx="134" cy="174" r="7" fill="#fff3bf"/>')
-    # the crank on the side
-    p.line("M156 130 H164 V104", width=6)
-    p.circle(164, 102, 7, "#ff6b6b", width=5)
+    # the crank first, so the box covers its root: a handle a child could turn
+    p.line("M136 132 H158 V100", width=8)
+    p.ellipse(158, 92, 9, 13, "#ff6b6b", width=5)
+    for x in (40, 130):
+        p.circle(x, 186, 10, "#ffd43b", width=5)
+    p.rect(28, 70, 114, 112, "#748ffc", rx=10)
+    p.path(star_points(85, 126, 30, 13), "#ffd43b", width=5)
+    p.raw('<circle cx="44" cy="88" r="6" fill="#fff3bf"/><circle cx="126" cy="88" r="6" fill="#fff3bf"/>'
+          '<circle cx="44" cy="164" r="6" fill="#fff3bf"/><circle cx="126" cy="164" r="6" fill="#fff3bf"/>')
+
+
+def star_points(cx, cy, r, r2, n=5):
+    pts = []
+    for k in range(2 * n):
+        a = math.radians(-90 + k * 180 / n)
+        rr = r if k % 2 == 0 else r2
+        pts.append(f"{cx + rr * math.cos(a):.1f} {cy + rr * math.sin(a):.1f}")
+    return "M" + " L".join(pts) + " Z"
 
 
 def jack_lid(p):
-    p.rect(8, 56, 154, 20, "#4dabf7", rx=7)
-    p.circle(85, 52, 9, "#ff6b6b", width=5)
+    p.rect(22, 56, 126, 20, "#4dabf7", rx=7)
+    # a knob like a little hat on the lid
+    p.path("M70 58 Q72 30 85 22 Q98 30 100 58 Z", "#ff6b6b", width=5)
+    p.circle(85, 20, 8, "#ffd43b", width=5)
 
 
 def jack_lid_open(p):
     """The lid thrown back: seen from the front it stands up behind the box."""
-    p.path("M22 70 L36 10 H134 L148 70 Z", "#4dabf7", width=7)
-    p.raw(stroke("M46 22 H124", "#a5d8ff", 6))
+    p.path("M32 70 L44 10 H126 L138 70 Z", "#4dabf7", width=7)
+    p.raw(stroke("M54 22 H116", "#a5d8ff", 6))
 
 
 def jack_closed(p):
@@ -572,7 +602,7 @@ def back(p):
           f'<circle cx="1162" cy="190" r="3" fill="{INK}"/><circle cx="1178" cy="190" r="3" fill="{INK}"/>'
           f'<path d="M1160 204 q10 8 20 0" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>')
     # the garland's two nails
-    for (x, y) in (px(-0.52, 4.41), px(2.52, 4.41)):
+    for (x, y) in (px(-0.32, 4.36), px(2.32, 4.36)):
         p.raw(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="6" fill="#868e96" stroke="{INK}" stroke-width="3"/>')
     # the floor: wooden boards down to the bleed's bottom, the skirting board
     p.raw(f'<rect x="{LEFT}" y="{FLOOR_Y}" width="{BACK_W}" height="{BOTTOM - FLOOR_Y}" fill="{FLOOR}"/>')
@@ -581,10 +611,11 @@ def back(p):
         for x in range(LEFT + 60 + (k % 2) * 110, RIGHT, 220):
             p.raw(f'<path d="M{x} {yy} V{yy + (54, 70, 90, 100, 46)[k]}" stroke="{FLOOR_LINE}" stroke-width="4"/>')
     p.raw(f'<rect x="{LEFT - 10}" y="{FLOOR_Y - 18}" width="{BACK_W + 20}" height="22" fill="#ffffff" stroke="{INK}" stroke-width="5"/>')
-    # the round rug under the toys
-    p.raw(f'<ellipse cx="560" cy="612" rx="360" ry="96" fill="#ffb3c6" stroke="{INK}" stroke-width="6"/>'
-          f'<ellipse cx="560" cy="612" rx="300" ry="70" fill="none" stroke="#ff8fab" stroke-width="10"/>'
-          f'<ellipse cx="560" cy="612" rx="200" ry="42" fill="none" stroke="#fff3bf" stroke-width="8"/>')
+    # the round rug under the toys; its rings round the teddy's and the present's end only, so
+    # that no line runs through both the present's place and the jack-in-the-box's
+    p.raw(f'<ellipse cx="500" cy="616" rx="330" ry="94" fill="#ffb3c6" stroke="{INK}" stroke-width="6"/>'
+          f'<ellipse cx="468" cy="620" rx="194" ry="56" fill="none" stroke="#ff8fab" stroke-width="10"/>'
+          f'<ellipse cx="468" cy="620" rx="118" ry="32" fill="none" stroke="#fff3bf" stroke-width="8"/>')
     # the party table: a white cloth with a red scalloped hem, wooden legs
     x0, x1 = TABLE_X0, TABLE_X1
     for x in (x0 + 24, x1 - 40):
@@ -605,28 +636,15 @@ def back(p):
 
 
 def card(p):
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="{WALL}"/>')
-    p.raw(f'<path d="M6 98 H194 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="{FLOOR}"/>')
-    p.raw('<g transform="translate(8 10) scale(0.3)">')
-    garland(p)
-    p.raw('</g>')
-    p.raw('<g transform="translate(104 8) scale(0.3)">')
-    garland(p)
-    p.raw('</g>')
-    p.raw(f'<rect x="44" y="92" width="112" height="10" rx="4" fill="#ffffff" stroke="{INK}" stroke-width="3"/>')
-    p.raw('<g transform="translate(58 34) scale(0.36)">')
-    cake(p)
-    p.raw('</g>')
-    p.raw('<g transform="translate(150 26) scale(0.26)">')
-    balloons(p)
-    p.raw('</g>')
-    p.raw('<g transform="translate(10 74) scale(0.28)">')
-    present(p)
-    p.raw('</g>')
-    p.raw('<g transform="translate(146 84) scale(0.24)">')
-    teddy(p)
-    p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
+    # the party room itself, close up: the sun low in the window (its top left is under the
+    # number), the balloons and the clown moved in a little from the right wall
+    scene_card(back, [(sun, 200, 200, 8, -2.85, 2.35, 0.62), (garland, GARLAND_W, GARLAND_H, M, 1.0, 3.95, 1),
+                      (balloons, BALLOONS_W, BALLOONS_H, M, 4.55, 2.0, 1), (girl, GIRL_W, GIRL_H, M, -1.7, -0.5, 1),
+                      (cake, CAKE_W, CAKE_H, M, 1.2, 0.6, 1), (jug, JUG_W, JUG_H, M, 3.3, 0.4, 1),
+                      (glass, GLASS_W, GLASS_H, M, 4.4, -0.04, 1), (clown, CLOWN_W, CLOWN_H, M, 4.9, -1.9, 1),
+                      (teddy, TEDDY_W, TEDDY_H, M, -3.3, -2.6, 1), (present, PRESENT_W, PRESENT_H, M, -1.2, -3.3, 1),
+                      (jack_closed, JACK_W, JACK_H, M, 1.2, -3.4, 1), (train, TRAIN_W, TRAIN_H, M, 3.0, -3.9, 1)],
+               220, -20, 880)(p)
 
 
 def main():
@@ -663,7 +681,7 @@ def main():
     art(L, "puff", 40, 40, puff, "a puff of candle smoke (tinted by the particle colour)")
     art(L, "drop", 32, 46, drop, "a drop of lemonade (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the party room"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the birthday party on its level card"))
+    write(L, "card.svg", card_svg(card, "the birthday party on its level card", old_size=False))
     # what the level's YAML takes from the drawings
     print("clown balls: pivot, body offset =", layer_pivot(CLOWN_W, CLOWN_H, *BALLS_AT))
     print("present lid: pivot, body offset =", layer_pivot(PRESENT_W, PRESENT_H, *LID_MIDDLE))

@@ -249,8 +249,8 @@ def back(p):
 
 
 def card(p):
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5d8ff"/>')
-    p.raw('<path d="M6 62 H194 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#4dabf7"/>')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="#a5d8ff"/>')
+    p.raw('<path d="M6 62 H194 V150 H6 Z" fill="#4dabf7"/>')
     p.raw('<path d="M6 62 q12 -8 24 0 t24 0 t24 0 t24 0 t24 0 t24 0 t24 0 t24 0" fill="none" stroke="#ffffff" stroke-width="4"/>')
     p.raw('<g transform="translate(130 10) scale(0.24)">')
     seaplane(p)
@@ -261,7 +261,6 @@ def card(p):
     p.raw('<g transform="translate(76 70) scale(0.3)">')
     whale(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
@@ -283,7 +282,7 @@ def main():
     art(L, "drop", 32, 46, drop, "a water drop for splash particles (tinted by the particle colour)")
     art(L, "bubble", 48, 48, bubble, "a bubble for bubble particles")
     write(L, "back.svg", back_svg(draw(back, "art"), "the sea"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the sea on its level card"))
+    write(L, "card.svg", card_svg(card, "the sea on its level card"))
 
 
 if __name__ == "__main__":

@@ -40,6 +40,15 @@ def bird(p, flying=False):
     p.raw(f'<path d="M84 22 q4 -12 14 -14" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
 
 
+# The bluebird is drawn on 140x120 and shown a little larger, so that a small hand can take it;
+# its feet stay where they were on the fence.
+BIRD_W, BIRD_H = 160, 140
+
+
+def big_bird(p, flying=False):
+    p.group("translate(-0.5 -7.1) scale(1.15)", lambda q: bird(q, flying))
+
+
 def beehive(p):
     bands = [(30, 56, 36), (52, 64, 62), (78, 70, 84), (104, 76, 100), (130, 80, 112), (156, 80, 118)]
     p.path("M85 12 C40 12 14 70 10 150 Q10 190 30 190 H140 Q160 190 160 150 C156 70 130 12 85 12 Z",
@@ -245,8 +254,8 @@ def back(p):
 
 
 def card(p):
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
-    p.raw('<path d="M6 84 Q60 70 110 82 T194 78 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#69db7c"/>')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="#a5e3ff"/>')
+    p.raw('<path d="M6 84 Q60 70 110 82 T194 78 V150 H6 Z" fill="#69db7c"/>')
     p.raw('<g transform="translate(128 10) scale(0.24)">')
     rainbow(p)
     p.raw('</g>')
@@ -260,17 +269,16 @@ def card(p):
     p.raw('<g transform="translate(130 84) scale(0.26)">')
     frog(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
     piece(L, "rainbow", 270, 160, rainbow, "the rainbow after the shower: a piece, then it rains and shines")
     piece(L, "sunflower", 136, 298, lambda p: p.group("scale(0.9)", sunflower), "the sunflower: a piece, then it sways and puffs pollen")
-    piece(L, "bird", 140, 120, bird, "the bluebird on the fence: a piece, then it fetches an apple")
+    piece(L, "bird", BIRD_W, BIRD_H, big_bird, "the bluebird on the fence: a piece, then it fetches an apple")
     piece(L, "beehive", 170, 200, beehive, "the beehive: a piece, then its bees fly out and buzz")
     piece(L, "cat", 220, 200, cat, "the cat: a piece, then it stretches and miaows")
     piece(L, "frog", 180, 150, frog, "the frog on its lily pad: a piece, then it jumps and splashes")
-    art(L, "bird_fly", 140, 120, lambda p: bird(p, True), "the bluebird flying, wings up", m=8)
+    art(L, "bird_fly", BIRD_W, BIRD_H, lambda p: big_bird(p, True), "the bluebird flying, wings up", m=8)
     art(L, "crown", 300, 260, crown, "the apple tree's crown (the trunk is in back.svg)", m=16)
     art(L, "apple", 60, 62, apple, "the apple the bird picks from the tree", m=4)
     art(L, "tulips", 200, 170, tulips, "tulips that puff out butterflies", m=8)
@@ -284,7 +292,7 @@ def main():
         "a water drop for splash particles (tinted by the particle colour)")
     art(L, "leaf", 40, 32, leaf, "a leaf for falling-leaf particles (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the garden"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the garden on its level card"))
+    write(L, "card.svg", card_svg(card, "the garden on its level card"))
 
 
 if __name__ == "__main__":

@@ -399,8 +399,8 @@ def parrot(p):
 def card(p):
     p.raw('<defs><linearGradient id="csky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8fd3ff"/>'
           '<stop offset="1" stop-color="#fff3d6"/></linearGradient></defs>')
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="url(#csky)"/>')
-    p.raw('<path d="M6 80 Q60 70 110 78 T194 74 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#f5d77a"/>')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="url(#csky)"/>')
+    p.raw('<path d="M6 80 Q60 70 110 78 T194 74 V150 H6 Z" fill="#f5d77a"/>')
     p.raw('<g transform="translate(146 8) scale(0.24)">')
     parrot(p)
     p.raw('</g>')
@@ -415,7 +415,6 @@ def card(p):
     p.raw('<g transform="translate(10 84) scale(0.22)">')
     lion(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
@@ -439,7 +438,7 @@ def main():
     art(L, "bubble", 48, 48, bubble, "a bubble for bubble particles")
     art(L, "leaf", 40, 28, leaf, "a leaf for falling-leaf particles (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the savannah"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the savannah on its level card"))
+    write(L, "card.svg", card_svg(card, "the savannah on its level card"))
 
 
 if __name__ == "__main__":

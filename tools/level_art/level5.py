@@ -358,20 +358,19 @@ def back(p):
 def card(p):
     p.raw('<defs><linearGradient id="cardsky" gradientUnits="userSpaceOnUse" x1="0" y1="6" x2="0" y2="86">'
           '<stop offset="0" stop-color="#2b3d9c"/><stop offset="1" stop-color="#c5d6ff"/></linearGradient></defs>')
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="url(#cardsky)"/>')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="url(#cardsky)"/>')
     for (x, y) in ((30, 20), (70, 30), (120, 16), (176, 28), (150, 44), (20, 50)):
         p.raw(f'<circle cx="{x}" cy="{y}" r="2.5" fill="#ffffff"/>')
     p.raw('<g transform="translate(14 10) scale(0.58 0.5)">')
     ribbon(RIBBONS[0][1], 0.0, "cardlights")(p)
     p.raw('</g>')
-    p.raw('<path d="M6 80 Q60 70 110 78 T194 76 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#f4f8ff"/>')
+    p.raw('<path d="M6 80 Q60 70 110 78 T194 76 V150 H6 Z" fill="#f4f8ff"/>')
     p.raw('<g transform="translate(12 46) scale(0.3)">')
     igloo(p)
     p.raw('</g>')
     p.raw('<g transform="translate(118 40) scale(0.4)">')
     penguin(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
@@ -397,7 +396,7 @@ def main():
     art(L, "snowball", 32, 32, snowball, "a puff of snow for particles (tinted by the particle colour)")
     art(L, "tuft", 104, 64, tuft, "frozen grass poking out of the snow", m=6)
     write(L, "back.svg", back_svg(draw(back, "art"), "the snowy north"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the snowy north on its level card"))
+    write(L, "card.svg", card_svg(card, "the snowy north on its level card"))
 
 
 if __name__ == "__main__":

@@ -197,17 +197,21 @@ def satellite(p):
 
 
 def comet(p):
-    # a streaming tail behind a round smiling head
-    p.path("M224 24 C150 18 72 34 6 78 C72 116 150 130 224 124 Z", "#ffa94d")
-    p.raw(f'<path d="M222 44 C164 42 104 54 52 78 C104 98 164 108 222 104 Z" fill="{GOLD}"/>'
-          f'<path d="M220 62 C180 62 140 68 104 78 C140 86 180 92 220 90 Z" fill="{PALE}"/>')
-    p.circle(226, 74, 50, "#fff3bf", width=7)
-    p.glint(208, 52, 14, 7, opacity=0.8)
-    p.eye(214, 70, 7)
-    p.eye(246, 70, 7)
-    p.smile(230, 88, 12, 9)
-    p.cheek(204, 88, 7)
-    p.cheek(258, 88, 6)
+    # a round smiling head trailing a tail that curls up at its end, with sparkles round it:
+    # a shape of its own, not a drop
+    outlined_line(p, "M200 78 C158 96 118 104 86 92", 40, "#ffa94d")
+    outlined_line(p, "M92 94 C34 94 12 40 54 16 C96 -2 124 42 92 60", 14, "#ffa94d")
+    p.raw(stroke("M196 80 C160 94 124 98 96 90", GOLD, 14))
+    p.raw(stroke("M88 90 C46 88 28 54 50 30", GOLD, 5))
+    for (x, y, r) in ((152, 30, 20), (134, 136, 14), (24, 120, 13)):
+        p.path(twinkle_path(x, y, r, 0.3), PALE, width=5)
+    p.circle(226, 78, 50, "#fff3bf", width=7)
+    p.glint(208, 56, 14, 7, opacity=0.8)
+    p.eye(214, 74, 7)
+    p.eye(246, 74, 7)
+    p.smile(230, 92, 12, 9)
+    p.cheek(204, 92, 7)
+    p.cheek(258, 92, 6)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -428,11 +432,11 @@ def shooting_star(p):
 def card(p):
     p.raw('<defs><linearGradient id="cardsky" x1="0" y1="0" x2="0" y2="1">'
           '<stop offset="0" stop-color="#241f5c"/><stop offset="1" stop-color="#6a5acd"/></linearGradient></defs>')
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="url(#cardsky)"/>')
-    p.raw('<path d="M6 104 Q60 94 110 102 T194 98 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#dcd6f7"/>')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="url(#cardsky)"/>')
+    p.raw('<path d="M6 104 Q60 94 110 102 T194 98 V150 H6 Z" fill="#dcd6f7"/>')
     for (x, y) in ((30, 24), (96, 18), (120, 52), (176, 86), (20, 70), (70, 60)):
         p.raw(f'<circle cx="{x}" cy="{y}" r="2.5" fill="#ffffff"/>')
-    p.raw('<g transform="translate(14 10) scale(0.28)">')
+    p.raw('<g transform="translate(16 40) scale(0.26)">')
     moon(p)
     p.raw('</g>')
     p.raw('<g transform="translate(106 16) scale(0.25)">')
@@ -441,7 +445,6 @@ def card(p):
     p.raw('<g transform="translate(70 24) scale(0.3) rotate(8 80 150)">')
     rocket(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
@@ -468,7 +471,7 @@ def main():
     art(L, "starlet", 48, 48, starlet, "a twinkle for particles")
     art(L, "shooting_star", 200, 140, shooting_star, "the shooting star that dives across the sky", m=6)
     write(L, "back.svg", back_svg(draw(back, "art"), "space: a little moon under a starry sky"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "space on its level card"))
+    write(L, "card.svg", card_svg(card, "space on its level card"))
 
 
 if __name__ == "__main__":

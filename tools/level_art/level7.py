@@ -120,37 +120,46 @@ def police_car(p, lit):
 
 
 def bus(p, open_doors=False):
-    # a yellow town bus facing left
-    p.rect(6, 14, 288, 132, "#ffd43b", rx=20)
-    p.raw(f'<rect x="10" y="18" width="36" height="10" rx="4" fill="#ff922b" stroke="{INK}" stroke-width="3"/>')
-    p.raw(f'<rect x="12" y="34" width="28" height="52" rx="7" fill="#a5d8ff" stroke="{INK}" stroke-width="5"/>')
-    head(p, 27, 62, hair="#3b3355", r=11)
+    # a yellow town bus facing left: a rounded nose with its big windscreen, a box on the roof,
+    # a mirror on a stalk and wheels standing out below, so that its shadow is a bus, not a box
+    p.line("M14 40 Q2 38 2 50", width=5, color=INK)
+    p.rect(-4, 48, 10, 20, "#adb5bd", rx=4, width=5)
+    p.rect(150, 2, 110, 16, "#ced4da", rx=6, width=5)
+    p.path("M26 140 Q8 140 8 122 V86 Q8 20 76 14 H280 Q294 14 294 28 V126 Q294 140 280 140 Z", "#ffd43b")
+    p.raw(f'<rect x="40" y="20" width="64" height="12" rx="4" fill="#ff922b" stroke="{INK}" stroke-width="3"/>'
+          f'<path d="M46 26 H98" stroke="#fff3bf" stroke-width="3" stroke-linecap="round"/>')
+    p.raw(f'<path d="M14 90 V84 Q14 44 44 36 V90 Z" fill="#a5d8ff" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>')
+    head(p, 32, 70, hair="#3b3355", r=10)
     for (i, x) in enumerate((98, 156, 214)):
-        p.raw(f'<rect x="{x}" y="32" width="48" height="46" rx="8" fill="#a5d8ff" stroke="{INK}" stroke-width="5"/>')
-        head(p, x + 24, 60, hair=("#e8590c", "#ffd43b", "#6b4226")[i], r=11)
-        p.raw(f'<path d="M{x + 8} 44 l12 -8" stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity="0.8"/>')
-    p.raw(f'<rect x="270" y="32" width="16" height="46" rx="6" fill="#a5d8ff" stroke="{INK}" stroke-width="5"/>')
+        p.raw(f'<rect x="{x}" y="36" width="48" height="44" rx="10" fill="#a5d8ff" stroke="{INK}" stroke-width="5"/>')
+        head(p, x + 24, 64, hair=("#e8590c", "#ffd43b", "#6b4226")[i], r=11)
+        p.raw(f'<path d="M{x + 8} 48 l12 -8" stroke="#ffffff" stroke-width="5" stroke-linecap="round" opacity="0.8"/>')
+    p.raw(f'<rect x="270" y="36" width="16" height="44" rx="6" fill="#a5d8ff" stroke="{INK}" stroke-width="5"/>')
     p.raw(f'<path d="M92 94 H292 V106 H92 Z" fill="#ff6b6b"/><path d="M92 94 H292 M92 106 H292" stroke="{INK}" stroke-width="3"/>')
     if open_doors:
         # the doorway, a friendly passenger stepping out, and the two leaves folded back
-        p.raw(f'<rect x="50" y="30" width="38" height="112" rx="4" fill="#4a3b55" stroke="{INK}" stroke-width="5"/>'
-              f'<rect x="52" y="126" width="34" height="10" fill="#adb5bd"/>')
-        p.raw(f'<path d="M62 126 V102 M76 126 V102" stroke="#4dabf7" stroke-width="9" stroke-linecap="round"/>'
-              f'<path d="M58 104 V78 q11 -10 22 0 V104 Z" fill="#ff8fab" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
-              f'<path d="M80 84 q12 -8 10 -24" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
-              f'<path d="M80 84 q12 -8 10 -24" fill="none" stroke="{SKIN}" stroke-width="4" stroke-linecap="round"/>')
-        head(p, 69, 64, hair="#6b4226", r=12)
-        p.raw(f'<rect x="44" y="30" width="8" height="112" rx="3" fill="#a5d8ff" stroke="{INK}" stroke-width="4"/>'
-              f'<rect x="86" y="30" width="8" height="112" rx="3" fill="#a5d8ff" stroke="{INK}" stroke-width="4"/>')
+        p.raw(f'<rect x="50" y="36" width="38" height="100" rx="4" fill="#4a3b55" stroke="{INK}" stroke-width="5"/>'
+              f'<rect x="52" y="122" width="34" height="10" fill="#adb5bd"/>')
+        p.raw(f'<path d="M62 122 V102 M76 122 V102" stroke="#4dabf7" stroke-width="9" stroke-linecap="round"/>'
+              f'<path d="M58 104 V80 q11 -10 22 0 V104 Z" fill="#ff8fab" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+              f'<path d="M80 86 q12 -8 10 -24" fill="none" stroke="{INK}" stroke-width="9" stroke-linecap="round"/>'
+              f'<path d="M80 86 q12 -8 10 -24" fill="none" stroke="{SKIN}" stroke-width="4" stroke-linecap="round"/>')
+        head(p, 69, 66, hair="#6b4226", r=12)
+        p.raw(f'<rect x="44" y="36" width="8" height="100" rx="3" fill="#a5d8ff" stroke="{INK}" stroke-width="4"/>'
+              f'<rect x="86" y="36" width="8" height="100" rx="3" fill="#a5d8ff" stroke="{INK}" stroke-width="4"/>')
     else:
-        p.raw(f'<rect x="50" y="30" width="38" height="112" rx="4" fill="#a5d8ff" stroke="{INK}" stroke-width="5"/>'
-              f'<path d="M69 30 V142" stroke="{INK}" stroke-width="4"/>'
-              f'<path d="M56 44 l8 -6 M75 44 l8 -6" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
-    p.raw(f'<circle cx="18" cy="118" r="8" fill="#fff3bf" stroke="{INK}" stroke-width="4"/>'
-          f'<rect x="278" y="112" width="10" height="14" rx="3" fill="#ff6b6b" stroke="{INK}" stroke-width="3"/>')
-    wheel(p, 70, 146, 22)
-    wheel(p, 236, 146, 22)
-    p.glint(120, 22, 40, 5, rot=0, opacity=0.5)
+        p.raw(f'<rect x="50" y="36" width="38" height="100" rx="4" fill="#a5d8ff" stroke="{INK}" stroke-width="5"/>'
+              f'<path d="M69 36 V136" stroke="{INK}" stroke-width="4"/>'
+              f'<path d="M56 50 l8 -6 M75 50 l8 -6" stroke="#ffffff" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
+    # the bumper and the lamps
+    p.rect(2, 126, 30, 14, "#adb5bd", rx=6, width=5)
+    p.raw(f'<circle cx="20" cy="112" r="8" fill="#fff3bf" stroke="{INK}" stroke-width="4"/>'
+          f'<rect x="278" y="110" width="10" height="14" rx="3" fill="#ff6b6b" stroke="{INK}" stroke-width="3"/>')
+    # wheel arches, then the wheels standing out under the body
+    for x in (72, 238):
+        p.raw(f'<path d="M{x - 30} 140 a30 30 0 0 1 60 0 Z" fill="#4a3b55" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>')
+        wheel(p, x, 146, 24)
+    p.glint(140, 24, 40, 4, rot=0, opacity=0.5)
 
 
 def bus_open(p):
@@ -562,26 +571,13 @@ def back(p):
 # ---------------------------------------------------------------- the card
 
 def card(p):
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
-    p.raw(f'<rect x="20" y="30" width="44" height="60" fill="#ffb3c6" stroke="{INK}" stroke-width="3"/>'
-          f'<rect x="130" y="16" width="50" height="74" fill="#74c0fc" stroke="{INK}" stroke-width="3"/>'
-          f'<rect x="66" y="46" width="40" height="44" fill="#ffe066" stroke="{INK}" stroke-width="3"/>')
-    for (x, y) in ((28, 40), (44, 40), (140, 26), (158, 26), (140, 48), (158, 48)):
-        p.raw(f'<rect x="{x}" y="{y}" width="12" height="12" rx="2" fill="#d0ebff" stroke="{INK}" stroke-width="2"/>')
-    p.raw('<path d="M6 90 H194 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#8f8aa3"/>'
-          '<rect x="6" y="86" width="188" height="6" fill="#e9ecef"/>'
-          '<rect x="20" y="112" width="20" height="4" rx="2" fill="#fff3bf"/><rect x="70" y="112" width="20" height="4" rx="2" fill="#fff3bf"/>'
-          '<rect x="120" y="112" width="20" height="4" rx="2" fill="#fff3bf"/><rect x="170" y="112" width="16" height="4" rx="2" fill="#fff3bf"/>')
-    p.raw(f'<g transform="translate(146 10) scale(0.2)">')
-    sun(p)
-    p.raw('</g>')
-    p.raw(f'<g transform="translate(112 18) scale(0.3)">')
-    traffic(p, "green")
-    p.raw('</g>')
-    p.raw(f'<g transform="translate(14 70) scale(0.34)">')
-    bus(p)
-    p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
+    # the street itself: the house, the tree with the kitten and the lights where they stand,
+    # the traffic drawn larger and moved in to stay whole on the card
+    scene_card(back, [(crown, 240, 200, 8, -0.5, 2.6, 1), (house, 260, 280, 8, -3.5, 1.3, 1),
+                      (kitten, 70, 64, 6, -1.45, 0.85, 1), (lambda q: traffic(q, "green"), 150, 280, 8, 1.5, 1.1, 1),
+                      (fire_engine, 300, 160, 8, -2.0, -1.4, 1.3), (police, 250, 150, 8, 1.85, -1.45, 1.3),
+                      (bus, 300, 170, 8, -0.9, -3.2, 1.3), (bicycle, 220, 140, 8, 2.5, -3.45, 1.0)],
+               100, 70, 820)(p)
 
 
 def main():
@@ -617,7 +613,7 @@ def main():
     art(L, "drop", 32, 40, drop, "a drop of water (tinted by the particle colour)")
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the town")
     write(L, "back.svg", back_svg(draw(back, "art"), "the town street"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the town street on its level card"))
+    write(L, "card.svg", card_svg(card, "the town street on its level card", old_size=False))
 
 
 if __name__ == "__main__":

@@ -450,8 +450,8 @@ def back(p):
 
 
 def card(p):
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
-    p.raw('<path d="M6 70 Q60 58 110 68 T194 64 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#69db7c"/>')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="#a5e3ff"/>')
+    p.raw('<path d="M6 70 Q60 58 110 68 T194 64 V150 H6 Z" fill="#69db7c"/>')
     p.raw('<path d="M6 40 L22 8 L38 40 Z M26 52 L44 14 L62 52 Z M160 48 L176 12 L194 48 Z" fill="#40c057"/>')
     p.raw('<g transform="translate(14 36) scale(0.3)">')
     tent(p)
@@ -466,7 +466,6 @@ def card(p):
     p.raw('<g transform="translate(54 70) scale(0.24)">')
     bear(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
@@ -496,7 +495,7 @@ def main():
     art(L, "note", 52, 56, note, "a music note for the guitar's particles (tinted by the particle colour)")
     art(L, "leaf", 40, 36, leaf, "a leaf for the leaf pile's particles (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the forest camp"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the forest camp on its level card"))
+    write(L, "card.svg", card_svg(card, "the forest camp on its level card"))
 
 
 if __name__ == "__main__":

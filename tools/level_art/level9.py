@@ -373,19 +373,18 @@ def back(p):
 
 
 def card(p):
-    p.raw('<rect x="6" y="6" width="188" height="128" rx="18" fill="#a5e3ff"/>')
+    p.raw('<rect x="0" y="-20" width="200" height="170" fill="#a5e3ff"/>')
     p.raw('<path d="M6 60 L40 34 L70 56 L110 26 L150 56 L194 36 V100 H6 Z" fill="#d0bfff"/>')
-    p.raw('<path d="M6 88 Q60 74 110 86 T194 80 V116 a18 18 0 0 1 -18 18 H24 a18 18 0 0 1 -18 -18 Z" fill="#8ce99a"/>')
+    p.raw('<path d="M6 88 Q60 74 110 86 T194 80 V150 H6 Z" fill="#8ce99a"/>')
     p.raw('<g transform="translate(108 22) scale(0.3)">')
     volcano(p)
     p.raw('</g>')
-    p.raw('<g transform="translate(14 14) scale(0.36)">')
+    p.raw('<g transform="translate(22 22) scale(0.35)">')
     longneck(p)
     p.raw('</g>')
     p.raw('<g transform="translate(112 82) scale(0.22)">')
     nest(p)
     p.raw('</g>')
-    p.raw(f'<rect x="6" y="6" width="188" height="128" rx="18" fill="none" stroke="{INK}" stroke-width="5"/>')
 
 
 def main():
@@ -428,7 +427,7 @@ def main():
     art(L, "petal", 28, 20, lambda p: p.raw('<ellipse cx="14" cy="10" rx="12" ry="7" fill="#ffffff"/>'),
         "a petal blown off by the sneeze (tinted by the particle colour)")
     write(L, "back.svg", back_svg(draw(back, "art"), "the dinosaur valley"))
-    write(L, "card.svg", svg(200, 140, draw(card, "art"), "the dinosaur valley on its level card"))
+    write(L, "card.svg", card_svg(card, "the dinosaur valley on its level card"))
 
 
 if __name__ == "__main__":
