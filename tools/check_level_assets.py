@@ -13,7 +13,10 @@ any name. Each shared asset is printed with both levels, one line a pair; the ex
 when there is any.
 
 What the game shares on purpose is in SHARED below, each with its reason: a kind of asset, not a
-pair of levels, so that a new level sharing it is covered by the same reason.
+pair of levels, so that a new level sharing it is covered by the same reason. The finale's
+guests (the object its LevelFinale names in `guests`, with all it holds) are friends from the
+earlier levels coming to the party: they are those levels' own drawings on purpose, and are
+not counted as the last level's own.
 """
 
 import fnmatch
@@ -73,9 +76,32 @@ def anim_states(assets, path):
     return states
 
 
+GUESTS = re.compile(r"\bguests:\s*(?:\./)?(?:[\w-]+/)*([\w-]+)")
+
+
+def without_guests(text):
+    """The level file without the object its finale names as the guests, and what that holds."""
+    names = GUESTS.findall(text)
+    if not names:
+        return text
+    kept, inside = [], None
+    for line in text.splitlines(keepends=True):
+        indent = len(line) - len(line.lstrip())
+        if inside is not None:
+            if not line.strip() or indent > inside:
+                continue
+            inside = None
+        m = re.match(r"\s*- name: (\S+)\s*$", line)
+        if m and m.group(1) in names:
+            inside = indent
+            continue
+        kept.append(line)
+    return "".join(kept)
+
+
 def level_assets(assets, level_file):
     """What one level names: its files and the gestures it plays (name, animation file)."""
-    text = level_file.read_text()
+    text = without_guests(level_file.read_text())
     files = set(REF.findall(text))
     for particles in [f for f in files if f.endswith(".particles")]:
         try:

@@ -92,6 +92,31 @@ class CheckLevelAssets(unittest.TestCase):
         code, lines = run(own)
         self.assertEqual((code, lines), (0, ["every level's own assets are its own"]))
 
+    def test_the_finales_guests_are_earlier_levels_drawings_on_purpose(self):
+        # Level 3's finale brings level 1's sun as a guest: not a pair. The same sun outside the
+        # guests is level 3's own again, and shared.
+        guests = textwrap.indent(textwrap.dedent("""\
+              - name: Party
+                components:
+                  - {class: LevelFinale, guests: ./Finale/Guests}
+              - name: Finale
+                children:
+                  - name: Guests
+                    children:
+                      - name: Sun
+                        components:
+                          - {class: SpriteRenderer, sprite: {svg: art/levels/level1/sun.svg}}
+            """), "    ")
+        files = dict(FILES)
+        files["levels/level3.yaml"] = FILES["levels/level3.yaml"] + guests
+        code, lines = run(files)
+        self.assertEqual(code, 1)
+        self.assertFalse([l for l in lines if "levels 1 and 3" in l], lines)
+        files["levels/level3.yaml"] += "      - name: Sky\n        components:\n" \
+            "          - {class: SpriteRenderer, sprite: {svg: art/levels/level1/sun.svg}}\n"
+        code, lines = run(files)
+        self.assertIn("levels 1 and 3 share art/levels/level1/sun.svg", lines)
+
 
 if __name__ == "__main__":
     unittest.main()

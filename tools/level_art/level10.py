@@ -505,8 +505,8 @@ def back(p):
 def card(p):
     p.raw('<rect x="0" y="-20" width="200" height="170" fill="#a5e3ff"/>')
     p.raw('<path d="M6 84 Q60 72 110 82 T194 78 V150 H6 Z" fill="#8ce99a"/>')
-    p.raw('<g transform="translate(150 8) scale(0.2)">')
-    sun(p)
+    p.raw('<g transform="translate(152 4) scale(0.19)">')
+    balloon(p)
     p.raw('</g>')
     p.raw('<g transform="translate(92 8) scale(0.2)">')
     kite(p)

@@ -636,9 +636,9 @@ def back(p):
 
 
 def card(p):
-    # the party room itself, close up: the sun low in the window (its top left is under the
-    # number), the balloons and the clown moved in a little from the right wall
-    scene_card(back, [(sun, 200, 200, 8, -2.85, 2.35, 0.62), (garland, GARLAND_W, GARLAND_H, M, 1.0, 3.95, 1),
+    # the party room itself, close up: the balloon bunch at the ceiling moved out from under the
+    # number, the balloons and the clown moved in a little from the right wall
+    scene_card(back, [(ceiling_balloons, BUNCH_W, BUNCH_H, M, -1.55, 3.55, 0.7), (garland, GARLAND_W, GARLAND_H, M, 1.0, 3.95, 1),
                       (balloons, BALLOONS_W, BALLOONS_H, M, 4.55, 2.0, 1), (girl, GIRL_W, GIRL_H, M, -1.7, -0.5, 1),
                       (cake, CAKE_W, CAKE_H, M, 1.2, 0.6, 1), (jug, JUG_W, JUG_H, M, 3.3, 0.4, 1),
                       (glass, GLASS_W, GLASS_H, M, 4.4, -0.04, 1), (clown, CLOWN_W, CLOWN_H, M, 4.9, -1.9, 1),
