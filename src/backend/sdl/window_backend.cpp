@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
@@ -107,6 +108,11 @@ void WindowBackend::afterFirstFrame() {
                 millisecondsSinceStart(), rendererName(window_.renderer()).c_str(),
                 peakResidentKiB() / 1024);
   engine_.log().info(line);
+  // Measuring start-up asked for the figure: it is the run's output, not information.
+  if (settings_.quitAfterFirstFrame) {
+    std::printf("%s\n", line + std::strlen("window: "));
+    std::fflush(stdout);
+  }
   // The sounds of each screen are made on a worker ahead of it, from once the first frame is
   // up, so they never delay it; the logo's tune needs no making, it is played as it is
   // rendered. A page has no worker thread: each sound is made when first played.
