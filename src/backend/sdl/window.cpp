@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backend/sdl/desktop_window.h"
 #include "backend/sdl/painter.h"
 #include "platform/render/render_system.h"
 #include "platform/services/services.h"
@@ -98,8 +99,12 @@ std::string Window::createRenderer(const WindowSettings& s, RendererKind kind, s
   if (kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(s.width, 1), std::max(s.height, 1), flags);
+  // Centred on what the desktop's panels leave of the first screen, where SDL would centre it
+  // on the whole screen, and off it when the screen is smaller than the window.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  const SDL_Rect place = firstWindowPlace(usable, s.width, s.height, s.fitScreen);
+  window_ = SDL_CreateWindow(s.title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   Uint32 rflags = kind == RendererKind::Gpu ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
                                             : SDL_RENDERER_SOFTWARE;
@@ -132,6 +137,7 @@ std::string Window::open(const WindowSettings& s) {
       s.renderer == "auto"
           ? (kind == RendererKind::Gpu ? "auto: a GPU device is present" : "auto: no GPU device")
           : "asked for";
+  nameWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     noDisplay_ = true;
     return std::string("no display to open a window on (") + SDL_GetError() +
@@ -202,6 +208,22 @@ void Window::setFullScreen(bool on) {
   if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void Window::showIcon() {
+  if (!window_) return;
+  if (std::string problem = setWindowIcon(window_); !problem.empty())
+    engine_.log().warning("window: no icon on the window (" + problem + ")");
+}
+
+void Window::allowScreenSaver(bool allowed) {
+  if (!videoStarted_) return;
+  if (allowed) {
+    SDL_EnableScreenSaver();
+    releaseScreenSaver(window_);
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
 bool Window::pollEvents() {
   if (!renderer_) return false;
   SDL_Event e;
@@ -230,8 +252,8 @@ bool Window::pollEvents() {
           e.window.event == SDL_WINDOWEVENT_RESTORED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)))
       painter_->invalidate();  // what the window showed may be gone
-    // F11 and Alt+Enter, as in the desktop's other games; a page leaves full screen to its
-    // browser. The parents' switch follows, and the choice is saved.
+      // F11 and Alt+Enter, as in the desktop's other games; a page leaves full screen to its
+      // browser. The parents' switch follows, and the choice is saved.
 #ifndef __EMSCRIPTEN__
     if (e.type == SDL_KEYDOWN && !e.key.repeat &&
         (e.key.keysym.sym == SDLK_F11 ||

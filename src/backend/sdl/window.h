@@ -20,6 +20,10 @@ class Painter;
 struct WindowSettings {
   /// Size in window coordinates (pixels on ordinary screens).
   int width = 1280, height = 720;
+  /// Smaller, of the same shape, where that size does not fit the screen (see
+  /// firstWindowPlace); off, the size is kept as asked. Either way the window opens centred on
+  /// the screen's usable area.
+  bool fitScreen = false;
   /// Fill the screen at its own resolution instead.
   bool fullscreen = false;
   /// "auto", "gpu" or "software" (see renderer_choice.h).
@@ -61,6 +65,10 @@ class Window {
   bool pollEvents();
   /// Fills the screen (the desktop's size, not a mode change) or goes back to a window.
   void setFullScreen(bool on);
+  /// Puts the game's icon on the window; a failure is logged as a warning.
+  void showIcon();
+  /// Lets the screen saver start, or holds it off (as SDL does while a window is open).
+  void allowScreenSaver(bool allowed);
   /// One engine frame's touches and keys from those events into the engine's input.
   void deliverInput();
   /// After an engine frame: notes whether it had touches or keys, a driver's included.

@@ -29,7 +29,10 @@ WindowBackend::WindowBackend(Engine& engine, WindowSettings settings,
 }
 
 WindowBackend::~WindowBackend() {
-  if (auto* services = engine_.findSystem<Services>()) services->setFullScreenControl({});
+  if (auto* services = engine_.findSystem<Services>()) {
+    services->setFullScreenControl({});
+    services->setScreenSaverControl({});
+  }
   audio_.close();
   window_.close();
 }
@@ -48,6 +51,9 @@ bool WindowBackend::open() {
   // Known before the control is set, so only remembered: the window opened as asked.
   services.setFullScreen(settings_.fullscreen);
   services.setFullScreenControl([this](bool on) { window_.setFullScreen(on); });
+  // SDL holds the screen saver off from the window's opening; the game says when to let it go.
+  window_.allowScreenSaver(services.screenSaverAllowed());
+  services.setScreenSaverControl([this](bool allowed) { window_.allowScreenSaver(allowed); });
 #ifdef __EMSCRIPTEN__
   services.setFullScreenOffered(false);
   // A page is left by its browser: the game offers no way out, and a quit asked all the same
@@ -108,6 +114,10 @@ void WindowBackend::afterFirstFrame() {
                 millisecondsSinceStart(), rendererName(window_.renderer()).c_str(),
                 peakResidentKiB() / 1024);
   engine_.log().info(line);
+  // After the first frame, which does not wait for the drawing.
+#ifndef __EMSCRIPTEN__
+  window_.showIcon();
+#endif
   // Measuring start-up asked for the figure: it is the run's output, not information.
   if (settings_.quitAfterFirstFrame) {
     std::printf("%s\n", line + std::strlen("window: "));
@@ -145,6 +155,9 @@ int WindowBackend::run(Driver* driver) {
   return 0;  // not reached: the page's loop goes on in the browser
 #else
   const int code = runFrames(engine_, *this, driver);
+  // As a headless run's end: the trace then says how far the game's clock went.
+  engine_.log().info("window run finished after " + std::to_string(engine_.clock().frame()) +
+                     " frames");
   const int finished = driver ? driver->finish(code) : code;
   if (driver && finished != 0) failure_ = driver->message();
   audio_.close();

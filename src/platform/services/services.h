@@ -86,6 +86,16 @@ class Services : public EngineSystem {
     fullScreenListener_ = std::move(listener);
   }
 
+  /// Whether the screen saver may start, as the game last said: held off until it says so.
+  bool screenSaverAllowed() const { return screenSaverAllowed_; }
+  /// Lets the screen saver start or holds it off again; each change is logged and told to the
+  /// window (without one only remembered).
+  void allowScreenSaver(bool allowed);
+  /// The window's way of letting the screen saver start or holding it off.
+  void setScreenSaverControl(std::function<void(bool)> control) {
+    screenSaverControl_ = std::move(control);
+  }
+
   void onShutdown() override;
 
  private:
@@ -104,6 +114,8 @@ class Services : public EngineSystem {
   std::function<void(bool)> fullScreenListener_;
   bool fullScreenOffered_ = true;
   bool fullScreen_ = false;
+  std::function<void(bool)> screenSaverControl_;
+  bool screenSaverAllowed_ = false;
 };
 
 }  // namespace pp
