@@ -9,6 +9,7 @@
 #include "backend/sdl/input_translator.h"
 #include "backend/sdl/renderer_choice.h"
 #include "backend/sdl/rest_policy.h"
+#include "backend/sdl/turn_picture.h"
 #include "platform/core/engine.h"
 #include "platform/render/texture.h"
 
@@ -84,6 +85,10 @@ class Window {
   void present();
   /// The player closed the window, or the game asked to quit.
   bool quitRequested() const;
+  /// Whether the window is too narrow for the game (see asksToTurn): the game then holds still
+  /// under the turn picture, and new touches and keys are let go, until the shape fits again.
+  /// Never on a page, whose own picture asks it.
+  bool turnAsked() const { return turnAsked_; }
 
   /// Reads the picture drawn but not yet presented into out (resized to the window's pixels,
   /// opaque, top row first), painting first a frame left unpainted; false when the renderer
@@ -109,6 +114,8 @@ class Window {
   void destroyRenderer();
   void updateGeometry();
   void paint();
+  // What a frame shows: the game's list at the window's size, the turn picture over it if asked.
+  const DrawList& shownList();
 
   Engine& engine_;
   InputTranslator translator_;
@@ -121,6 +128,10 @@ class Window {
   std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
   bool input_ = false;           // the frame being made had touches, clicks or keys
   RestPolicy rest_;
+  std::unique_ptr<TurnPicture> turn_;
+  bool turnAsked_ = false;
+  double turnSeconds_ = 0;  // since the turn picture showed
+  DrawList turnList_;       // the game's last frame with the picture over it
 };
 
 /// Why a window cannot open at all, asked before SDL is started (and its drivers have had their

@@ -74,6 +74,8 @@ std::optional<int> WindowBackend::beginFrame() {
   last_ = begin_;
   // Closed by the player: the run ends, and nothing more is drawn.
   if (!window_.pollEvents()) return 0;
+  // The game is silent while it holds still under the turn picture.
+  audio_.pause(window_.turnAsked());
   return std::nullopt;
 }
 
