@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The game's window on a desktop, as a window manager and its docks see it: on a 1024x768 X
 # screen (xvfb-run) with openbox managing it, the window has the game's icon and the desktop
-# entry's class, opens wholly on the screen, says nothing on the terminal, and lets the screen
-# saver start after five untouched minutes in the menu but never while a level is played. The
-# game's own clock is sped up (--fast-forward), so five minutes take seconds.
+# entry's class, opens wholly on the screen, says nothing on the terminal, lets the screen saver
+# start after five untouched minutes in the menu but never while a level is played, and opens
+# full screen when a parent chose so. The game's own clock is sped up (--fast-forward), so five
+# minutes take seconds.
 #
 # usage: desktop_window_test.sh PIECEPLAY DESKTOP_ENTRY WORK_DIR   (run under xvfb-run -a -s
 # '-screen 0 1024x768x24'); exits 77 (skipped) where openbox, xprop or xwininfo is missing.
@@ -156,4 +157,24 @@ echo "screen saver on in $on of 75 looks over $reached s of a level's clock"
 [ "${reached:-0}" -ge 330 ] ||
   fail "the level reached only ${reached:-0} s of its clock in 17 s (a very busy machine?)"
 [ -s "$work/level.out" ] && fail "the game said on the terminal: $(head -5 "$work/level.out")"
+# A parent's saved choice of full screen opens the first window so, over the whole screen.
+mkdir -p "$work/data-full"
+python3 - "$work/data-full/preferences.txt" <<'PY'
+import sys, zlib
+body = b"fullScreen=1\n"
+open(sys.argv[1], "wb").write(b"pieceplay-preferences 1 crc32=%08x bytes=%d\n" % (zlib.crc32(body), len(body)) + body)
+PY
+start full
+full=""
+for _ in $(seq 200); do
+  window=$(xwininfo -root -tree | awk '/"org.pieceplay.game"/ && !w {w = $1} END {print w}')
+  if [ -n "$window" ] && xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; then
+    full=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+    [ "$full" = 1024x768 ] && break
+  fi
+  sleep 0.1
+done
+echo "saved full screen: ${full:-not full screen}"
+[ "$full" = 1024x768 ] || fail "the saved full-screen choice did not open the window full screen"
+stop
 echo "PASSED"

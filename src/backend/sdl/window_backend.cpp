@@ -90,7 +90,8 @@ std::optional<int> WindowBackend::afterStep(Driver*) {
 }
 
 void WindowBackend::present() {
-  const int steps = settings_.stepsPerFrame;
+  // A game held still under the turn picture: the picture turns in real time all the same.
+  const int steps = window_.turnAsked() ? 1 : settings_.stepsPerFrame;
   window_.draw(steps > 1 ? steps * fixedStep_ : dt_, steps > 1);
   window_.present();
   if (first_) {
