@@ -49,7 +49,7 @@ HEAD_LINES = 6
 
 HASH, SLASH, XML, MARKUP, ROFF, NONE = "#", "//", "xml", "markup", "roff", None
 BY_SUFFIX = {
-    ".c": SLASH, ".cpp": SLASH, ".h": SLASH, ".js": SLASH, ".mjs": SLASH,
+    ".c": SLASH, ".cpp": SLASH, ".cpp.in": SLASH, ".h": SLASH, ".js": SLASH, ".mjs": SLASH,
     ".py": HASH, ".sh": HASH, ".cmake": HASH, ".yaml": HASH, ".yml": HASH, ".anim": HASH,
     ".particles": HASH, ".recipe": HASH, ".pps": HASH, ".po": HASH, ".pot": HASH,
     ".desktop": HASH, ".gitignore": HASH, ".npmrc": HASH, ".clang-format": HASH,

@@ -3,7 +3,7 @@
 # Start-up time and peak memory of the game's window against its floors, interleaved: every
 # round runs each case once (game, floors, game, floors, ...), so a busy machine weighs on all
 # alike, and the table gives the median and the range (min..max) of ROUNDS rounds of
-#   first  - milliseconds from process start to the first presented frame (as the program logs it)
+#   first  - milliseconds from process start to the first presented frame (as the program prints it)
 #   peak   - peak resident memory in MiB over the whole run (/usr/bin/time, package "time"); every
 #            case quits right after its first frame, so this is the peak up to it
 # and the game's medians over each floor's. The floors, both with the software renderer:

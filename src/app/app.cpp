@@ -44,6 +44,7 @@ std::unique_ptr<Backend> windowBackend(Engine& engine, const Options& o) {
   sdl::WindowSettings ws;
   ws.width = o.width;
   ws.height = o.height;
+  ws.fitScreen = !o.sizeAsked;
   // The parents' choice, saved; the command line can only add to it for this run.
   ws.fullscreen = o.fullscreen || o.kiosk || engine.system<Services>().fullScreen();
   ws.kiosk = o.kiosk;

@@ -17,10 +17,10 @@ std::optional<int> chooseDriver(Engine& engine, const Options& o, bool window,
   if (o.autoplay || o.autoplayLevel > 0) {
     AutoPlayGoal goal;
     if (o.autoplayLevel > 0) goal = {AutoPlayGoal::Kind::Level, o.autoplayLevel};
-    // In a window (the web page's tests ask it through the page's address) the verdict goes to
-    // the log, where the page's watcher reads it.
+    // In a window (the web page's tests ask it through the page's address) the verdict is said
+    // whatever it is, where the page's watcher reads it.
     auto player = std::make_unique<AutoplayDriver>(
-        engine, goal, window ? Verdict::Log : Verdict::Print, !window && o.autoplayLevel > 0);
+        engine, goal, window ? Verdict::Always : Verdict::Print, !window && o.autoplayLevel > 0);
     if (!o.shots.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(o.shots, ec);

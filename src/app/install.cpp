@@ -46,6 +46,7 @@ int fail(const std::string& message, int code) {
 }
 
 std::optional<int> Installation::install(Engine& engine, const Options& o) {
+  engine.log().setEchoInfo(o.verbose);
   if (o.seeded) engine.random().seed(o.seed);
   engine.input().screenWidth = o.width;
   engine.input().screenHeight = o.height;

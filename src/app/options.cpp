@@ -87,6 +87,8 @@ constexpr Option kOptions[] = {
     {"--version", nullptr, "print the game's version and exit", turnOn<&Options::version>},
     {"--headless", nullptr, "run without a window or sound, at a fixed frame step",
      turnOn<&Options::headless>},
+    {"--verbose", nullptr, "print the information lines too (the trace keeps them either way)",
+     turnOn<&Options::verbose>},
     {"--frames", "N", "headless: stop after N frames (at most a day of game clock)",
      [](Options& o, const std::string& v) {
        return parseInt(v, o.frames) && o.frames >= 0 ? std::string()
@@ -156,7 +158,8 @@ constexpr Option kOptions[] = {
     {"--overlays", nullptr,
      "development: draw the editor overlays (paths of moving props, level boxes)",
      turnOn<&Options::overlays>},
-    {"--size", "WxH", "window or screen size in pixels (default 1280x720)",
+    {"--size", "WxH",
+     "window or screen size in pixels (default: 1280x720, smaller where the screen is)",
      [](Options& o, const std::string& v) {
        auto x = v.find('x');
        long long w, h;
@@ -165,6 +168,7 @@ constexpr Option kOptions[] = {
          return "'" + v + "' is not a size like 1280x720";
        o.width = static_cast<int>(w);
        o.height = static_cast<int>(h);
+       o.sizeAsked = true;
        return std::string();
      }},
     {"--fullscreen", nullptr, "fill the screen", turnOn<&Options::fullscreen>},
@@ -276,8 +280,8 @@ std::string usage() {
        "/etc/xdg; the first folder listed wins) and then in $XDG_CONFIG_HOME (default ~/.config),\n"
        "which wins over them; the command line wins over every file. One 'key = value' or 'key'\n"
        "a line, '#' starts a comment; the keys are fullscreen, kiosk, lang, mute, size, renderer,\n"
-       "data-dir and assets (a switch may say 'kiosk = false'). A bad line is skipped with a\n"
-       "warning that names its file and line.\n";
+       "data-dir, assets and verbose (a switch may say 'kiosk = false'). A bad line is skipped\n"
+       "with a warning that names its file and line.\n";
   return s;
 }
 

@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   bool version = false;  // print the version and exit
   bool headless = false;
+  bool verbose = false;   // information lines on the terminal too, not only in the trace
   long long frames = -1;  // headless: stop after this many frames
   double seconds = -1;    // headless: stop after this much game clock
   int fps = 60;           // headless: frames per second of clock
@@ -31,6 +32,7 @@ struct Options {
   bool debugConsole = false;
   bool overlays = false;  // draw the editor overlays (paths, level boxes)
   int width = 1280, height = 720;
+  bool sizeAsked = false;  // --size was given: a window opens at it, not at what fits the screen
   bool fullscreen = false;
   std::string renderer = "auto";  // auto, gpu or software
   bool mute = false;

@@ -14,8 +14,8 @@ namespace {
 
 // What a school sets for every computer; the rest (test drivers, traces, development) only make
 // sense for one run, typed by whoever runs it.
-constexpr std::string_view kFileKeys[] = {"fullscreen", "kiosk",    "lang",     "mute",
-                                          "size",       "renderer", "data-dir", "assets"};
+constexpr std::string_view kFileKeys[] = {"fullscreen", "kiosk",    "lang",   "mute",   "size",
+                                          "renderer",   "data-dir", "assets", "verbose"};
 
 // A settings file is a few lines; anything bigger is not one.
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;

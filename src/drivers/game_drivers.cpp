@@ -15,13 +15,17 @@ AutoplayDriver::AutoplayDriver(Engine& engine, AutoPlayGoal goal, Verdict verdic
 
 std::optional<int> AutoplayDriver::beforeFrame() {
   std::optional<int> code = player_.next();
-  if (code && verdict_ == Verdict::Log) {
+  if (code && verdict_ == Verdict::Always) {
     const std::string verdict =
         "autoplay: " + std::string(*code == 0 ? "won" : "stuck") + " (" + player_.message() + ")";
-    if (*code == 0)
-      engine_.log().info(verdict);
-    else
+    // A win is what the run was asked for: its line is output, not information. A stuck player
+    // is an error either way.
+    if (*code == 0) {
+      std::printf("%s\n", verdict.c_str());
+      std::fflush(stdout);
+    } else {
       engine_.log().error(verdict);
+    }
   }
   return code;
 }

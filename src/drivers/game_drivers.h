@@ -15,10 +15,10 @@ namespace pp::drivers {
 
 /// How a driver reports the end of its run.
 enum class Verdict {
-  Quiet,  // the exit code says it all
-  Print,  // a reached goal prints its one line on stdout (headless runs)
-  Log,    // the verdict goes to the engine's log as "autoplay: won (...)" or "... stuck (...)",
-          // where a window's or a page's watcher reads it
+  Quiet,   // the exit code says it all
+  Print,   // a reached goal prints its one line on stdout (headless runs)
+  Always,  // the verdict is said whatever it is, "autoplay: won (...)" on stdout or "... stuck
+           // (...)" as an error, where a window's or a page's watcher reads it
 };
 
 /// The automatic player as a run's driver.

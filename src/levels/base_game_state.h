@@ -24,6 +24,7 @@ class BaseGameState : public BaseState {
   }
 
   void EndState() override;
+  bool keepsScreenAwake() const override { return true; }
   /// The level to play, as it stands in the world template or the resource store.
   void shownObjects(std::vector<const pp::SceneObject*>& out) override;
 

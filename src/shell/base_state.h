@@ -61,6 +61,9 @@ class BaseState : public pp::Component {
   /// Whether the state is shown over others (pushed, not switched to), at any moment: its
   /// pictures are kept made whatever screen is on show.
   virtual bool overlay() const { return false; }
+  /// Whether the screen is kept awake while this state is current however long it goes
+  /// untouched (a level in play: a child watches as much as it touches).
+  virtual bool keepsScreenAwake() const { return false; }
   /// The level a level state plays when it begins next; the other states have none to play.
   virtual void setLevel(std::int32_t) {}
 

@@ -81,6 +81,19 @@ void Game::update() {
   if (BaseState* s = curState.get()) s->onUpdate();
   // Read again: a state made current during onUpdate gets this frame's back key.
   if (BaseState* s = curState.get(); s && engine().input().backKeyDown) s->onKeyBack();
+  watchScreenSaver();
+}
+
+// A family computer left on a menu may rest its screen; a level, even one a child only watches,
+// and the next touch hold the screen saver off. Real seconds, so a paused level's menu counts.
+void Game::watchScreenSaver() {
+  const pp::Input& in = engine().input();
+  const BaseState* s = curState.get();
+  if (!in.touches.empty() || in.backKeyDown || (s && s->keepsScreenAwake()))
+    untouchedSeconds = 0;
+  else
+    untouchedSeconds += engine().clock().realDeltaTime();
+  engine().system<pp::Services>().allowScreenSaver(untouchedSeconds >= kScreenSaverAfterSeconds);
 }
 
 void Game::onApplicationQuit() {

@@ -125,6 +125,9 @@ class Game : public pp::Component {
   /// Sets the active flag of a whole subtree, root only when includeSelf.
   static void setActiveRecursively(pp::SceneObject* root, bool active, bool includeSelf);
 
+  /// Seconds a menu must stand untouched before the screen saver may start.
+  static constexpr float kScreenSaverAfterSeconds = 300;
+
   /// How many ShowAds calls counted since the last attempt (for tests and the debug line).
   int adsCounter() const { return toAdsCount; }
 
@@ -132,11 +135,13 @@ class Game : public pp::Component {
   pp::Sequence TransitionSequence(pp::ComponentRef<BaseState> state,
                                   pp::ComponentRef<Transition> transition);
   void switchNow(BaseState* state);
+  void watchScreenSaver();
 
   static Game* instance;
   // The states made ahead since the current one began: the screens it leads to at a touch.
   std::vector<pp::ComponentRef<BaseState>> aheadStates;
   bool picturesToRelease = false;  // a switch completed; its hidden pictures are going
   int toAdsCount = 0;
+  float untouchedSeconds = 0;  // in a menu, since the last touch or key
   float _lastAdsTime = -std::numeric_limits<float>::max();
 };

@@ -770,7 +770,7 @@ TEST(BadInput, TheCheckReportsWhatTheGameWouldRefuseAndTheCommandLineWhatItCanno
       {"a-start-level-beyond-the-levels",
        {},
        "",
-       "--headless --data-dir {dir}/data --frames 5 --start-level 99",
+       "--headless --verbose --data-dir {dir}/data --frames 5 --start-level 99",
        2,
        {"pieceplay: --start-level 99: there is no level 99 (the game has 11, from 1)"},
        {"Start game"}},

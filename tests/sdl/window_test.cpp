@@ -277,6 +277,55 @@ TEST_P(WindowUnderDisplay, UntouchedItPaintsEverySecondFrameAndAClickBringsEvery
   EXPECT_EQ(rested, 0);
 }
 
+// A window narrower than 4:3 holds the game still under the turn picture (the veil, the device
+// upright at first) and lets no touch through; widened again, the game goes on and hears them.
+TEST_P(WindowUnderDisplay, ANarrowWindowHoldsTheGameUnderTheTurnPictureUntilItIsWideAgain) {
+  TestScene t;
+  Window window(t.engine);
+  WindowSettings s = settingsFor(GetParam());
+  s.width = 300;
+  s.height = 500;
+  OPEN_OR_SKIP(window, s);
+  ASSERT_TRUE(window.turnAsked());
+  auto buttonAt = [&](int w, int h) {
+    glm::vec3 p = t.camera->worldToScreenPoint({3, -2, 0}, w, h);
+    return glm::ivec2{static_cast<int>(p.x), h - 1 - static_cast<int>(p.y)};
+  };
+  pushClick(window.sdlWindow(), buttonAt(300, 500));
+  for (int i = 0; i < 5; ++i) window.frame(1.0 / 60);
+  EXPECT_EQ(t.engine.clock().frame(), 0u) << "the game ran under the turn picture";
+  EXPECT_EQ(t.counter->clicks, 0);
+  Texture shot;
+  ASSERT_TRUE(window.readPixels(shot));
+  ASSERT_EQ(shot.width(), 300);
+  const Color veil = TurnPicture::kVeil;
+  auto over = [&](Color under) {
+    return Color{veil.r * veil.a + under.r * (1 - veil.a), veil.g * veil.a + under.g * (1 - veil.a),
+                 veil.b * veil.a + under.b * (1 - veil.a), 1};
+  };
+  EXPECT_TRUE(colorAt(shot, {2, 2}, over(kBackground)));
+  // The device's orange side, upright: 0.7 of the window's width across, centred.
+  const float side = 0.7f * 300;
+  auto inPicture = [&](float x, float y) {
+    return glm::ivec2{static_cast<int>(150 - side / 2 + x / 512 * side),
+                      static_cast<int>(250 - side / 2 + y / 512 * side)};
+  };
+  EXPECT_TRUE(colorAt(shot, inPicture(190, 260), {1, 0x8a / 255.0f, 0x5c / 255.0f, 1}));
+  SDL_SetWindowSize(window.sdlWindow(), 500, 300);
+  for (int i = 0; i < 100 && window.turnAsked(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    window.frame(1.0 / 60);
+  }
+  ASSERT_FALSE(window.turnAsked());
+  window.frame(1.0 / 60);
+  EXPECT_GT(t.engine.clock().frame(), 0u);
+  ASSERT_TRUE(window.readPixels(shot));
+  EXPECT_TRUE(colorAt(shot, {2, 2}, kBackground));
+  pushClick(window.sdlWindow(), buttonAt(500, 300));
+  for (int i = 0; i < 3; ++i) window.frame(1.0 / 60);
+  EXPECT_EQ(t.counter->clicks, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowUnderDisplay,
                          ::testing::Values("software", "gpu", "auto"),
                          [](const auto& info) { return std::string(info.param); });

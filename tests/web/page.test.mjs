@@ -172,9 +172,9 @@ async function openGame(context, { query = '', viewport = kDefaultViewport, base
   page.on('console', (m) => {
     const text = m.text();
     game.logs.push(text);
-    if (!game.firstFrameAt && text.includes('first frame presented')) game.firstFrameAt = Date.now();
     if (text.startsWith('{')) {
       try { game.trace.push(JSON.parse(text)); } catch { /* a line that is not the trace */ }
+      if (!game.firstFrameAt && isFirstFrame(game.trace[game.trace.length - 1])) game.firstFrameAt = Date.now();
     }
   });
   page.on('pageerror', (e) => game.errors.push(e.message));
@@ -192,8 +192,14 @@ function waitFor(game, what, test, { from = 0, timeout = kWait } = {}) {
 }
 const stateBegins = (name) => (e) => e.kind === 'state' && e.op === 'begin' && e.name === name;
 const waitForState = (game, name, from = 0) => waitFor(game, `the game reaching ${name}`, stateBegins(name), { from });
+// The game's log line of its first frame, which the trace keeps (the terminal shows information
+// lines only when asked).
+function isFirstFrame(e) {
+  return !!e && e.kind === 'log' && typeof e.text === 'string' && e.text.includes('first frame presented');
+}
+// The index of the trace's first-frame line from `from` on.
 const firstFrame = (game, from = 0) =>
-  until('the first frame', () => game.logs.findIndex((l, k) => k >= from && l.includes('first frame presented')),
+  until('the first frame', () => game.trace.findIndex((e, k) => k >= from && isFirstFrame(e)),
         { errors: game.errors, game });
 
 // One frame of the browser's: a finger's moves are paced by what the page can show.
@@ -271,7 +277,7 @@ test('the page loads, draws its first frame and runs the menu; figures', { timeo
   const context = await newContext();
   const game = await openGame(context);
   await waitForState(game, 'MenuState');
-  const first = game.logs[await firstFrame(game)];
+  const first = game.trace[await firstFrame(game)].text;
   // Frames the page draws in two seconds of the menu: the game's loop is the browser's frame.
   const fps = await game.page.evaluate(() => new Promise((resolve) => {
     let frames = 0;
@@ -292,7 +298,7 @@ test('the page loads, draws its first frame and runs the menu; figures', { timeo
   }
   // Printed for the notes, not judged: a test does not time the machine it runs on.
   console.log(`figures: page load to first frame ${game.firstFrameAt - game.started} ms ` +
-              `(${first.replace(/^\[info\] window: /, '')}); menu ${fps.toFixed(1)} frames/s; ` +
+              `(${first.replace(/^window: /, '')}); menu ${fps.toFixed(1)} frames/s; ` +
               `everything downloaded ${(gzipped / 1048576).toFixed(2)} MiB gzipped, ` +
               `${(brotli / 1048576).toFixed(2)} MiB as shipped in brotli`);
   assert.ok(fps > 0);
@@ -341,7 +347,8 @@ test('the automatic player, asked through the page\'s address, wins every level'
   const started = Date.now();
   const game = await openGame(context, { query: `&autoplay=1&fast=${kFast}`, prepare: countFrames });
   const verdict = await until('the automatic player\'s verdict',
-                              () => game.logs.find((t) => t.includes('autoplay: ')),
+                              // A win is printed; a stuck player is an error line.
+                              () => game.logs.find((t) => /^(\[error\] )?autoplay: /.test(t)),
                               { timeout: 840000, errors: game.errors, game });
   assert.match(verdict, /autoplay: won/);
   // Every level was played: each one's puzzle began.
@@ -735,10 +742,10 @@ test('after one visit the page starts again without a network', { timeout: kTest
     await own.close();
   }
   await game.page.setOfflineMode(true);
-  const from = game.logs.length, fromTrace = game.trace.length;
+  const fromTrace = game.trace.length;
   const reply = await game.page.reload();
   assert.ok(reply && reply.ok() && reply.fromServiceWorker(), 'the page did not come from the service worker');
-  await firstFrame(game, from);
+  await firstFrame(game, fromTrace);
   await waitForState(game, 'MenuState', fromTrace);
   assert.deepEqual(game.errors, []);
   await context.close();

@@ -2,6 +2,7 @@
 #include "backend/sdl/audio_device.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
@@ -51,7 +52,18 @@ bool AudioDevice::open() {
   return open_;
 }
 
+void AudioDevice::pause(bool paused) {
+  if (!open_ || paused == paused_) return;
+  paused_ = paused;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 void AudioDevice::close() {
+  if (paused_) Mix_Resume(-1);
+  paused_ = false;
   if (open_) {
     // The mixer closes the device when it goes; the engine must not call it after that.
     engine_.system<SoundSystem>().setMixer(nullptr);

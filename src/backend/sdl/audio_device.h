@@ -20,6 +20,8 @@ class AudioDevice {
   bool open();
   /// Gives the mixer back to the engine (it goes silent) and lets SDL's audio go. Safe to repeat.
   void close();
+  /// Holds every sound where it is, or lets them go on. Safe to repeat.
+  void pause(bool paused);
   /// Whether sound goes to a device.
   bool isOpen() const { return open_; }
 
@@ -27,6 +29,7 @@ class AudioDevice {
   Engine& engine_;
   bool open_ = false;
   bool started_ = false;  // our own hold on SDL's audio, kept until close
+  bool paused_ = false;
 };
 
 }  // namespace pp::sdl

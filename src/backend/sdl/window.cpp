@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backend/sdl/desktop_window.h"
 #include "backend/sdl/painter.h"
+#include "platform/data/asset_catalog.h"
 #include "platform/render/render_system.h"
 #include "platform/services/services.h"
 
@@ -98,8 +100,12 @@ std::string Window::createRenderer(const WindowSettings& s, RendererKind kind, s
   if (kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(s.width, 1), std::max(s.height, 1), flags);
+  // Centred on what the desktop's panels leave of the first screen, where SDL would centre it
+  // on the whole screen, and off it when the screen is smaller than the window.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  const SDL_Rect place = firstWindowPlace(usable, s.width, s.height, s.fitScreen);
+  window_ = SDL_CreateWindow(s.title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   Uint32 rflags = kind == RendererKind::Gpu ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
                                             : SDL_RENDERER_SOFTWARE;
@@ -132,6 +138,7 @@ std::string Window::open(const WindowSettings& s) {
       s.renderer == "auto"
           ? (kind == RendererKind::Gpu ? "auto: a GPU device is present" : "auto: no GPU device")
           : "asked for";
+  nameWindowClass();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     noDisplay_ = true;
     return std::string("no display to open a window on (") + SDL_GetError() +
@@ -199,10 +206,34 @@ void Window::updateGeometry() {
   SDL_GetWindowSize(window_, &ww, &wh);
   if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) pw = ww, ph = wh;
   translator_.setGeometry(ww, wh, pw, ph);
+#ifndef __EMSCRIPTEN__
+  const bool turn = asksToTurn(pw, ph);
+  if (turn != turnAsked_)
+    engine_.log().info(std::string(turn ? "window: too narrow for the game, asking to turn it ("
+                                        : "window: wide enough again, playing on (") +
+                       std::to_string(pw) + "x" + std::to_string(ph) + " pixels)");
+  turnAsked_ = turn;
+#endif
 }
 
 void Window::setFullScreen(bool on) {
   if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::showIcon() {
+  if (!window_) return;
+  if (std::string problem = setWindowIcon(window_); !problem.empty())
+    engine_.log().warning("window: no icon on the window (" + problem + ")");
+}
+
+void Window::allowScreenSaver(bool allowed) {
+  if (!videoStarted_) return;
+  if (allowed) {
+    SDL_EnableScreenSaver();
+    releaseScreenSaver(window_);
+  } else {
+    SDL_DisableScreenSaver();
+  }
 }
 
 bool Window::pollEvents() {
@@ -245,6 +276,10 @@ bool Window::pollEvents() {
       continue;
     }
 #endif
+    // A child touching the turn picture touches nothing under it.
+    if (turnAsked_ && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+                       e.type == SDL_KEYDOWN || e.type == SDL_MOUSEWHEEL))
+      continue;
     translator_.handle(e);
   }
   if (translator_.quitRequested()) return false;
@@ -253,7 +288,7 @@ bool Window::pollEvents() {
 }
 
 void Window::deliverInput() {
-  translator_.apply(engine_.input());
+  if (!turnAsked_) translator_.apply(engine_.input());
 }
 
 void Window::noteStep() {
@@ -263,6 +298,7 @@ void Window::noteStep() {
 
 void Window::draw(double seconds, bool fastForward) {
   if (!renderer_) return;
+  turnSeconds_ = turnAsked_ ? turnSeconds_ + seconds : 0;
   const bool rest = rest_.rest(input_, seconds, fastForward);
   input_ = false;
   shown_.clear();
@@ -271,19 +307,30 @@ void Window::draw(double seconds, bool fastForward) {
 
 // Only the last of several engine frames is drawn: drawing is what a display's frame pays for.
 void Window::paint() {
+  for (const PixelRect& r : painter_->draw(shownList())) shown_.push_back({r.x, r.y, r.w, r.h});
+}
+
+const DrawList& Window::shownList() {
   const int w = translator_.pixelWidth(), h = translator_.pixelHeight();
   RenderSystem& render = engine_.system<RenderSystem>();
   const DrawList* list = &render.drawList();
-  // The frame built its list at the input's screen size, which is the window's.
+  // The frame built its list at the input's screen size, which is the window's (a game held
+  // still under the turn picture built none since the window's last change).
   if (list->width != w || list->height != h) list = &render.buildDrawList(w, h);
-  for (const PixelRect& r : painter_->draw(*list)) shown_.push_back({r.x, r.y, r.w, r.h});
+  if (!turnAsked_) return *list;
+  if (!turn_) turn_ = std::make_unique<TurnPicture>(engine_.system<AssetCatalog>(), engine_.log());
+  turnList_ = *list;
+  turn_->drawOver(turnList_, turnSeconds_);
+  return turnList_;
 }
 
 void Window::frame(double dt) {
   if (!pollEvents()) return;
-  deliverInput();
-  engine_.frame(dt);
-  noteStep();
+  if (!turnAsked_) {
+    deliverInput();
+    engine_.frame(dt);
+    noteStep();
+  }
   draw(dt);
 }
 
@@ -320,8 +367,7 @@ bool Window::readPixels(Texture& out) {
   // it is drawn whole again (and shown by the next present) before it is read.
   if (kind_ != RendererKind::Software && shown_.empty() && painter_) {
     painter_->invalidate();
-    const DrawList& list = engine_.system<RenderSystem>().drawList();
-    for (const PixelRect& r : painter_->draw(list)) shown_.push_back({r.x, r.y, r.w, r.h});
+    for (const PixelRect& r : painter_->draw(shownList())) shown_.push_back({r.x, r.y, r.w, r.h});
   }
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;

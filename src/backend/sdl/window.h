@@ -9,6 +9,7 @@
 #include "backend/sdl/input_translator.h"
 #include "backend/sdl/renderer_choice.h"
 #include "backend/sdl/rest_policy.h"
+#include "backend/sdl/turn_picture.h"
 #include "platform/core/engine.h"
 #include "platform/render/texture.h"
 
@@ -20,6 +21,10 @@ class Painter;
 struct WindowSettings {
   /// Size in window coordinates (pixels on ordinary screens).
   int width = 1280, height = 720;
+  /// Smaller, of the same shape, where that size does not fit the screen (see
+  /// firstWindowPlace); off, the size is kept as asked. Either way the window opens centred on
+  /// the screen's usable area.
+  bool fitScreen = false;
   /// Fill the screen at its own resolution instead.
   bool fullscreen = false;
   /// "auto", "gpu" or "software" (see renderer_choice.h).
@@ -64,6 +69,10 @@ class Window {
   bool pollEvents();
   /// Fills the screen (the desktop's size, not a mode change) or goes back to a window.
   void setFullScreen(bool on);
+  /// Puts the game's icon on the window; a failure is logged as a warning.
+  void showIcon();
+  /// Lets the screen saver start, or holds it off (as SDL does while a window is open).
+  void allowScreenSaver(bool allowed);
   /// One engine frame's touches and keys from those events into the engine's input.
   void deliverInput();
   /// After an engine frame: notes whether it had touches or keys, a driver's included.
@@ -79,6 +88,10 @@ class Window {
   void present();
   /// The player closed the window, or the game asked to quit.
   bool quitRequested() const;
+  /// Whether the window is too narrow for the game (see asksToTurn): the game then holds still
+  /// under the turn picture, and new touches and keys are let go, until the shape fits again.
+  /// Never on a page, whose own picture asks it.
+  bool turnAsked() const { return turnAsked_; }
 
   /// Reads the picture drawn but not yet presented into out (resized to the window's pixels,
   /// opaque, top row first), painting first a frame left unpainted; false when the renderer
@@ -104,6 +117,8 @@ class Window {
   void destroyRenderer();
   void updateGeometry();
   void paint();
+  // What a frame shows: the game's list at the window's size, the turn picture over it if asked.
+  const DrawList& shownList();
 
   Engine& engine_;
   InputTranslator translator_;
@@ -117,6 +132,10 @@ class Window {
   std::vector<SDL_Rect> shown_;  // what the last frame painted, to present
   bool input_ = false;           // the frame being made had touches, clicks or keys
   RestPolicy rest_;
+  std::unique_ptr<TurnPicture> turn_;
+  bool turnAsked_ = false;
+  double turnSeconds_ = 0;  // since the turn picture showed
+  DrawList turnList_;       // the game's last frame with the picture over it
 };
 
 /// Why a window cannot open at all, asked before SDL is started (and its drivers have had their

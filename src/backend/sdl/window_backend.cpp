@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #ifdef __EMSCRIPTEN__
@@ -28,7 +29,10 @@ WindowBackend::WindowBackend(Engine& engine, WindowSettings settings,
 }
 
 WindowBackend::~WindowBackend() {
-  if (auto* services = engine_.findSystem<Services>()) services->setFullScreenControl({});
+  if (auto* services = engine_.findSystem<Services>()) {
+    services->setFullScreenControl({});
+    services->setScreenSaverControl({});
+  }
   audio_.close();
   window_.close();
 }
@@ -47,6 +51,9 @@ bool WindowBackend::open() {
   // Known before the control is set, so only remembered: the window opened as asked.
   services.setFullScreen(settings_.fullscreen);
   services.setFullScreenControl([this](bool on) { window_.setFullScreen(on); });
+  // SDL holds the screen saver off from the window's opening; the game says when to let it go.
+  window_.allowScreenSaver(services.screenSaverAllowed());
+  services.setScreenSaverControl([this](bool allowed) { window_.allowScreenSaver(allowed); });
 #ifdef __EMSCRIPTEN__
   services.setFullScreenOffered(false);
   // A page is left by its browser: the game offers no way out, and a quit asked all the same
@@ -67,6 +74,8 @@ std::optional<int> WindowBackend::beginFrame() {
   last_ = begin_;
   // Closed by the player: the run ends, and nothing more is drawn.
   if (!window_.pollEvents()) return 0;
+  // The game is silent while it holds still under the turn picture.
+  audio_.pause(window_.turnAsked());
   return std::nullopt;
 }
 
@@ -81,7 +90,8 @@ std::optional<int> WindowBackend::afterStep(Driver*) {
 }
 
 void WindowBackend::present() {
-  const int steps = settings_.stepsPerFrame;
+  // A game held still under the turn picture: the picture turns in real time all the same.
+  const int steps = window_.turnAsked() ? 1 : settings_.stepsPerFrame;
   window_.draw(steps > 1 ? steps * fixedStep_ : dt_, steps > 1);
   window_.present();
   if (first_) {
@@ -107,6 +117,15 @@ void WindowBackend::afterFirstFrame() {
                 millisecondsSinceStart(), rendererName(window_.renderer()).c_str(),
                 peakResidentKiB() / 1024);
   engine_.log().info(line);
+  // After the first frame, which does not wait for the drawing.
+#ifndef __EMSCRIPTEN__
+  window_.showIcon();
+#endif
+  // Measuring start-up asked for the figure: it is the run's output, not information.
+  if (settings_.quitAfterFirstFrame) {
+    std::printf("%s\n", line + std::strlen("window: "));
+    std::fflush(stdout);
+  }
   // The sounds of each screen are made on a worker ahead of it, from once the first frame is
   // up, so they never delay it; the logo's tune needs no making, it is played as it is
   // rendered. A page has no worker thread: each sound is made when first played.
@@ -139,6 +158,9 @@ int WindowBackend::run(Driver* driver) {
   return 0;  // not reached: the page's loop goes on in the browser
 #else
   const int code = runFrames(engine_, *this, driver);
+  // As a headless run's end: the trace then says how far the game's clock went.
+  engine_.log().info("window run finished after " + std::to_string(engine_.clock().frame()) +
+                     " frames");
   const int finished = driver ? driver->finish(code) : code;
   if (driver && finished != 0) failure_ = driver->message();
   audio_.close();

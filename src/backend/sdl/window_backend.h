@@ -28,7 +28,8 @@ class WindowBackend : public Backend {
   int run(Driver* driver) override;
 
   std::optional<int> beginFrame() override;
-  int stepsThisFrame() const override { return settings_.stepsPerFrame; }
+  /// None while the window asks to be turned: the game holds still.
+  int stepsThisFrame() const override { return window_.turnAsked() ? 0 : settings_.stepsPerFrame; }
   double stepTime() const override { return settings_.stepsPerFrame > 1 ? fixedStep_ : dt_; }
   std::optional<int> deliverInput() override;
   std::optional<int> afterStep(Driver* driver) override;
@@ -37,6 +38,7 @@ class WindowBackend : public Backend {
 
   /// The window, for tests.
   Window& window() { return window_; }
+  const Window& window() const { return window_; }
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -19,7 +19,7 @@ std::string_view logLevelName(LogLevel level) {
 }
 
 void EngineLog::write(LogLevel level, std::string_view text) {
-  if (echo_) {
+  if (echo_ && (echoInfo_ || level != LogLevel::Info)) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(logLevelName(level).size()),
                  logLevelName(level).data(), static_cast<int>(text.size()), text.data());
   }

@@ -13,7 +13,8 @@ enum class LogLevel { Info, Warning, Error };
 /// "info", "warning" or "error": the names the trace and the tools use.
 std::string_view logLevelName(LogLevel level);
 
-/// The engine log: information, warning and error lines, to stderr and to every listener.
+/// The engine log: information, warning and error lines, to every listener, and to stderr the
+/// warnings and errors (information lines too once asked for).
 class EngineLog {
  public:
   using Listener = std::function<void(LogLevel, std::string_view)>;
@@ -24,8 +25,8 @@ class EngineLog {
   void warning(std::string_view text) { write(LogLevel::Warning, text); }
   /// Writes an error line.
   void error(std::string_view text) { write(LogLevel::Error, text); }
-  /// Writes a line of the given level to stderr (unless muted) and to every listener, in the order
-  /// added.
+  /// Writes a line of the given level to every listener, in the order added, and to stderr
+  /// unless muted (an information line only when echoed, see setEchoInfo).
   void write(LogLevel level, std::string_view text);
 
   /// Adds a listener that sees every later line; returns its id for removeListener.
@@ -35,6 +36,9 @@ class EngineLog {
   /// Stops (or restarts) copying lines to stderr; listeners still get them. Tests use it to keep
   /// output quiet.
   void setEchoToStderr(bool echo) { echo_ = echo; }
+  /// Copies information lines to stderr too (off: a healthy start says nothing on the terminal;
+  /// the trace and the listeners get every line either way).
+  void setEchoInfo(bool echo) { echoInfo_ = echo; }
 
  private:
   struct Entry {
@@ -44,6 +48,7 @@ class EngineLog {
   std::vector<Entry> listeners_;
   int nextId_ = 1;
   bool echo_ = true;
+  bool echoInfo_ = false;
 };
 
 /// Keeps every line written while it lives; the tests' way to assert what was logged.

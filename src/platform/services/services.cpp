@@ -197,6 +197,13 @@ void Services::wireTrace() {
   });
 }
 
+void Services::allowScreenSaver(bool allowed) {
+  if (allowed == screenSaverAllowed_) return;
+  screenSaverAllowed_ = allowed;
+  engine().log().info(allowed ? "screen saver: allowed" : "screen saver: held off");
+  if (screenSaverControl_) screenSaverControl_(allowed);
+}
+
 void Services::onShutdown() {
   if (prefs_) prefs_->flush();
 }

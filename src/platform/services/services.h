@@ -104,6 +104,16 @@ class Services : public EngineSystem {
     if (on) leavingOffered_ = false;
   }
 
+  /// Whether the screen saver may start, as the game last said: held off until it says so.
+  bool screenSaverAllowed() const { return screenSaverAllowed_; }
+  /// Lets the screen saver start or holds it off again; each change is logged and told to the
+  /// window (without one only remembered).
+  void allowScreenSaver(bool allowed);
+  /// The window's way of letting the screen saver start or holding it off.
+  void setScreenSaverControl(std::function<void(bool)> control) {
+    screenSaverControl_ = std::move(control);
+  }
+
   void onShutdown() override;
 
  private:
@@ -125,6 +135,8 @@ class Services : public EngineSystem {
   bool kiosk_ = false;
   std::string store_;
   std::string storePageStart_;
+  std::function<void(bool)> screenSaverControl_;
+  bool screenSaverAllowed_ = false;
 };
 
 }  // namespace pp
