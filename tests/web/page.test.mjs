@@ -4,8 +4,9 @@
 // sound starts with the first touch, the preferences survive a reload and a second tab, a first
 // visit over a slow link shows its progress and fetches each file once, it starts again without
 // a network after one visit, it keeps the screen on and suspends its sound while hidden, keeps
-// its controls clear of a notch, guards its loading screen, can be added to a home screen, and a
-// browser that cannot run it sees a picture.
+// its controls clear of a notch, guards its loading screen, can be added to a home screen, a
+// browser that cannot run it sees a picture, and Lighthouse (pinned by the lock file) rates it
+// well for a phone.
 //
 // Needs build/web (bash scripts/web.sh), the native build/pieceplay (its automatic player says
 // where level 1's pieces are) and Debian's chromium. Run: cd tests/web && npm ci && npm test
@@ -23,6 +24,8 @@ import { join, extname, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import lighthouse from 'lighthouse';
+import * as chromeLauncher from 'chrome-launcher';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const pageDir = process.env.PIECEPLAY_WEB_DIR || join(root, 'build', 'web');
@@ -849,3 +852,46 @@ for (const floor of floors) {
     await context.close();
   });
 }
+
+// Chromium's own judgement of the page as a phone on a slow 4G link would meet it: Lighthouse's
+// mobile preset (its simulated throttling), from a host sending the shipped compressed copies as
+// the README says, three runs each in a browser of its own (a cold start, as a first visit is),
+// medians. The scores and the audits that fall short are printed, passed or not.
+test('Lighthouse rates the page on a phone: performance and accessibility 90, best practices 100, SEO 90', { timeout: 3 * kTestTimeout }, async () => {
+  const kCategories = ['performance', 'accessibility', 'best-practices', 'seo'];
+  const kFloor = { performance: 90, accessibility: 90, 'best-practices': 100, seo: 90 };
+  const own = await serve(pageDir, { precompressed: true });
+  const runs = [];
+  try {
+    for (let i = 0; i < 3; i++) {
+      const chrome = await chromeLauncher.launch({
+        chromePath: chromium,
+        chromeFlags: ['--headless=new', '--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+      });
+      try {
+        const result = await lighthouse(own.base + 'index.html',
+                                        { port: chrome.port, output: 'json', logLevel: 'error', onlyCategories: kCategories });
+        assert.ok(result && result.lhr && !result.lhr.runtimeError, `Lighthouse could not rate the page: ${JSON.stringify(result && result.lhr.runtimeError)}`);
+        runs.push(result.lhr);
+      } finally {
+        await chrome.kill();
+      }
+    }
+  } finally {
+    await own.close();
+  }
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const scores = Object.fromEntries(kCategories.map((c) => [c, runs.map((r) => Math.round((r.categories[c].score || 0) * 100))]));
+  const timing = (id) => runs.map((r) => (r.audits[id].numericValue / 1000).toFixed(2)).join(' ');
+  console.log(`figures: Lighthouse ${runs[0].lighthouseVersion}, mobile, three runs: ` +
+              kCategories.map((c) => `${c} ${median(scores[c])} (${scores[c].join(' ')})`).join(', ') +
+              `; largest paint ${timing('largest-contentful-paint')} s, total blocking ${timing('total-blocking-time')} s`);
+  const short = new Set();
+  for (const r of runs) {
+    for (const a of Object.values(r.audits)) {
+      if (a.score !== null && a.score < 0.9 && !['informative', 'notApplicable', 'manual'].includes(a.scoreDisplayMode)) short.add(a.id);
+    }
+  }
+  console.log(`figures: Lighthouse audits short of 0.9 in some run: ${[...short].join(', ') || 'none'}`);
+  for (const c of kCategories) assert.ok(median(scores[c]) >= kFloor[c], `Lighthouse ${c}: ${median(scores[c])} (${scores[c].join(' ')}), below ${kFloor[c]}`);
+});
