@@ -5,6 +5,7 @@
 #include "common/user_pref.h"
 #include "platform/anim/animation_player.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/services/services.h"
 #include "shell/game.h"
 
@@ -117,6 +118,16 @@ void LogoState::BeginState() {
   if (MusicManager* music = MusicManager::Instance(engine())) music->PlayMusic();
   startSequence(WiatGoToNextLevel(), "WiatGoToNextLevel");
   startSequence(MakeMenuAhead(), "MakeMenuAhead");
+  // The first screen is begun while the scene loads, before the window opens: its pictures are
+  // made on a worker meanwhile, so the first frame only blits them.
+  std::vector<const pp::SceneObject*> shown;
+  shownObjects(shown);
+  for (const pp::SceneObject* o : shown) pp::makePicturesAhead(*o);
+}
+
+void LogoState::shownObjects(std::vector<const pp::SceneObject*>& out) {
+  BaseState::shownObjects(out);
+  if (logo) out.push_back(logo.get());
 }
 
 void LogoState::EndState() {

@@ -60,6 +60,7 @@ TEST(ScreenPictures, WhatLivesAcrossScreensIsKeptAndTheRestIsLetGo) {
   ASSERT_NE(run.game, nullptr);
   // Each picture named here is drawn by that object alone (no other screen shares it).
   std::map<std::string, std::vector<Moment>> checks = {
+      {"start", {{"the logo, begun as the scene loads", "Main Camera/Logo", Made::All}}},
       {"menu",
        {{"the fade it came by, across screens", "Logic/Transition/FadeTransition", Made::All},
         {"the main menu, on show", "UI Root/MainMenu/ButtonQuit", Made::All}}},
@@ -88,6 +89,7 @@ TEST(ScreenPictures, WhatLivesAcrossScreensIsKeptAndTheRestIsLetGo) {
       EXPECT_EQ(made, m.made == Made::All ? total : 0) << "of " << total << " under " << m.path;
     }
   };
+  check("start");  // before the first frame, as a window opens
   run.until("MenuState");
   check("menu");
   run.game->setState("ChooseLevelState");

@@ -40,7 +40,6 @@ bool WindowBackend::open() {
     engine_.log().error(failure_);
     return false;
   }
-  if (!settings_.mute) audio_.open();
   Services& services = engine_.system<Services>();
   services.setAddressOpener(
       std::make_unique<SdlAddressOpener>(engine_.log(), services.addresses().policy()));
@@ -107,6 +106,12 @@ void WindowBackend::afterFirstFrame() {
                 millisecondsSinceStart(), rendererName(window_.renderer()).c_str(),
                 peakResidentKiB() / 1024);
   engine_.log().info(line);
+  // Opened only now: finding the device costs as much as drawing the first frame, and nothing
+  // sounds before it anyway (the real clock stands still until then, so the logo's tune is
+  // still at its start).
+  if (!settings_.mute) {
+    audio_.open();
+  }
   // The sounds of each screen are made on a worker ahead of it, from once the first frame is
   // up, so they never delay it; the logo's tune needs no making, it is played as it is
   // rendered. A page has no worker thread: each sound is made when first played.
