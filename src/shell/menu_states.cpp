@@ -157,9 +157,9 @@ void MenuState::BeginState() {
   if (!engine().system<pp::Services>().leavingOffered())
     if (pp::SceneObject* x = Game::getChildGameObject(rootMenuInstance.get(), "ButtonQuit", true))
       x->setActive(false);
-  // The level selection follows at a touch, with no transition to make its pictures in.
-  if (Game* game = Game::Instance(engine()))
-    game->makeScreenAhead(game->GetState("ChooseLevelState"));
+  // The level selection's pictures are not made ahead: they are the most of any screen's, and a
+  // menu that is only looked at would hold them for nothing. The frame it first shows in makes
+  // them, spread over every core.
 }
 
 void MenuState::onStartGame(pp::SceneObject*) {
