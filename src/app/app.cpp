@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/driver_choice.h"
 #include "app/game_setup.h"
@@ -115,6 +116,9 @@ int runApp(const std::vector<std::string>& commandLine) {
   // Asked before anything loads, so the answer is one line and not the libraries' attempts.
   if (!o.headless)
     if (std::string problem = sdl::displayProblem(); !problem.empty()) return fail(problem, 2);
+  // Before the scene loads: its labels and first pictures start threads of their own.
+  std::optional<sdl::EarlyVideo> video;
+  if (!o.headless) video.emplace();
   // A window's first frame waits for the logo alone: the levels follow, one a frame.
   HeldBackLevels levels;
   HeldBackLevels* held = o.headless ? nullptr : &levels;

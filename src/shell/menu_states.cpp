@@ -5,6 +5,7 @@
 #include "common/user_pref.h"
 #include "platform/anim/animation_player.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/services/services.h"
 #include "shell/game.h"
 #include "shell/parents_question_state.h"
@@ -142,6 +143,16 @@ void LogoState::BeginState() {
   if (MusicManager* music = MusicManager::Instance(engine())) music->PlayMusic();
   startSequence(WiatGoToNextLevel(), "WiatGoToNextLevel");
   startSequence(MakeMenuAhead(), "MakeMenuAhead");
+  // The first screen is begun while the scene loads, before the window opens: its pictures are
+  // made on a worker meanwhile, so the first frame only blits them.
+  std::vector<const pp::SceneObject*> shown;
+  shownObjects(shown);
+  for (const pp::SceneObject* o : shown) pp::makePicturesAhead(*o);
+}
+
+void LogoState::shownObjects(std::vector<const pp::SceneObject*>& out) {
+  BaseState::shownObjects(out);
+  if (logo) out.push_back(logo.get());
 }
 
 void LogoState::EndState() {
@@ -171,9 +182,9 @@ void MenuState::BeginState() {
   if (!engine().system<pp::Services>().leavingOffered())
     if (pp::SceneObject* x = Game::getChildGameObject(rootMenuInstance.get(), "ButtonQuit", true))
       x->setActive(false);
-  // The level selection follows at a touch, with no transition to make its pictures in.
-  if (Game* game = Game::Instance(engine()))
-    game->makeScreenAhead(game->GetState("ChooseLevelState"));
+  // The level selection's pictures are not made ahead: they are the most of any screen's, and a
+  // menu that is only looked at would hold them for nothing. The frame it first shows in makes
+  // them, spread over every core.
 }
 
 void MenuState::onStartGame(pp::SceneObject*) {

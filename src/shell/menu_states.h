@@ -72,6 +72,8 @@ class LogoState : public BaseState {
   }
   void EndState() override;
   void BeginState() override;
+  /// The logo menu and the logo.
+  void shownObjects(std::vector<const pp::SceneObject*>& out) override;
 
  private:
   pp::Sequence WiatGoToNextLevel();

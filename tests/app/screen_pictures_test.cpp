@@ -60,9 +60,11 @@ TEST(ScreenPictures, WhatLivesAcrossScreensIsKeptAndTheRestIsLetGo) {
   ASSERT_NE(run.game, nullptr);
   // Each picture named here is drawn by that object alone (no other screen shares it).
   std::map<std::string, std::vector<Moment>> checks = {
+      {"start", {{"the logo, begun as the scene loads", "Main Camera/Logo", Made::All}}},
       {"menu",
        {{"the fade it came by, across screens", "Logic/Transition/FadeTransition", Made::All},
-        {"the main menu, on show", "UI Root/MainMenu/ButtonQuit", Made::All}}},
+        {"the main menu, on show", "UI Root/MainMenu/ButtonQuit", Made::All},
+        {"the level selection, not asked for yet", "UI Root/LevelMenu/Cards", Made::None}}},
       {"puzzle",
        {{"the main menu, not on show", "UI Root/MainMenu/ButtonQuit", Made::None},
         {"the menu background, not on show", "Main Camera/MainBackground", Made::None},
@@ -88,6 +90,7 @@ TEST(ScreenPictures, WhatLivesAcrossScreensIsKeptAndTheRestIsLetGo) {
       EXPECT_EQ(made, m.made == Made::All ? total : 0) << "of " << total << " under " << m.path;
     }
   };
+  check("start");  // before the first frame, as a window opens
   run.until("MenuState");
   check("menu");
   run.game->setState("ChooseLevelState");

@@ -88,6 +88,12 @@ std::string displayProblem() {
          "--headless runs without one";
 }
 
+EarlyVideo::EarlyVideo() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+
+EarlyVideo::~EarlyVideo() {
+  if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 Window::Window(Engine& engine) : engine_(engine) {}
 
 Window::~Window() {

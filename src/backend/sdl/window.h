@@ -143,6 +143,21 @@ class Window {
 /// of its own. One line that points at --headless; empty when a display may be there.
 std::string displayProblem();
 
+/// SDL's video started ahead of the window and held while this lives (the window's own start
+/// then only counts up). Made before the game has a thread of its own: SDL's start reads the
+/// locale's compose table through stdio a character at a time, which costs a third more once a
+/// process has had a second thread. Where it fails, the window's start says why.
+class EarlyVideo {
+ public:
+  EarlyVideo();
+  ~EarlyVideo();
+  EarlyVideo(const EarlyVideo&) = delete;
+  EarlyVideo& operator=(const EarlyVideo&) = delete;
+
+ private:
+  bool started_ = false;
+};
+
 /// The longest frame time, in seconds, that a frame is given.
 inline constexpr double kMaxFrameDelta = 0.1;
 

@@ -44,7 +44,6 @@ bool WindowBackend::open() {
     engine_.log().error(failure_);
     return false;
   }
-  if (!settings_.mute) audio_.open();
   Services& services = engine_.system<Services>();
   services.setAddressOpener(
       std::make_unique<SdlAddressOpener>(engine_.log(), services.addresses().policy()));
@@ -121,6 +120,12 @@ void WindowBackend::afterFirstFrame() {
 #ifndef __EMSCRIPTEN__
   window_.showIcon();
 #endif
+  // Opened only now: finding the device costs as much as drawing the first frame, and nothing
+  // sounds before it anyway (the real clock stands still until then, so the logo's tune is
+  // still at its start).
+  if (!settings_.mute) {
+    audio_.open();
+  }
   // Measuring start-up asked for the figure: it is the run's output, not information.
   if (settings_.quitAfterFirstFrame) {
     std::printf("%s\n", line + std::strlen("window: "));

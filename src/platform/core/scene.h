@@ -78,6 +78,8 @@ class Scene {
   std::uint64_t changeCount() const { return changes_; }
   /// Records a change (the tree and components call it).
   void noteChange() { ++changes_; }
+  /// The count noteChange raises, for transforms, which raise it inline on every move.
+  std::uint64_t& changeCounter() { return changes_; }
 
   /// Frame step: start hooks of components that have not had theirs.
   void runStartHooks();

@@ -23,6 +23,9 @@ float wrapDegrees(float d) {
 
 }  // namespace
 
+Transform::Transform(SceneObject& owner)
+    : owner_(owner), sceneChanges_(owner.scene().changeCounter()) {}
+
 const Transform* Transform::parentTransform() const {
   SceneObject* p = owner_.parent();
   return p ? &p->transform() : nullptr;
@@ -56,29 +59,15 @@ const glm::mat4& Transform::localToWorld() const {
   return world_;
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) {
-  localPosition_ = p;
-  dirty_ = false;  // force the walk: children must hear of it even if we were clean
-  invalidate();
-}
-
 void Transform::setLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
-  dirty_ = false;
-  invalidate();
-}
-
-void Transform::setLocalScale(const glm::vec3& s) {
-  localScale_ = s;
-  dirty_ = false;
-  invalidate();
+  moved();
 }
 
 void Transform::setPoseScale(const glm::vec3& s) {
   if (s == poseScale_) return;
   poseScale_ = s;
-  dirty_ = false;
-  invalidate();
+  moved();
 }
 
 glm::vec3 Transform::localEulerAngles() const {

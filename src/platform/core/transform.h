@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,7 +14,7 @@ class SceneObject;
 /// Euler angles follow the z-then-x-then-y order: the rotation is Ry * Rx * Rz.
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner);
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -21,13 +23,19 @@ class Transform {
 
   /// Position relative to the parent, world units.
   const glm::vec3& localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& p);
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    moved();
+  }
   /// Rotation relative to the parent.
   const glm::quat& localRotation() const { return localRotation_; }
   void setLocalRotation(const glm::quat& q);
   /// Scale relative to the parent.
   const glm::vec3& localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& s);
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    moved();
+  }
   /// A passing squash or stretch (1 when none), multiplied into the local scale for drawing, hit
   /// areas and children alike, while localScale stays what tweens and animations set.
   const glm::vec3& poseScale() const { return poseScale_; }
@@ -67,10 +75,20 @@ class Transform {
   static glm::quat fromEuler(const glm::vec3& degrees);
 
  private:
+  // After a change of this transform's own values. A dirty transform has only dirty
+  // descendants, so one that is dirty already only tells the scene again: tweens and
+  // animations set a property at a time, and the walk is needed by the first alone.
+  void moved() {
+    if (dirty_)
+      ++sceneChanges_;
+    else
+      invalidate();
+  }
   void update() const;
   const Transform* parentTransform() const;
 
   SceneObject& owner_;
+  std::uint64_t& sceneChanges_;  // the owner's scene's (Scene::changeCounter)
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};

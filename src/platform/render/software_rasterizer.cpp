@@ -77,6 +77,22 @@ void blendRow(Texel* dst, const Texel* src, int count) {
   for (; i < count; ++i) dst[i] = blendOver(src[i], dst[i]);
 }
 
+// Sets count texels to t, four at a time: clears and opaque fills are a large part of every
+// repaint, and at the build's optimisation level the compiler leaves std::fill's loop one texel
+// a step.
+void fillTexels(Texel* dst, int count, Texel t) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(t));
+  for (; i + 8 <= count; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), v);
+  }
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+#endif
+  for (; i < count; ++i) dst[i] = t;
+}
+
 // Blends one colour over count texels; c is neither clear nor opaque (callers fill those).
 void blendConstant(Texel* dst, Texel c, int count) {
   int i = 0;
@@ -93,7 +109,7 @@ void blendConstant(Texel* dst, Texel c, int count) {
 // Paints one colour over count texels: a fill when opaque, nothing when clear.
 void paintConstant(Texel* dst, Texel c, int count) {
   if ((c >> 24) == 255) {
-    std::fill(dst, dst + count, c);
+    fillTexels(dst, count, c);
   } else if (c != 0) {
     blendConstant(dst, c, count);
   }
@@ -655,8 +671,7 @@ void paintRange(const DrawList& list, DrawPosition from, DrawPosition end, const
   const PixelRect whole{0, 0, std::min(list.width, target.width),
                         std::min(list.height, target.height)};
   auto fillRect = [&](const PixelRect& f, Texel t) {
-    for (int y = f.y; y < f.y + f.h; ++y)
-      std::fill(target.row(y) + f.x, target.row(y) + f.x + f.w, t);
+    for (int y = f.y; y < f.y + f.h; ++y) fillTexels(target.row(y) + f.x, f.w, t);
   };
   // A first camera that clears all of the rectangle paints every pixel of it anyway.
   if (from == DrawPosition{} &&
@@ -709,7 +724,7 @@ void SoftwareRasterizer::render(const DrawList& list, Framebuffer& target) const
     if (pass.clearFlags == CameraClearFlags::SolidColor) {
       Texel bg = premultipliedTexel(pass.background);
       for (int y = vp.y; y < vp.y + vp.h; ++y) {
-        std::fill(target.row(y) + vp.x, target.row(y) + vp.x + vp.w, bg);
+        fillTexels(target.row(y) + vp.x, vp.w, bg);
       }
     }
     for (const DrawItem& item : pass.items) drawItem(item, vp, target);

@@ -217,20 +217,47 @@ TextRender UiFonts::render(std::string_view text, std::string_view pattern, int 
     out.error = file + ": " + TTF_GetError();
     return out;
   }
-  // Whatever layout SDL_ttf picked, read the pixels back as R, G, B, A bytes.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(glyphs);
-  if (!rgba) {
-    out.error = std::string("SDL: ") + SDL_GetError();
-    return out;
+  // SDL_ttf's blended text is ARGB8888 in the ink's colour with the glyphs' coverage as alpha:
+  // read as it is, each pixel is its alpha's premultiplied ink (a table of 256), with no
+  // converted copy in between. Any other layout is converted to R, G, B, A bytes first.
+  SDL_Surface* rgba = glyphs;
+  const bool argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888;
+  if (!argb) {
+    rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyphs);
+    if (!rgba) {
+      out.error = std::string("SDL: ") + SDL_GetError();
+      return out;
+    }
   }
   auto texture = std::make_shared<Texture>(rgba->w, rgba->h, "text \"" + line + "\"");
+  const std::uint32_t inkRgb = (std::uint32_t{ink.r} << 16) | (std::uint32_t{ink.g} << 8) | ink.b;
+  Texel byAlpha[256];
+  bool made[256] = {};
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
     Texel* dst = texture->row(y);
+    if (!argb) {
+      for (int x = 0; x < rgba->w; ++x)
+        dst[x] = premultipliedTexel(src[4 * x], src[4 * x + 1], src[4 * x + 2], src[4 * x + 3]);
+      continue;
+    }
+    const auto* px = reinterpret_cast<const std::uint32_t*>(src);
     for (int x = 0; x < rgba->w; ++x) {
-      dst[x] = premultipliedTexel(src[4 * x], src[4 * x + 1], src[4 * x + 2], src[4 * x + 3]);
+      const std::uint32_t p = px[x];
+      const auto a = static_cast<std::uint8_t>(p >> 24);
+      const auto r = static_cast<std::uint8_t>(p >> 16), g = static_cast<std::uint8_t>(p >> 8),
+                 b = static_cast<std::uint8_t>(p);
+      if ((p & 0xFFFFFFu) != inkRgb) {
+        dst[x] = premultipliedTexel(r, g, b, a);
+        continue;
+      }
+      if (!made[a]) {
+        byAlpha[a] = premultipliedTexel(r, g, b, a);
+        made[a] = true;
+      }
+      dst[x] = byAlpha[a];
     }
   }
   SDL_UnlockSurface(rgba);

@@ -34,6 +34,55 @@ TEST_F(Transforms, WorldPlacementComposesParents) {
   expectNear(c.transform().localPosition(), {2, -1.5f, 0});
 }
 
+// Each setter, twice before anything reads the placement (as a tween or an animation sets one
+// property after another): the scene hears of every change, also of the second, which finds the
+// transform dirty already, and the grandchild's world placement follows the last.
+TEST_F(Transforms, EveryChangeIsToldToTheSceneAndReachesTheDescendants) {
+  struct Row {
+    const char* setter;
+    void (*set)(Transform&, float);
+    glm::vec3 grandchildAfter;  // with the setter's value 3 last
+  };
+  const Row rows[] = {
+      {"setLocalPosition",
+       [](Transform& t, float v) {
+         t.setLocalPosition({v, 0, 0});
+       },
+       {4, 0, 0}},
+      {"setLocalScale",
+       [](Transform& t, float v) {
+         t.setLocalScale({v, v, 1});
+       },
+       {3, 0, 0}},
+      {"setLocalRotation",
+       [](Transform& t, float v) {
+         t.setLocalRotation(Transform::fromEuler({0, 0, 30 * v}));
+       },
+       {0, 1, 0}},
+      {"setPoseScale",
+       [](Transform& t, float v) {
+         t.setPoseScale({v, 1, 1});
+       },
+       {3, 0, 0}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.setter);
+    SceneObject& p = scene().createObject("P");
+    SceneObject& c = scene().createObject("C", &p);
+    SceneObject& g = scene().createObject("G", &c);
+    g.transform().setLocalPosition({1, 0, 0});
+    expectNear(g.transform().position(), {1, 0, 0});  // all clean
+    std::uint64_t before = scene().changeCount();
+    row.set(p.transform(), 2);
+    EXPECT_GT(scene().changeCount(), before);
+    before = scene().changeCount();
+    row.set(p.transform(), 3);
+    EXPECT_GT(scene().changeCount(), before) << "the second change went unheard";
+    expectNear(g.transform().position(), row.grandchildAfter);
+    scene().destroy(p);
+  }
+}
+
 TEST_F(Transforms, APoseScaleSquashesTheObjectAndItsChildrenButNotItsLocalScale) {
   SceneObject& p = scene().createObject("P");
   SceneObject& c = scene().createObject("C", &p);

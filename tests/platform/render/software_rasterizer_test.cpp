@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "backend/headless/png_writer.h"
 #include "platform/render/render_helpers.h"
@@ -65,6 +66,30 @@ TEST(SoftwareRasterizer, QuadCoversExactlyThePixelsWhoseCentresLieInside) {
     }
   }
   EXPECT_NEAR(coveredPixels(fb), item.transform.determinant(), 0.03f * 858);
+}
+
+// Opaque quads and the camera's clear are filled several texels at a time: every width and
+// start, across the runs of eight and four and the texels left over, fills its own pixels and
+// not one beside them.
+TEST(SoftwareRasterizer, SolidFillsOfEveryWidthAndStartCoverTheirPixelsOnly) {
+  constexpr int kWidth = 28;
+  const Texel background = premultipliedTexel(0, 0, 255, 255);
+  for (int start = 0; start < 4; ++start) {
+    for (int w = 1; w <= 19; ++w) {
+      SCOPED_TRACE("start " + std::to_string(start) + ", width " + std::to_string(w));
+      DrawItem item;
+      item.tint = {1, 0, 0, 1};
+      item.transform = {{static_cast<float>(w), 0}, {0, 1}, {static_cast<float>(start), 1}};
+      Framebuffer fb;
+      SoftwareRasterizer().render(oneItemList(kWidth, 3, item, {0, 0, 1, 1}), fb);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+          const bool inside = y == 1 && x >= start && x < start + w;
+          ASSERT_EQ(fb.texel(x, y), inside ? 0xFF0000FFu : background) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(SoftwareRasterizer, ClipRectanglesKeepTheirOutsideUntouched) {
