@@ -162,6 +162,13 @@ void Game::makeScreenAhead(BaseState* state) {
   pp::makeSoundsAhead(engine(), shown, state);
 }
 
+void Game::makeSoundsAhead(BaseState* state) {
+  if (!state) return;
+  std::vector<const pp::SceneObject*> shown;
+  state->shownObjects(shown);
+  pp::makeSoundsAhead(engine(), shown, state);
+}
+
 bool Game::releaseHiddenPictures() {
   auto* sprites = engine().findSystem<pp::SpriteLibrary>();
   if (!sprites) return false;

@@ -84,6 +84,9 @@ class Game : public pp::Component {
   /// Starts making the pictures state shows when it begins, off the frame's thread, so that the
   /// frame it first shows in does not wait for them. Null does nothing.
   void makeScreenAhead(BaseState* state);
+  /// Starts making only the sounds state plays, for a screen whose pictures wait for its first
+  /// frame. Null does nothing.
+  void makeSoundsAhead(BaseState* state);
   /// Lets go of the pixels of the pictures that nothing on show or about to be draws: kept are
   /// what the objects active now draw, what the current and covered states, the states made
   /// ahead as the current one began and the overlay states show, and everything under the

@@ -184,7 +184,9 @@ void MenuState::BeginState() {
       x->setActive(false);
   // The level selection's pictures are not made ahead: they are the most of any screen's, and a
   // menu that is only looked at would hold them for nothing. The frame it first shows in makes
-  // them, spread over every core.
+  // them, spread over every core. Its few sounds are: one made at its first touch would be late.
+  if (Game* game = Game::Instance(engine()))
+    game->makeSoundsAhead(game->GetState("ChooseLevelState"));
 }
 
 void MenuState::onStartGame(pp::SceneObject*) {

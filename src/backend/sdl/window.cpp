@@ -88,7 +88,15 @@ std::string displayProblem() {
          "--headless runs without one";
 }
 
-EarlyVideo::EarlyVideo() : started_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+namespace {
+// SDL reads the windows' class as its video starts, so the class is named first.
+bool startVideo() {
+  nameWindowClass();
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+}  // namespace
+
+EarlyVideo::EarlyVideo() : started_(startVideo()) {}
 
 EarlyVideo::~EarlyVideo() {
   if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
