@@ -93,7 +93,8 @@ void Game::watchScreenSaver() {
     untouchedSeconds = 0;
   else
     untouchedSeconds += engine().clock().realDeltaTime();
-  engine().system<pp::Services>().allowScreenSaver(untouchedSeconds >= kScreenSaverAfterSeconds);
+  pp::Services& services = engine().system<pp::Services>();
+  services.allowScreenSaver(untouchedSeconds >= services.screenRestAfterSeconds());
 }
 
 void Game::onApplicationQuit() {

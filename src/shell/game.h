@@ -128,9 +128,6 @@ class Game : public pp::Component {
   /// Sets the active flag of a whole subtree, root only when includeSelf.
   static void setActiveRecursively(pp::SceneObject* root, bool active, bool includeSelf);
 
-  /// Seconds a menu must stand untouched before the screen saver may start.
-  static constexpr float kScreenSaverAfterSeconds = 300;
-
   /// How many ShowAds calls counted since the last attempt (for tests and the debug line).
   int adsCounter() const { return toAdsCount; }
 

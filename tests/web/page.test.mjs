@@ -170,7 +170,8 @@ const kDefaultViewport = { width: W, height: H, deviceScaleFactor: 1, hasTouch: 
 async function openGame(context, { query = '', viewport = kDefaultViewport, base = host.base, prepare = null } = {}) {
   const page = await context.newPage();
   await page.setViewport(viewport);
-  if (prepare) await page.evaluateOnNewDocument(prepare);
+  // Each of what to prepare (one, or a list) runs in the page before its own script.
+  for (const p of [].concat(prepare || [])) await page.evaluateOnNewDocument(p);
   const game = { page, trace: [], logs: [], errors: [], started: 0, firstFrameAt: 0 };
   page.on('console', (m) => {
     const text = m.text();
@@ -601,8 +602,7 @@ test('the screen is kept on while a level plays; hidden, the lock is let go and 
   await cdp.detach();
   const game = await openGame(context, { prepare: watchScreen });
   await waitForState(game, 'MenuState');
-  assert.deepEqual(await game.page.evaluate(() => [window.asked.fullscreen, window.asked.locks.length]), [0, 0],
-                   'full screen or a wake lock asked before any touch');
+  assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 0, 'full screen asked before any touch');
   await actUntil(game, 'tapping Play opens the level selection', () => tap(game, plan.menu), has(stateBegins('ChooseLevelState')));
   assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 1, 'the first touch did not ask for full screen');
   await actUntil(game, 'tapping card 1 starts level 1', () => tap(game, plan.card), has(stateBegins('PuzzleState')));
@@ -627,6 +627,35 @@ test('the screen is kept on while a level plays; hidden, the lock is let go and 
   await until('the screen kept on again when shown', () => screenKeptOn(game.page), { errors: game.errors, game });
   await until('the sound device running again when shown', async () => await audioState() === 'running', { errors: game.errors, game });
   assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 1, 'full screen asked more than once');
+  await context.close();
+});
+
+// The game says when the screen may rest: a menu left alone for a minute lets the lock go, a
+// level holds it even while the child only watches. The game's clock runs twenty steps a frame.
+test('a menu left for a minute lets the screen rest; a level only watched keeps it on', { timeout: kTestTimeout }, async () => {
+  const plan = levelOnePlan();
+  const context = await newContext();
+  const cdp = await browser.target().createCDPSession();
+  await cdp.send('Browser.grantPermissions', { origin: host.base.replace(/\/$/, ''), browserContextId: context.id,
+                                               permissions: ['wakeLockScreen'] });
+  await cdp.detach();
+  const game = await openGame(context, { query: '&fast=20', prepare: [watchScreen, countFrames] });
+  const said = (what) => (e) => e.kind === 'log' && e.text === `screen saver: ${what}`;
+  await waitForState(game, 'MenuState');
+  await until('a wake lock taken in the menu before any touch', () => game.page.evaluate(() => window.asked.locks.length > 0),
+              { errors: game.errors, game });
+  await waitFor(game, 'the game letting the screen rest after a minute of the menu untouched', said('allowed'));
+  await until('the wake lock let go in the untouched menu', async () => !(await screenKeptOn(game.page)), { errors: game.errors, game });
+  await actUntil(game, 'tapping Play opens the level selection', () => tap(game, plan.menu), has(stateBegins('ChooseLevelState')));
+  await actUntil(game, 'tapping card 1 starts level 1', () => tap(game, plan.card), has(stateBegins('PuzzleState')));
+  await until('the screen kept on again in level 1', () => screenKeptOn(game.page), { errors: game.errors, game });
+  const level = game.trace.length;
+  // Well over a minute of the level's clock, untouched.
+  const from = await game.page.evaluate(() => window.shownFrames);
+  await until('eighty seconds of level 1 watched', () => game.page.evaluate((from) => window.shownFrames - from >= 240, from),
+              { errors: game.errors, game });
+  assert.ok(await screenKeptOn(game.page), 'the wake lock let go while the level was only watched');
+  assert.equal(game.trace.slice(level).findIndex(said('allowed')), -1, 'the game let the screen rest during a level');
   await context.close();
 });
 

@@ -5,6 +5,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -241,6 +245,15 @@ void Window::showIcon() {
 }
 
 void Window::allowScreenSaver(bool allowed) {
+#ifdef __EMSCRIPTEN__
+  // A page has no screen saver of its own to hold off: it keeps the screen on by a wake lock,
+  // which the page's script takes and lets go of as the game says.
+  EM_ASM(
+      {
+        if (Module.screenMayRest) Module.screenMayRest(!!$0);
+      },
+      allowed);
+#else
   if (!videoStarted_) return;
   if (allowed) {
     SDL_EnableScreenSaver();
@@ -248,6 +261,7 @@ void Window::allowScreenSaver(bool allowed) {
   } else {
     SDL_DisableScreenSaver();
   }
+#endif
 }
 
 bool Window::pollEvents() {

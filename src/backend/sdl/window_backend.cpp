@@ -55,6 +55,9 @@ bool WindowBackend::open() {
   services.setScreenSaverControl([this](bool allowed) { window_.allowScreenSaver(allowed); });
 #ifdef __EMSCRIPTEN__
   services.setFullScreenOffered(false);
+  // A phone's screen dims sooner than a desktop's screen saver starts: a menu left alone for a
+  // minute lets the page's wake lock go.
+  services.setScreenRestAfterSeconds(60);
   // A page is left by its browser: the game offers no way out, and a quit asked all the same
   // must not stop the loop, or the page would stand frozen until reloaded.
   services.setLeavingOffered(false);

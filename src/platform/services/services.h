@@ -104,6 +104,11 @@ class Services : public EngineSystem {
     if (on) leavingOffered_ = false;
   }
 
+  /// Real seconds a menu must stand untouched before the screen may rest (the screen saver, a
+  /// page's wake lock let go); five minutes on a desktop, a page's window sets its own.
+  double screenRestAfterSeconds() const { return screenRestAfter_; }
+  /// Sets how long a menu must stand untouched before the screen may rest.
+  void setScreenRestAfterSeconds(double seconds) { screenRestAfter_ = seconds; }
   /// Whether the screen saver may start, as the game last said: held off until it says so.
   bool screenSaverAllowed() const { return screenSaverAllowed_; }
   /// Lets the screen saver start or holds it off again; each change is logged and told to the
@@ -137,6 +142,7 @@ class Services : public EngineSystem {
   std::string storePageStart_;
   std::function<void(bool)> screenSaverControl_;
   bool screenSaverAllowed_ = false;
+  double screenRestAfter_ = 300;
 };
 
 }  // namespace pp
