@@ -371,15 +371,23 @@ def pine(cx, base, h, w, c1, c2, outline=True):
     return "".join(out)
 
 
+# The dusk sky: deep blue overhead, lilac, and a warm glow low down behind the firs.
+DUSK = (("0", "#4c6ef5"), ("0.5", "#9775fa"), ("0.85", "#e599f7"), ("1", "#ffd8a8"))
+
+
+def star(x, y, r):
+    """One of the first stars of the evening: a soft four-pointed twinkle."""
+    return (f'<path d="M{x} {y - r * 2} Q{x + r * 0.3:.1f} {y - r * 0.3:.1f} {x + r * 2} {y} Q{x + r * 0.3:.1f} {y + r * 0.3:.1f} '
+            f'{x} {y + r * 2} Q{x - r * 0.3:.1f} {y + r * 0.3:.1f} {x - r * 2} {y} Q{x - r * 0.3:.1f} {y - r * 0.3:.1f} {x} {y - r * 2} Z" '
+            f'fill="#fff3bf" opacity="0.85"/>')
+
+
 def back(p):
-    # a dusk sky: deep blue overhead, lilac, and a warm glow low down behind the firs
-    p.raw(sky(y2=420, ident="dusk", stops=(("0", "#4c6ef5"), ("0.5", "#9775fa"), ("0.85", "#e599f7"), ("1", "#ffd8a8"))))
+    p.raw(sky(y2=420, ident="dusk", stops=DUSK))
     for (x, y, r) in ((-180, -90, 7), (-60, 30, 5), (60, -60, 6), (170, 150, 4), (300, -20, 6), (430, 60, 5),
                       (560, -80, 7), (620, 120, 4), (760, -30, 5), (860, 60, 6), (1180, -100, 6), (1440, 40, 6),
                       (1330, -80, 5), (-120, 180, 4), (700, 10, 4), (940, -90, 5)):
-        p.raw(f'<path d="M{x} {y - r * 2} Q{x + r * 0.3:.1f} {y - r * 0.3:.1f} {x + r * 2} {y} Q{x + r * 0.3:.1f} {y + r * 0.3:.1f} '
-              f'{x} {y + r * 2} Q{x - r * 0.3:.1f} {y + r * 0.3:.1f} {x - r * 2} {y} Q{x - r * 0.3:.1f} {y - r * 0.3:.1f} {x} {y - r * 2} Z" '
-              f'fill="#fff3bf" opacity="0.85"/>')
+        p.raw(star(x, y, r))
     # far hills and two rows of far firs, without outlines
     p.raw(f'<path d="M{LEFT} 290 Q100 220 360 270 T820 250 T1280 240 T{RIGHT} 250 V720 H{LEFT} Z" fill="#b2f2bb"/>')
     for k, x in enumerate(range(LEFT - 20, RIGHT + 60, 74)):
@@ -450,7 +458,12 @@ def back(p):
 
 
 def card(p):
-    p.raw('<rect x="0" y="-20" width="200" height="170" fill="#a5e3ff"/>')
+    # the level's dusk, its glow low behind the hills, and a few of its stars
+    st = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for (o, c) in DUSK)
+    p.raw(f'<defs><linearGradient id="card_dusk" gradientUnits="userSpaceOnUse" x1="0" y1="-20" x2="0" y2="72">{st}'
+          '</linearGradient></defs><rect x="0" y="-20" width="200" height="170" fill="url(#card_dusk)"/>')
+    for (x, y, r) in ((72, 12, 2.5), (98, 28, 2), (112, 8, 3), (150, 14, 2), (12, 6, 2), (186, 6, 2.5)):
+        p.raw(star(x, y, r))
     p.raw('<path d="M6 70 Q60 58 110 68 T194 64 V150 H6 Z" fill="#69db7c"/>')
     p.raw('<path d="M6 40 L22 8 L38 40 Z M26 52 L44 14 L62 52 Z M160 48 L176 12 L194 48 Z" fill="#40c057"/>')
     p.raw('<g transform="translate(14 36) scale(0.3)">')

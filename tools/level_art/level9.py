@@ -284,34 +284,60 @@ def friendly_cloud(p):
     p.cheek(138, 80, 7)
 
 
-RAINBOW_W, RAINBOW_H = 470, 250
-RAINBOW_BANDS = ("#ff6b6b", "#ffa94d", "#ffd43b", "#69db7c", "#4dabf7", "#9775fa")
+# The dragonfly's colours: a pink body and turquoise eyes, so that it stands out of the blue sky
+# and is none of the dinosaurs' colours.
+FLY = "#f06595"
+FLY_RING = "#c2255c"
+FLY_EYE = "#3bc9db"
+WING = "#e3fafc"
+DRAGONFLY_W, DRAGONFLY_H = 270, 180
+DRAGONFLY_SIZE = 1.2   # in the level it is bigger than it is drawn: the size of the pterosaur
 
 
-def rainbow(p):
-    """The rainbow over the volcano: six bands in an arch whose feet stand on two smiling clouds."""
-    cx, cy, outer, band = RAINBOW_W / 2, 226, 212, 14
-    mid = outer - band * len(RAINBOW_BANDS) / 2
-
-    def arc(r):
-        return f"M{cx - r:.0f} {cy} A{r:.0f} {r:.0f} 0 0 1 {cx + r:.0f} {cy}"
-    p.line(arc(mid), width=band * len(RAINBOW_BANDS) + 12, extra=dict(stroke_linecap="butt"))
-    for k, c in enumerate(RAINBOW_BANDS):
-        p.line(arc(outer - band * k - band / 2), width=band + 0.6, color=c, detail=True,
-               extra=dict(stroke_linecap="butt"))
-    p.raw(f'<path d="{arc(outer - 20)}" fill="none" stroke="#ffffff" stroke-width="4" opacity="0.45"/>')
-    for fx in (cx - mid, cx + mid):
-        p.blob([(fx - 34, cy + 2, 20), (fx - 8, cy - 8, 28), (fx + 22, cy - 2, 24), (fx + 40, cy + 6, 16)],
-               "#ffffff", width=5)
-        p.eye(fx - 12, cy - 6, 4.5)
-        p.eye(fx + 12, cy - 6, 4.5)
-        p.smile(fx, cy + 4, 7, 6, width=4)
-        p.cheek(fx - 22, cy + 4, 5)
-        p.cheek(fx + 22, cy + 4, 5)
+def dragonfly(p, flap=False):
+    """The big friendly dragonfly over the lake, seen from above with its face turned to us: four
+    long glassy wings, a long ringed tail and two huge round eyes. The flapping picture has its
+    wings swept back and shorter, with the sheen on other wings: swapped fast, the wings whirr
+    and shimmer."""
+    cy = 90
+    # (root x, angle, length): forewings reach a little forward, hindwings a little back
+    if flap:
+        wings = ((100, -118, 66), (100, 118, 66), (120, -62, 62), (120, 62, 62))
+    else:
+        wings = ((100, -100, 80), (100, 100, 80), (120, -74, 76), (120, 74, 76))
+    for k, (x, a, length) in enumerate(wings):
+        t = math.radians(a)
+        wx, wy = x + math.cos(t) * length / 2, cy + math.sin(t) * length / 2
+        p.ellipse(wx, wy, length / 2, 15, WING, rot=a, width=5, extra=dict(fill_opacity=0.85))
+        # a vein along the wing, and a sheen of lilac or mint on its outer half
+        ex, ey = x + math.cos(t) * length * 0.9, cy + math.sin(t) * length * 0.9
+        p.raw(f'<path d="M{fmt(x)} {fmt(cy)} L{fmt(ex)} {fmt(ey)}" fill="none" stroke="#99e9f2" '
+              f'stroke-width="3" stroke-linecap="round"/>')
+        sheen = ("#d0bfff", "#96f2d7")[(k + flap) % 2]
+        sx, sy = x + math.cos(t) * length * 0.68, cy + math.sin(t) * length * 0.68
+        p.raw(f'<ellipse cx="{fmt(sx)}" cy="{fmt(sy)}" rx="{fmt(length * 0.2)}" ry="8" fill="{sheen}" '
+              f'opacity="0.6" transform="rotate({a} {fmt(sx)} {fmt(sy)})"/>')
+        p.glint(x + math.cos(t) * length * 0.36, cy + math.sin(t) * length * 0.36, length * 0.12, 4, rot=a, opacity=0.8)
+    # the long tail, ringed, with a little tip
+    p.path(f"M112 {cy - 10} Q190 {cy - 12} 250 {cy - 6} Q264 {cy} 250 {cy + 6} Q190 {cy + 12} 112 {cy + 10} Z", FLY, width=6)
+    for x in range(140, 250, 20):
+        p.raw(f'<path d="M{x} {cy - 9} V{cy + 9}" stroke="{FLY_RING}" stroke-width="4" stroke-linecap="round"/>')
+    p.raw(f'<path d="M130 {cy - 4} H236" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.5"/>')
+    # the thorax the wings grow from
+    p.ellipse(108, cy, 24, 18, FLY, width=6)
+    p.glint(104, cy - 8, 12, 5, rot=0, opacity=0.5)
+    # the round head with its two huge eyes, a smile and cheeks
+    p.circle(62, cy, 30, FLY, width=6)
+    for ex in (48, 76):
+        p.circle(ex, cy - 12, 16, FLY_EYE, width=5)
+        p.eye(ex + 1, cy - 10, 8)
+    p.smile(62, cy + 12, 10, 7, width=5)
+    p.cheek(40, cy + 12, 6)
+    p.cheek(84, cy + 12, 6)
 
 
 def twinkle(p):
-    """A little four-pointed twinkle for the rainbow's burst (tinted by the particle colour)."""
+    """A little four-pointed twinkle for the dragonfly's shimmer (tinted by the particle colour)."""
     p.raw('<path d="M20 2 Q23 17 38 20 Q23 23 20 38 Q17 23 2 20 Q17 17 20 2 Z" fill="#ffffff"/>')
 
 
@@ -320,13 +346,6 @@ def fern(p):
     for (ex, ey) in ((10, 30), (40, 6), (80, 0), (118, 10), (146, 36)):
         p.line(f"M78 100 Q{(78 + ex) / 2 - 4:.0f} {(100 + ey) / 2 - 10:.0f} {ex} {ey}", width=14, color="#2f9e44")
         p.line(f"M78 100 Q{(78 + ex) / 2 - 4:.0f} {(100 + ey) / 2 - 10:.0f} {ex} {ey}", width=8, color="#51cf66")
-
-
-def dragonfly(p):
-    p.raw(f'<ellipse cx="26" cy="18" rx="20" ry="8" fill="#d0ebff" opacity="0.9" stroke="{INK}" stroke-width="3" transform="rotate(-20 26 18)"/>'
-          f'<ellipse cx="50" cy="18" rx="20" ry="8" fill="#d0ebff" opacity="0.9" stroke="{INK}" stroke-width="3" transform="rotate(20 50 18)"/>'
-          f'<rect x="34" y="14" width="10" height="44" rx="5" fill="#20c997" stroke="{INK}" stroke-width="3"/>'
-          f'<circle cx="39" cy="12" r="7" fill="#20c997" stroke="{INK}" stroke-width="3"/>')
 
 
 def back(p):
@@ -385,11 +404,18 @@ def card(p):
     p.raw('<g transform="translate(112 82) scale(0.22)">')
     nest(p)
     p.raw('</g>')
+    p.raw('<g transform="translate(64 4) scale(0.2)">')
+    dragonfly(p)
+    p.raw('</g>')
 
 
 def main():
-    art(L, "rainbow", RAINBOW_W, RAINBOW_H, rainbow, "the rainbow over the volcano: it arches up and twinkles", m=6)
-    art(L, "twinkle", 40, 40, twinkle, "a twinkle of the rainbow (tinted by the particle colour)")
+    k = DRAGONFLY_SIZE
+    art(L, "dragonfly", DRAGONFLY_W * k, DRAGONFLY_H * k, lambda p: p.group(f"scale({k})", dragonfly),
+        "the big dragonfly over the lake: it darts and hovers", m=6)
+    art(L, "dragonfly_flap", DRAGONFLY_W * k, DRAGONFLY_H * k, lambda p: p.group(f"scale({k})", lambda q: dragonfly(q, True)),
+        "the dragonfly, its wings swept back in their beat", m=6)
+    art(L, "twinkle", 40, 40, twinkle, "a twinkle shed by the dragonfly's wings (tinted by the particle colour)")
     piece(L, "volcano", 300, 240, volcano, "the sleepy volcano: a piece, then it rumbles and puffs a friendly cloud")
     piece(L, "pterosaur", 260, 150, pterosaur, "the pterosaur: a piece, then it swoops over the valley")
     piece(L, "palm", 220, 320, palm, "the palm tree: a piece, then it sways and drops leaves")
@@ -415,7 +441,6 @@ def main():
     art(L, "friendly_cloud", 190, 120, friendly_cloud, "the smiling cloud the volcano puffs out", m=6)
     art(L, "cloud", 220, 110, cloud, "a cloud that drifts over the valley")
     art(L, "fern", 156, 104, fern, "a fern that shakes a little", m=6)
-    art(L, "dragonfly", 76, 62, dragonfly, "a dragonfly that darts over the lake")
     art(L, "puff", 64, 64, lambda p: p.raw('<circle cx="32" cy="32" r="28" fill="#ffffff"/>'),
         "a round puff for smoke and dust particles (tinted by the particle colour)")
     art(L, "leaf", 40, 32, lambda p: p.raw('<path d="M4 28 Q8 4 36 4 Q34 30 4 28 Z" fill="#ffffff"/>'),
