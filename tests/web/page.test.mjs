@@ -592,14 +592,19 @@ const watchScreen = () => {
   }
 };
 const screenKeptOn = (page) => page.evaluate(() => window.asked.locks.some((l) => !l.released));
-
-test('the screen is kept on while a level plays; hidden, the lock is let go and the sound suspended; full screen at the first touch', { timeout: kTestTimeout }, async () => {
-  const plan = levelOnePlan();
+// A private window whose pages may keep the screen on, as a browser grants a page it trusts.
+async function contextWithWakeLock() {
   const context = await newContext();
   const cdp = await browser.target().createCDPSession();
   await cdp.send('Browser.grantPermissions', { origin: host.base.replace(/\/$/, ''), browserContextId: context.id,
                                                permissions: ['wakeLockScreen'] });
   await cdp.detach();
+  return context;
+}
+
+test('the screen is kept on while a level plays; hidden, the lock is let go and the sound suspended; full screen at the first touch', { timeout: kTestTimeout }, async () => {
+  const plan = levelOnePlan();
+  const context = await contextWithWakeLock();
   const game = await openGame(context, { prepare: watchScreen });
   await waitForState(game, 'MenuState');
   assert.equal(await game.page.evaluate(() => window.asked.fullscreen), 0, 'full screen asked before any touch');
@@ -634,11 +639,7 @@ test('the screen is kept on while a level plays; hidden, the lock is let go and 
 // level holds it even while the child only watches. The game's clock runs twenty steps a frame.
 test('a menu left for a minute lets the screen rest; a level only watched keeps it on', { timeout: kTestTimeout }, async () => {
   const plan = levelOnePlan();
-  const context = await newContext();
-  const cdp = await browser.target().createCDPSession();
-  await cdp.send('Browser.grantPermissions', { origin: host.base.replace(/\/$/, ''), browserContextId: context.id,
-                                               permissions: ['wakeLockScreen'] });
-  await cdp.detach();
+  const context = await contextWithWakeLock();
   const game = await openGame(context, { query: '&fast=20', prepare: [watchScreen, countFrames] });
   const said = (what) => (e) => e.kind === 'log' && e.text === `screen saver: ${what}`;
   await waitForState(game, 'MenuState');
