@@ -337,7 +337,12 @@ void FreePlayer::planPuzzle() {
     const float aim = (0.3f + 0.15f * hard) * unit;
     const int moves = rnd_.range(frames(0.3f), frames(0.8f) + 1);
     const float q = rnd_.value();
-    if (q < home) {
+    if (q < home && rnd_.value() < 0.3f) {
+      // Nearly home: a small hand lets go a finger's width off, and the level's snap distance
+      // decides whether it lands (a level that asks for more care sends more of these back).
+      const float a = rnd_.range(0.0f, 6.2831853f), off = rnd_.range(0.75f, 1.15f) * unit;
+      drag(from, place + glm::vec2(std::cos(a), std::sin(a)) * off, moves, 0.4f * unit);
+    } else if (q < home) {
       drag(from, place + jitter(aim), moves, 0.4f * unit);
     } else if (q < home + (1 - home) * 0.3f && slots.size() > 1) {
       const SlotDrag& other =

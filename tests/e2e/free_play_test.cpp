@@ -14,7 +14,10 @@ namespace {
 
 // A thing answers at most once in this long; a second touch sooner may stay quiet.
 constexpr double kAnswerInterval = 0.3;
-constexpr double kWinWithin = 90;
+// A level a free-playing child still wins in this long (game clock): the last puzzles are meant
+// to take a five-year-old longer than the first take a two-year-old, about a minute of puzzle
+// against twenty seconds, and the tap-action half about a minute more.
+constexpr double kWinWithin = 130;
 
 struct Case {
   int level;
