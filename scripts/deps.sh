@@ -5,7 +5,7 @@
 #   test     what the test suite adds: Xvfb, clang's sanitizer runtime, the desktop entry's and
 #            the metainfo's validators for the install check, the icon maker that the check of
 #            the generated files runs (rsvg-convert), and the window manager and X tools the
-#            window's desktop test uses (openbox, xprop, xset)
+#            window's desktop test uses (openbox, xprop, xset, xdotool)
 #   web      what the web page's build needs instead (scripts/web.sh)
 #   browser  what its browser test needs (scripts/web-test.sh)
 #   deb      what building and checking the Debian package adds (scripts/deb.sh)
@@ -20,7 +20,7 @@ packages=()
 for set in "$@"; do
   case "$set" in
     test) packages+=("${native[@]}" xvfb xauth clang libclang-rt-14-dev desktop-file-utils appstream man-db
-      librsvg2-bin openbox x11-utils x11-xserver-utils) ;;
+      librsvg2-bin openbox x11-utils x11-xserver-utils xdotool) ;;
     web) packages+=(emscripten dpkg-dev cmake make python3 gzip brotli fonttools fontconfig fonts-dejavu-core) ;;
     browser) packages+=(chromium nodejs npm) ;;
     deb) packages+=(debhelper dpkg-dev lintian git) ;;

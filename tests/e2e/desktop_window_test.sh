@@ -3,17 +3,17 @@
 # The game's window on a desktop, as a window manager and its docks see it: on a 1024x768 X
 # screen (xvfb-run) with openbox managing it, the window has the game's icon and the desktop
 # entry's class, opens wholly on the screen, says nothing on the terminal, lets the screen saver
-# start after five untouched minutes in the menu but never while a level is played, and opens
-# full screen when a parent chose so. The game's own clock is sped up (--fast-forward), so five
+# start after five untouched minutes in the menu but never while a level is played, opens full
+# screen when a parent chose so, and goes full screen and back at F11 and Alt+Enter, saving each. The game's own clock is sped up (--fast-forward), so five
 # minutes take seconds.
 #
 # usage: desktop_window_test.sh PIECEPLAY DESKTOP_ENTRY WORK_DIR   (run under xvfb-run -a -s
-# '-screen 0 1024x768x24'); exits 77 (skipped) where openbox, xprop or xwininfo is missing.
+# '-screen 0 1024x768x24'); exits 77 (skipped) where openbox, xprop, xwininfo or xdotool is missing.
 set -euo pipefail
 game=$1
 entry=$2
 work=$3
-for tool in openbox xprop xwininfo xset python3; do
+for tool in openbox xprop xwininfo xset xdotool python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: no $tool here (scripts/deps.sh test installs it)"
     exit 77
@@ -177,4 +177,33 @@ done
 echo "saved full screen: ${full:-not full screen}"
 [ "$full" = 1024x768 ] || fail "the saved full-screen choice did not open the window full screen"
 stop
+
+# The keys a parent reaches for: F11 fills the screen and Alt+Enter gives the window back, each
+# saved at once (the preference file says so after the game has ended).
+fullscreen() { xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+press() {
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+  xdotool key --clearmodifiers "$1"
+}
+start keys
+window=""
+for _ in $(seq 200); do
+  window=$(xwininfo -root -tree | awk '/"org.pieceplay.game"/ && !w {w = $1} END {print w}')
+  [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS | grep -q "=" && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window of class org.pieceplay.game appeared"
+fullscreen && fail "the window opened full screen with nothing saved"
+press F11
+for _ in $(seq 100); do fullscreen && break; sleep 0.1; done
+fullscreen || fail "F11 did not make the window full screen"
+saved() { grep -q "fullScreen=$1" "$work/data-keys/preferences.txt" 2>/dev/null; }
+for _ in $(seq 100); do saved 1 && break; sleep 0.1; done
+saved 1 || fail "F11's full screen was not saved"
+press alt+Return
+for _ in $(seq 100); do fullscreen || break; sleep 0.1; done
+fullscreen && fail "Alt+Enter did not give the window back"
+stop
+saved 0 || fail "Alt+Enter's window was not saved"
+echo "F11: full screen and saved; Alt+Enter: a window again and saved"
 echo "PASSED"
