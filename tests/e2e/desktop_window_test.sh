@@ -77,14 +77,19 @@ stop() {
   wait "$game_pid" || fail "the game exited with $? on SIGTERM"
 }
 
+# find_window: waits for the game's window, framed by the window manager, into $window.
+find_window() {
+  window=""
+  for _ in $(seq 200); do
+    window=$(xwininfo -root -tree | awk '/"org.pieceplay.game"/ && !w {w = $1} END {print w}')
+    [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS | grep -q "=" && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window of class org.pieceplay.game appeared"
+}
+
 start menu
-window=""
-for _ in $(seq 200); do
-  window=$(xwininfo -root -tree | awk '/"org.pieceplay.game"/ && !w {w = $1} END {print w}')
-  [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS | grep -q "=" && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window of class org.pieceplay.game appeared"
+find_window
 
 # The class matches the desktop entry, by its name and by its StartupWMClass.
 class=$(xprop -id "$window" WM_CLASS)
@@ -186,13 +191,7 @@ press() {
   xdotool key --clearmodifiers "$1"
 }
 start keys
-window=""
-for _ in $(seq 200); do
-  window=$(xwininfo -root -tree | awk '/"org.pieceplay.game"/ && !w {w = $1} END {print w}')
-  [ -n "$window" ] && xprop -id "$window" _NET_FRAME_EXTENTS | grep -q "=" && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window of class org.pieceplay.game appeared"
+find_window
 fullscreen && fail "the window opened full screen with nothing saved"
 press F11
 for _ in $(seq 100); do fullscreen && break; sleep 0.1; done
