@@ -240,7 +240,7 @@ for colour in ["Red", "Blue", "Yellow", "Green"]:
     # round target for a small finger.
     w("              - {class: SpriteRenderer, layer: %d, sprite: {svg: art/win/balloon_%s.svg, ppu: 120, pivot: [0.5, 0.65]}, sortingOrder: 20}" % (TOP, colour.lower()))
     w("              - {class: BoxCollider2D, size: [1.2, 1.45]}")
-    w("              - {class: Baloon, destroyParticle: Logic/Templates/PopBurst, destroySound: sounds/pop.recipe}")
+    w("              - {class: Baloon, destroyParticle: Logic/Templates/PopBurst, destroySound: sounds/pop.recipe, pressSound: sounds/balloon_squeak.recipe}")
 
 # ---------------------------------------------------------------- UI
 # The cameras that draw above the world stand at the scene root: the controller hides every

@@ -2,6 +2,7 @@
 #include "levels/props.h"
 
 #include "input/input_manager.h"
+#include "levels/touch_answer.h"
 #include "shell/game.h"
 
 void Baloon::start() {
@@ -15,6 +16,9 @@ void Baloon::update() {
 }
 
 void Baloon::onMessage(std::string_view message, const std::any&) {
+  // A balloon pops when the finger lifts; the press is answered in its own frame all the same,
+  // as every touch of the game is.
+  if (message == InputManager::kInputDown) TouchAnswer::answer(object(), pressSound);
   if (message != InputManager::kInputClick) return;
   const glm::vec3 where = transform().position();
   scene().destroy(object());

@@ -13,9 +13,12 @@ class Baloon : public pp::Component {
   PP_COMPONENT(Baloon)
   pp::ObjectRef destroyParticle;
   std::shared_ptr<const pp::SoundClip> destroySound;
+  /// Heard as the finger goes down, with a squeeze; the pop waits for the finger to lift.
+  std::shared_ptr<const pp::SoundClip> pressSound;
   static void describe(pp::FieldTable& f) {
     f.add("destroyParticle", &Baloon::destroyParticle);
     f.add("destroySound", &Baloon::destroySound);
+    f.add("pressSound", &Baloon::pressSound);
   }
   void start() override;
   void update() override;

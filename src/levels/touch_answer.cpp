@@ -7,14 +7,15 @@
 
 #include "platform/playback/sound_source.h"
 
-bool TouchAnswer::answer(pp::SceneObject& thing, const std::shared_ptr<const pp::SoundClip>& voice,
+void TouchAnswer::answer(pp::SceneObject& thing, const std::shared_ptr<const pp::SoundClip>& voice,
                          bool squash) {
   auto* a = thing.getComponent<TouchAnswer>();
   if (!a) a = &thing.addComponent<TouchAnswer>();
   const double now = a->engine().clock().gameTime();
-  if (now - a->lastAnswer_ < kMinInterval) return false;
-  a->lastAnswer_ = now;
-  if (squash) a->squashAge_ = 0;
+  if (squash && now - a->lastSquash_ >= kMinInterval) {
+    a->lastSquash_ = now;
+    a->squashAge_ = 0;
+  }
   if (voice && voice->length() > 0) {
     // A source of its own, so that the soft voice never cuts off the thing's real one.
     if (!a->voice_)
@@ -25,7 +26,6 @@ bool TouchAnswer::answer(pp::SceneObject& thing, const std::shared_ptr<const pp:
     a->voice_->play();
     a->voiceAge_ = 0;
   }
-  return true;
 }
 
 void TouchAnswer::settle(pp::SceneObject& object) {

@@ -16,8 +16,8 @@ class SoundSource;
 class TouchAnswer : public pp::Component {
   PP_COMPONENT(TouchAnswer)
  public:
-  /// A thing answers at most once in this many seconds of game clock: a child drumming on it
-  /// gets a rhythm, not a buzz.
+  /// A thing squashes at most once in this many seconds of game clock: a child drumming on it
+  /// sees one bounce, not a jitter (every touch is still heard).
   static constexpr float kMinInterval = 0.3f;
   /// Length of the squash, seconds, and how far it goes (a share of the thing's size).
   static constexpr float kSquashTime = 0.3f;
@@ -28,9 +28,9 @@ class TouchAnswer : public pp::Component {
   static constexpr float kVoiceLength = 0.45f;
   static constexpr float kVoiceFade = 0.15f;
 
-  /// Answers a touch on thing: a squash when squash is set, and voice (none: no sound). Returns
-  /// false, doing nothing, when the thing answered less than kMinInterval ago.
-  static bool answer(pp::SceneObject& thing, const std::shared_ptr<const pp::SoundClip>& voice,
+  /// Answers a touch on thing: voice (none: no sound), started again at every touch, and a
+  /// squash when squash is set and the thing has not squashed in the last kMinInterval.
+  static void answer(pp::SceneObject& thing, const std::shared_ptr<const pp::SoundClip>& voice,
                      bool squash = true);
   /// Puts every thing at or above object back at rest at once, so that whatever reads its world
   /// scale now (a copy hung on it) does not keep a squash for good.
@@ -46,7 +46,7 @@ class TouchAnswer : public pp::Component {
  private:
   void rest();
 
-  double lastAnswer_ = -1e9;  // game clock of the last answer
+  double lastSquash_ = -1e9;  // game clock of the last squash begun
   float squashAge_ = -1;      // seconds into the squash; negative: none
   float voiceAge_ = -1;       // seconds into the soft voice; negative: none
   pp::ComponentRef<pp::SoundSource> voice_;

@@ -12,8 +12,6 @@
 
 namespace {
 
-// A thing answers at most once in this long; a second touch sooner may stay quiet.
-constexpr double kAnswerInterval = 0.3;
 // A level a free-playing child still wins in this long (game clock): the last puzzles are meant
 // to take a five-year-old longer than the first take a two-year-old, about a minute of puzzle
 // against twenty seconds, and the tap-action half about a minute more.
@@ -53,8 +51,10 @@ std::string field(const std::string& line, const std::string& name) {
 }
 
 // What a touch landed on, from the path the trace names: a thing of a tap-action half (the
-// object right below "Interaction"), a piece in the puzzle's panel, or neither (empty).
+// object right below "Interaction"), a balloon of the win screen, a piece in the puzzle's panel,
+// or neither (empty).
 std::string thingAt(const std::string& path) {
+  if (path.rfind("Winscreen/Balloon", 0) == 0) return path;
   const std::string mark = "/Interaction/";
   if (auto at = path.find(mark); at != std::string::npos)
     return path.substr(0, path.find('/', at + mark.size()));
@@ -77,11 +77,10 @@ TEST_P(FreePlay, EveryTouchOnAThingIsAnsweredAndTheLevelIsWon) {
                                                 " --free-play-levels " + std::to_string(c.level));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     double began = -1, won = -1;
-    std::map<std::string, double> lastTouch;
     std::map<std::string, bool> soundInFrame;
     for (const std::string& l : run.trace)
       if (field(l, "kind") == "sound") soundInFrame[field(l, "frame")] = true;
-    int things = 0, pieces = 0, quiet = 0;
+    int things = 0, pieces = 0;
     for (const std::string& l : run.trace) {
       const std::string kind = field(l, "kind");
       if (kind == "state" && field(l, "op") == "begin" && field(l, "name") == "PuzzleState" &&
@@ -91,15 +90,9 @@ TEST_P(FreePlay, EveryTouchOnAThingIsAnsweredAndTheLevelIsWon) {
       if (kind != "hit") continue;
       const std::string thing = thingAt(field(l, "object"));
       if (thing.empty()) continue;
-      (thing.find("/Interaction/") != std::string::npos ? things : pieces) += 1;
-      const double t = e2e::GameRun::timeOf(l);
-      if (!soundInFrame[field(l, "frame")]) {
-        auto last = lastTouch.find(thing);
-        const bool justAnswered = last != lastTouch.end() && t - last->second < kAnswerInterval;
-        EXPECT_TRUE(justAnswered) << "a silent touch: " << l;
-        ++quiet;
-      }
-      lastTouch[thing] = t;
+      (thing.find("ItemLocation") == std::string::npos ? things : pieces) += 1;
+      // Every touch, a quick second one on the same thing included, is heard in its frame.
+      EXPECT_TRUE(soundInFrame[field(l, "frame")]) << "a silent touch: " << l;
     }
     EXPECT_GT(things, 20) << "free play hardly touched the tap-action half";
     EXPECT_GT(pieces, 5) << "free play hardly touched the pieces";
@@ -107,10 +100,8 @@ TEST_P(FreePlay, EveryTouchOnAThingIsAnsweredAndTheLevelIsWon) {
     ASSERT_GE(won, 0) << run.output;
     EXPECT_LE(won - began, kWinWithin) << run.output;
     // The figures for whoever reads the log.
-    std::printf(
-        "level %d at %s, seed %d: won in %.1f s; %d touches on things, %d on pieces, %d quiet "
-        "repeats\n",
-        c.level, c.size, seed, won - began, things, pieces, quiet);
+    std::printf("level %d at %s, seed %d: won in %.1f s; %d touches on things, %d on pieces\n",
+                c.level, c.size, seed, won - began, things, pieces);
   }
 }
 

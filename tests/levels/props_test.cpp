@@ -52,6 +52,25 @@ TEST_F(Props, ABalloonPopsOnAClickNotOnAPress) {
   EXPECT_NEAR(scene().roots().back()->name() == "Sound" ? 1 : 0, 1, 0);
 }
 
+// The press is heard in its own frame (a squeak and a squeeze); the balloon stays until let go.
+TEST_F(Props, APressedBalloonSqueaksAtOnceAndPopsOnlyWhenLetGo) {
+  pp::SceneObject& o = scene().createObject("Balloon");
+  auto& b = o.addComponent<Baloon>();
+  b.destroySound = shelltest::silentClip("sounds/pop", 0.3);
+  b.pressSound = shelltest::silentClip("sounds/squeak", 0.2);
+  pp::ObjectRef ref(&o);
+  o.sendMessage("OnInputDown");
+  auto* voice = o.getComponent<pp::SoundSource>();
+  ASSERT_NE(voice, nullptr);
+  EXPECT_TRUE(voice->isPlaying());
+  EXPECT_EQ(voice->clip, b.pressSound);
+  step(3);
+  EXPECT_NE(o.transform().poseScale(), glm::vec3(1.0f)) << "no squeeze";
+  EXPECT_TRUE(ref);
+  o.sendMessage("OnInputClick");
+  EXPECT_FALSE(ref);
+}
+
 TEST_F(Props, AFlapperBurstsOnceByItselfThenOnTapsWithACooldown) {
   pp::SceneObject& burst = scene().createObject("Feathers");
   pp::SceneObject& o = scene().createObject("Hen");

@@ -75,19 +75,24 @@ TEST_F(Answers, ATouchDuringAWaitSquashesAndSpeaksSoftlyAndMovesNothingOn) {
   EXPECT_EQ(logicState->curStageOrder, 1);
 }
 
-TEST_F(Answers, AThingAnswersAtMostOnceInItsIntervalAndAgainAfterIt) {
-  touch("Cow");
+// A child drumming on a thing hears every touch, and sees one bounce at a time: the squash
+// begins again only once its interval is over.
+TEST_F(Answers, EveryTouchIsHeardButAThingSquashesAtMostOnceInItsInterval) {
+  touch("Cow");  // its own stage: it plays
   step(10);
   const std::size_t before = sounds.size();
-  touch("Cow");
-  step(6);  // 0.1 s
+  touch("Cow");  // nothing new: the soft voice and a squash
+  step(10);      // the squash past its middle: up and narrow
+  ASSERT_GT(squashY("Cow"), 1.0f);
   touch("Cow");
   step();
-  EXPECT_EQ(sounds.size(), before + 1);
+  EXPECT_EQ(sounds.size(), before + 2) << "a quick third touch was not heard";
+  EXPECT_GT(squashY("Cow"), 1.0f) << "the squash began again (down first) inside its interval";
   step(static_cast<int>(TouchAnswer::kMinInterval * 60));
   touch("Cow");
   step();
-  EXPECT_EQ(sounds.size(), before + 2);
+  EXPECT_EQ(sounds.size(), before + 3);
+  EXPECT_LT(squashY("Cow"), 1.0f) << "no new squash after the interval";
 }
 
 TEST_F(Answers, AThingWithNothingNewToSayAnswersWhileTheLevelPlays) {
