@@ -224,6 +224,7 @@ void LogicState::TraceWin(const LevelFinale* f, const std::shared_ptr<const pp::
 void LogicState::UpdateWinScreen() {
   timeToNewBaloon -= engine().clock().deltaTime();
   if (timeToNewBaloon > 0) return;
+  const LevelFinale* f = finale();
   std::vector<pp::SceneObject*> templates;
   for (auto& b : baloonsObject) {
     if (b) templates.push_back(b.get());
@@ -232,7 +233,6 @@ void LogicState::UpdateWinScreen() {
     auto& rnd = engine().random();
     pp::SceneObject* tpl =
         templates[static_cast<std::size_t>(rnd.range(0, static_cast<int>(templates.size())))];
-    const LevelFinale* f = finale();
     const float spread = f ? f->balloonsSpread : 1.3f;
     const float x = rnd.range(-spread, spread);
     pp::SceneObject& b = scene().instantiate(*tpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
@@ -242,7 +242,6 @@ void LogicState::UpdateWinScreen() {
       balloon->riseFactor = f->balloonsRise;
     b.setActive(true);
   }
-  const LevelFinale* f = finale();
   timeToNewBaloon = f ? engine().random().range(f->balloonsEveryMin, f->balloonsEveryMax)
                       : engine().random().range(baloonsRespaunTimeMin, baloonsRespaunTimeMax);
 }

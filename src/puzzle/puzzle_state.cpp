@@ -40,6 +40,11 @@ bool turned(const PuzzleItem& p) {
   return p.turn != 0 || p.mirror;
 }
 
+// The sign of the piece's width as it waits in the panel: -1 for a mirrored piece.
+float side(const PuzzleItem& p) {
+  return p.mirror ? -1.0f : 1.0f;
+}
+
 }  // namespace
 
 void PuzzleItem::describe(pp::FieldTable& f) {
@@ -225,19 +230,19 @@ void PuzzleState::OnItemTake(ItemLocation* holderItem) {
   grabOffset.z = 0;
   // The piece keeps the turn and the mirror it had in the panel while it is carried: only
   // landing home puts it right, so the child never has to turn it.
-  const float turn = piece->turn, side = piece->mirror ? -1.0f : 1.0f;
+  const float turn = piece->turn, flip = side(*piece);
   pp::SceneObject& copy =
       scene().instantiate(piece->object(), {slotPos.x, slotPos.y, slotPos.z - 0.1f},
                           glm::angleAxis(glm::radians(turn), glm::vec3(0, 0, 1)));
   grabbedItem = pp::ObjectRef(&copy);
   copy.setActive(true);
-  Utils::SetScaleX(copy, side * holderItem->scaleRatio);
+  Utils::SetScaleX(copy, flip * holderItem->scaleRatio);
   Utils::SetScaleY(copy, holderItem->scaleRatio);
   const glm::vec3 pieceScale = piece->object().transform().lossyScale();
   const float pieceAngle = piece->object().transform().eulerAngles().z;
   grabbedItemTween.addObjectTween(
       &copy,
-      {seg(TweenType::XSCALE, side * holderItem->scaleRatio, side * pieceScale.x, 0.2f,
+      {seg(TweenType::XSCALE, flip * holderItem->scaleRatio, flip * pieceScale.x, 0.2f,
            &Easing::Linear::easeNone),
        seg(TweenType::YSCALE, holderItem->scaleRatio, pieceScale.y, 0.2f,
            &Easing::Linear::easeNone),
@@ -321,11 +326,10 @@ void PuzzleState::dragStep() {
     curState = EIngameState::ItemBack;
     const glm::vec3 from = copy->transform().position();
     const glm::vec3 home = slot->object().transform().position();
-    const float side = piece->mirror ? -1.0f : 1.0f;
     std::vector<TweenParam> way{
         seg(TweenType::X, from.x, home.x, kFlyBackTime, &Easing::Sine::easeOut),
         seg(TweenType::Y, from.y, home.y, kFlyBackTime, &Easing::Sine::easeOut),
-        seg(TweenType::XSCALE, scale.x, side * slot->scaleRatio, kFlyBackTime,
+        seg(TweenType::XSCALE, scale.x, side(*piece) * slot->scaleRatio, kFlyBackTime,
             &Easing::Linear::easeNone),
         seg(TweenType::YSCALE, scale.y, slot->scaleRatio, kFlyBackTime, &Easing::Linear::easeNone)};
     // Back to the panel as it waited there: still turned, still mirrored.
